@@ -1,0 +1,5 @@
+#include "Nakup.h"
+
+#include "Clock.h"
+
+Nakup::Nakup() : DatumNakupu(platform::Clock::nowValue()) {}

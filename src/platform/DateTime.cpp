@@ -1,0 +1,69 @@
+#include "DateTime.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kMsPerDay = 86'400'000;
+
+// Whole days and milliseconds of the day; the fraction counts forward from midnight
+// even for days before the epoch (-1.25 is 29 December 1899, 6:00).
+bool split(double value, qint64& days, qint64& ms)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 3'000'000.0)
+        return false;
+    const double whole = std::trunc(value);
+    days = static_cast<qint64>(whole);
+    ms = std::llround(std::fabs(value - whole) * kMsPerDay);
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
+        days += value < 0 ? -1 : 1;
+    }
+    return true;
+}
+} // namespace
+
+double toDateTimeValue(const QDateTime& dateTime)
+{
+    const QDateTime local = dateTime.toLocalTime();
+    const qint64 days = kEpoch.daysTo(local.date());
+    const double fraction = static_cast<double>(local.time().msecsSinceStartOfDay()) / kMsPerDay;
+    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+}
+
+QDateTime fromDateTimeValue(double value)
+{
+    qint64 days = 0;
+    qint64 ms = 0;
+    if (!split(value, days, ms))
+        return {};
+    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+DateParts decodeDate(double value)
+{
+    qint64 days = 0;
+    qint64 ms = 0;
+    if (!split(value, days, ms))
+        return {};
+    const QDate d = kEpoch.addDays(days);
+    return {d.year(), d.month(), d.day()};
+}
+
+QString formatPurchaseDateTime(double value)
+{
+    const QDateTime dt = fromDateTimeValue(value);
+    if (!dt.isValid())
+        return {};
+    return QStringLiteral("%1.%2.%3 %4:%5:%6")
+        .arg(dt.date().day())
+        .arg(dt.date().month())
+        .arg(dt.date().year(), 4, 10, QLatin1Char('0'))
+        .arg(dt.time().hour())
+        .arg(dt.time().minute(), 2, 10, QLatin1Char('0'))
+        .arg(dt.time().second(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The one seam through which the program talks to the user outside its windows:
+// modal message boxes and the system beep. Tests install a scripted implementation.
+class Dialogs {
+public:
+    enum class Icon { Information, Warning, Error, Question };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    virtual ~Dialogs() = default;
+
+    virtual Answer messageBox(Icon icon, const QString& title, const QString& text, Buttons buttons) = 0;
+    virtual void beep() = 0;
+
+    // The implementation in use; the Qt one unless a test installed another.
+    static Dialogs& instance();
+    // Installs an implementation (not owned); nullptr restores the Qt one.
+    static void install(Dialogs* dialogs);
+};
+
+// QMessageBox and QApplication::beep.
+class QtDialogs final : public Dialogs {
+public:
+    Answer messageBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override;
+    void beep() override;
+};
+
+} // namespace platform

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "Hudba.h"
+#include "Nakup.h"
+#include "Oddelenie.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+
+class QTreeWidget;
+class TFormFind;
+class DatabazaTovaru;
+class DatabazaNakupov;
+
+namespace Ui {
+class TMainForm;
+}
+
+// The main window: four pages (goods list, goods detail, purchase list, basket) and the menu.
+// Its sources are split by page; each page's handlers sit together in their own file.
+class TMainForm final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // False when a fatal start-up error was reported: the window must not be shown, and the
+    // process ends with a non-zero exit code.
+    bool Spustene() const { return Spustene_; }
+
+    void NastavFormFind(TFormFind* formFind) { FormFind = formFind; }
+
+    // Number text helpers used by every page.
+    static void NormalizujOddelovac(QString& text);
+    static QString FormatujCislo(float hodnota, bool koncovaNula);
+
+    // --- menu (Main.cpp, MainDatabases.cpp)
+    void KoniecClick();
+    void OprogrameClick();
+    void VycistitdatabazuClick();
+    void BestSellerClick();
+
+    // --- goods list page (MainGoodsList.cpp)
+    void TabSheetZoznamTovaruShow();
+    void ListBoxZoznamTovaruClick();
+    void ListBoxZoznamTovaruDblClick();
+    void CheckBoxZoraditTovarClick();
+    void EditExitZoznamTovaru(QObject* sender);
+    void EditNajdiTovarChange();
+    void ButtonNajdiTovarClick();
+
+    // --- goods detail page (MainGoodsDetail.cpp)
+    void TabSheetUdajeoTovareShow();
+    void ButtonDalsiTovarClick(QObject* sender);
+    void ButtonNovyPridajClick();
+    void ButtonUpravZapisClick();
+    void ButtonZmazZrusClick();
+    void NastavRezim(bool editovatelne, bool prazdne);
+    void ZobrazTovar();
+    void SkontrolujUdaje();
+
+    // --- field entry (MainFieldEntry.cpp)
+    void EditEnter(QObject* sender);
+    void EditExit(QObject* sender);
+    void EditNazovChange();
+    void NakupnaCenaChange();
+    void EditDPHChange();
+    void EditPredajnaCenaChange();
+    void EditStavNaSkladeChange();
+    void EditJednotkovaCenaChange();
+    void EditMernaJednotkaChange();
+    void ComboBoxNosicChange();
+    void ComboBoxZanerChange();
+    void ComboBoxZarucnaDobaChange();
+    void DateTimePickerDatumVyrobyChange();
+
+    // --- basket (MainBasket.cpp)
+    void EditNakupovaneMnozstvoChange();
+    void SkontrolujMnozstvo(bool zadane);
+    void ButtonPridajDoNakupuClick();
+    void ButtonNovyNakupClick(QObject* sender);
+    void ButtonDalsiTovarDoNakupuClick();
+    void ButtonZrusNakupClick();
+    void ButtonNovyNakupOKClick();
+    void ZobrazKosik();
+    static void ZobrazPolozky(QTreeWidget* view, const Nakup::ZoznamPoloziek& polozky);
+
+    // --- purchase list page (MainPurchases.cpp)
+    void TabSheetZoznamNakupovShow();
+    void ListViewZoznamNakupovClick();
+    void ListViewZoznamNakupovKeyUp();
+    void RadioGroupZotriedNakupyClick();
+
+    // Shared state of the pages, read by the dialog and by tests.
+    Hudba PracovnyTovar;
+    float NakupovaneMnozstvo = 0;
+    std::unique_ptr<Oddelenie> HudobneOddelenie;
+    Nakup NovyNakup;
+    std::int32_t IndexTovaru = -1;
+    std::unique_ptr<DatabazaTovaru> SuborTovar;
+    std::unique_ptr<DatabazaNakupov> SuborNakupy;
+
+    // The window's controls, as laid out in Main.ui.
+    Ui::TMainForm* Ovladace() const { return ui.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    // Start-up and teardown of the databases (MainDatabases.cpp). False on a fatal error,
+    // after its one message has been shown.
+    bool OtvorDatabazy();
+    void ZatvorDatabazy();
+
+    // Each page connects its own controls (one per page source).
+    void NapojZoznamTovaru();
+    void NapojUdajeOTovare();
+    void NapojVstupPoli();
+    void NapojKosik();
+    void NapojZoznamNakupov();
+
+    std::unique_ptr<Ui::TMainForm> ui;
+    TFormFind* FormFind = nullptr;
+    bool Spustene_ = false;
+
+    // Number fields guard against the change that their own rewrite causes.
+    bool StrazNakupnaCena = false;
+    bool StrazDPH = false;
+    bool StrazPredajnaCena = false;
+    bool StrazStavNaSklade = false;
+    bool StrazJednotkovaCena = false;
+    bool StrazNakupovaneMnozstvo = false;
+};
+
+// Small page states kept in a control's "Tag" property, as the pages expect.
+int Tag(const QObject* control);
+void SetTag(QObject* control, int value);

@@ -1,0 +1,108 @@
+#include "NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using platform::formatFixed;
+using platform::formatGeneral;
+using platform::parseFloat;
+
+namespace {
+
+struct FixedCase {
+    double value;
+    int precision;
+    int digits;
+    const char* text;
+};
+
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.value << "~" << c.precision << "~" << c.digits; }
+
+class FormatFixed : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FormatFixed, WritesTheLocaleForm)
+{
+    const FixedCase& c = GetParam();
+    EXPECT_EQ(formatFixed(c.value, c.precision, c.digits), QString::fromUtf8(c.text)) << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatFixed,
+    ::testing::Values(
+        FixedCase{12.5, 7, 1, "12,5"}, FixedCase{0, 7, 1, "0,0"}, FixedCase{12.57f, 7, 1, "12,6"},
+        FixedCase{123, 7, 1, "123,0"}, FixedCase{20, 7, 1, "20,0"}, FixedCase{19.5, 7, 1, "19,5"},
+        // ties go away from zero on the exact binary value; 0.15f lies below the tie
+        FixedCase{0.25, 7, 1, "0,3"}, FixedCase{0.35f, 7, 1, "0,3"}, FixedCase{2.5, 7, 0, "3"},
+        FixedCase{-0.25, 7, 1, "-0,3"}, FixedCase{0.15f, 7, 1, "0,2"}, FixedCase{0.45, 7, 1, "0,5"}, FixedCase{1.005, 7, 2, "1,00"},
+        FixedCase{12.345f, 7, 2, "12,35"}, FixedCase{12.125, 7, 2, "12,13"},
+        // seven significant digits at most, then padded with zeros
+        FixedCase{123456.78f, 7, 2, "123456,80"}, FixedCase{1234567.0, 7, 2, "1234567,00"},
+        FixedCase{9999999.0, 7, 2, "9999999,00"},
+        // a whole part the precision cannot hold falls back to the general form
+        FixedCase{12345678.0, 7, 2, "1,234568E7"}, FixedCase{9999999.6, 7, 1, "1E7"},
+        FixedCase{100000000.0, 7, 2, "1E8"}, FixedCase{12345675.0, 7, 2, "1,234568E7"},
+        FixedCase{-0.001, 7, 2, "0,00"}));
+
+struct GeneralCase {
+    double value;
+    const char* text;
+};
+
+void PrintTo(const GeneralCase& c, std::ostream* os) { *os << c.value; }
+
+class FormatGeneral : public ::testing::TestWithParam<GeneralCase> {};
+
+TEST_P(FormatGeneral, WritesUpToFifteenDigits)
+{
+    EXPECT_EQ(formatGeneral(GetParam().value), QString::fromUtf8(GetParam().text)) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatGeneral,
+    ::testing::Values(GeneralCase{3, "3"}, GeneralCase{2.5, "2,5"}, GeneralCase{0, "0"},
+                      GeneralCase{0.1f + 0.2f, "0,300000011920929"}, GeneralCase{0.0001, "0,0001"},
+                      GeneralCase{0.00001, "1E-5"}, GeneralCase{123456789012345.0, "123456789012345"},
+                      GeneralCase{1e15, "1E15"}, GeneralCase{-1.5, "-1,5"}, GeneralCase{1e20, "1E20"},
+                      GeneralCase{std::numeric_limits<double>::quiet_NaN(), "NAN"}));
+
+struct ParseCase {
+    const char* text;
+    bool ok;
+    float value;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class ParseFloat : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseFloat, ReadsTheLocaleForm)
+{
+    const ParseCase& c = GetParam();
+    const auto v = parseFloat(QString::fromUtf8(c.text));
+    ASSERT_EQ(v.has_value(), c.ok) << c.text;
+    if (c.ok) {
+        EXPECT_EQ(*v, c.value) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParseFloat,
+                         ::testing::Values(ParseCase{"12,5", true, 12.5f}, ParseCase{"12", true, 12.0f},
+                                           ParseCase{"5,", true, 5.0f}, ParseCase{",5", true, 0.5f},
+                                           ParseCase{",", true, 0.0f}, ParseCase{"0,1", true, 0.1f},
+                                           ParseCase{"1,234568E7", true, 12345680.0f},
+                                           ParseCase{"123456789", true, 123456792.0f},
+                                           ParseCase{"12.5", false, 0}, ParseCase{"", false, 0},
+                                           ParseCase{"1a", false, 0}, ParseCase{"1,2,3", false, 0},
+                                           ParseCase{"1000000000000000000000000000000000000000", false, 0}));
+
+TEST(NumberText, FixedTextReadsBackWithinSevenDigits)
+{
+    // The entry rule depends on this: a value of at most seven significant digits survives
+    // formatting and reading back unchanged.
+    for (float v : {0.5f, 12.34f, 99999.99f, 1234567.0f, 0.01f, 7.7f})
+        EXPECT_EQ(parseFloat(formatFixed(v, 7, 2)).value(), v) << v;
+}
+
+} // namespace

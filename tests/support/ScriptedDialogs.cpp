@@ -1,0 +1,18 @@
+#include "ScriptedDialogs.h"
+
+ScriptedDialogs::ScriptedDialogs() { platform::Dialogs::install(this); }
+
+ScriptedDialogs::~ScriptedDialogs() { platform::Dialogs::install(nullptr); }
+
+platform::Dialogs::Answer ScriptedDialogs::messageBox(Icon icon, const QString& title, const QString& text,
+                                                      Buttons buttons)
+{
+    shown.push_back({icon, title, text, buttons});
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (answers.empty())
+        return Answer::No;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+// Stands in for message boxes in tests: records what the program showed and answers
+// Yes/No questions from a queue (No when the queue is empty). Installed while alive.
+class ScriptedDialogs final : public platform::Dialogs {
+public:
+    struct Shown {
+        Icon icon;
+        QString title;
+        QString text;
+        Buttons buttons;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    Answer messageBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override;
+    void beep() override { ++beeps; }
+
+    void answerNext(Answer answer) { answers.push_back(answer); }
+
+    std::vector<Shown> shown;
+    int beeps = 0;
+    std::deque<Answer> answers;
+};

@@ -36,6 +36,9 @@ public:
     // Number text helpers used by every page.
     static void NormalizujOddelovac(QString& text);
     static QString FormatujCislo(float hodnota, bool koncovaNula);
+    // The text a number field shows for a value with `desatinne` decimals: seven significant
+    // digits, and plain digits for ten million and more (which the entry rule reads back unchanged).
+    static QString TextCisla(float hodnota, int desatinne);
 
     // --- menu (Main.cpp, MainDatabases.cpp)
     void KoniecClick();
@@ -109,9 +112,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
+    // Runs the show handler of the page at `index`.
+    void UkazStranku(int index);
     // Start-up and teardown of the databases (MainDatabases.cpp). False on a fatal error,
     // after its one message has been shown.
     bool OtvorDatabazy();
@@ -127,6 +133,7 @@ private:
     std::unique_ptr<Ui::TMainForm> ui;
     TFormFind* FormFind = nullptr;
     bool Spustene_ = false;
+    bool Zobrazene_ = false;
 
     // Number fields guard against the change that their own rewrite causes.
     bool StrazNakupnaCena = false;

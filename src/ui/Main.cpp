@@ -1,0 +1,168 @@
+#include "Main.h"
+
+#include "ui_Main.h"
+
+#include "Dialogs.h"
+#include "Find.h"
+#include "Locale.h"
+#include "NumberText.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), HudobneOddelenie(std::make_unique<Oddelenie>()), ui(std::make_unique<Ui::TMainForm>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    resize(size().expandedTo(minimumSizeHint()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(ui->Koniec1, &QAction::triggered, this, &TMainForm::KoniecClick);
+    connect(ui->Oprograme, &QAction::triggered, this, &TMainForm::OprogrameClick);
+    connect(ui->Vycistitdatabazu, &QAction::triggered, this, &TMainForm::VycistitdatabazuClick);
+    connect(ui->BestSeller, &QAction::triggered, this, &TMainForm::BestSellerClick);
+
+    // A page's show handler runs whenever it becomes the current page; the first page's
+    // runs when the window is first shown (showEvent).
+    connect(ui->PageControl, &QTabWidget::currentChanged, this, &TMainForm::UkazStranku);
+
+    NapojZoznamTovaru();
+    NapojUdajeOTovare();
+    NapojVstupPoli();
+    NapojKosik();
+    NapojZoznamNakupov();
+
+    if (!OtvorDatabazy())
+        return;
+    FormCreate();
+    Spustene_ = true;
+}
+
+TMainForm::~TMainForm() { ZatvorDatabazy(); }
+
+void TMainForm::FormCreate()
+{
+    ui->ComboBoxZarucnaDoba->clear();
+    for (int i = 0; i < Tovar::PocetZarucnychDob; ++i) {
+        PracovnyTovar.NastavZarucnuDobu(AkoIndex, i);
+        ui->ComboBoxZarucnaDoba->addItem(PracovnyTovar.DajZarucnuDobu(AkoText));
+    }
+
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), false);
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetUdajeoTovare), false);
+
+    const QString nazov = PracovnyTovar.NazovOddelenia();
+    QGuiApplication::setApplicationDisplayName(nazov);
+    setWindowTitle(nazov);
+
+    for (QComboBox* druh : {ui->ComboBoxDruhTovaru, ui->ComboBoxDruhTovaru2}) {
+        druh->clear();
+        druh->addItem(PracovnyTovar.DruhTovaru());
+        druh->setCurrentIndex(0);
+    }
+
+    HudobneOddelenie->NastavZoradenie(true);
+    IndexTovaru = HudobneOddelenie->Tovary().empty() ? -1 : 0;
+
+    NakupovaneMnozstvo = 0;
+}
+
+void TMainForm::UkazStranku(int index)
+{
+    QWidget* page = ui->PageControl->widget(index);
+    if (page == ui->TabSheetZoznamTovaru)
+        TabSheetZoznamTovaruShow();
+    else if (page == ui->TabSheetUdajeoTovare)
+        TabSheetUdajeoTovareShow();
+    else if (page == ui->TabSheetZoznamNakupov)
+        TabSheetZoznamNakupovShow();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!Zobrazene_) {
+        Zobrazene_ = true;
+        UkazStranku(ui->PageControl->currentIndex());
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // Nothing is saved here: every confirmed change already reached its file.
+    event->accept();
+}
+
+void TMainForm::KoniecClick() { close(); }
+
+void TMainForm::OprogrameClick()
+{
+    platform::Dialogs::instance().messageBox(
+        platform::Dialogs::Icon::Information, QStringLiteral("O programe..."),
+        QStringLiteral("Nákupno-predajné oddelenie - Hudba\n\n"
+                       "Program hudobného oddelenia obchodu: vedie katalóg hudobných nosičov "
+                       "(LP, MC, CD, MiniDisc, DVD, VHS), skladá a ukladá nákupy, zobrazuje zoznam "
+                       "nákupov a najpredávanejší album mesiaca.\n\n"
+                       "Údaje sú uložené v súboroch tovar.dtb a nakupy.dtb v pracovnom priečinku."),
+        platform::Dialogs::Buttons::Ok);
+}
+
+void TMainForm::BestSellerClick()
+{
+    if (FormFind)
+        FormFind->exec();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        EditEnter(watched);
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == ui->EditNakupovaneMnozstvo || watched == ui->EditNajdiTovar)
+            EditExitZoznamTovaru(watched);
+        else
+            EditExit(watched);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::NormalizujOddelovac(QString& text)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] == QLatin1Char(',') || text[i] == QLatin1Char('.')) {
+            text[i] = platform::decimalSeparator();
+            return;
+        }
+    }
+}
+
+QString TMainForm::FormatujCislo(float hodnota, bool koncovaNula)
+{
+    return TextCisla(hodnota, 1) + (koncovaNula ? QStringLiteral("0") : QString());
+}
+
+QString TMainForm::TextCisla(float hodnota, int desatinne)
+{
+    // Seven significant digits cannot hold ten million and more, and the exponent form would be
+    // mangled by the number entry rule; every float that large is a whole number, so it is shown
+    // in plain digits that read back to exactly the same value.
+    if (std::isfinite(hodnota) && std::fabs(hodnota) >= 1e7f) {
+        QString text = QString::number(static_cast<double>(hodnota), 'f', 0);
+        if (desatinne > 0)
+            text += platform::decimalSeparator() + QString(desatinne, QLatin1Char('0'));
+        return text;
+    }
+    return platform::formatFixed(hodnota, 7, desatinne);
+}
+
+int Tag(const QObject* control) { return control->property("Tag").toInt(); }
+
+void SetTag(QObject* control, int value) { control->setProperty("Tag", value); }

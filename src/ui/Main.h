@@ -7,8 +7,10 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QLineEdit;
 class QTreeWidget;
 class TFormFind;
 class DatabazaTovaru;
@@ -122,6 +124,14 @@ private:
     // after its one message has been shown.
     bool OtvorDatabazy();
     void ZatvorDatabazy();
+
+    // The number entry rule shared by the number fields: cleans the text of `pole` (digits and one
+    // separator, a beep for anything removed), accepts a value that survives `desatinne` decimals and
+    // seven significant digits into `hodnota`, rewrites a cleaned or refused text, and guards against
+    // the change that rewrite causes. `poUstaleni` runs once the value is settled, before any rewrite.
+    // False when the call only cleared the guard.
+    bool PravidloCisla(QLineEdit* pole, bool& straz, float& hodnota, int desatinne,
+                       const std::function<void()>& poUstaleni = {});
 
     // Each page connects its own controls (one per page source).
     void NapojZoznamTovaru();

@@ -2,6 +2,8 @@
 
 #include "ui_Main.h"
 
+#include "DatabazaNakupov.h"
+#include "DatabazaTovaru.h"
 #include "Dialogs.h"
 #include "Find.h"
 #include "Locale.h"

@@ -19,6 +19,10 @@ public:
     float DajCenuCelkom() const { return CenaCelkom; }
     void NastavCenuCelkom(float v) { CenaCelkom = v; }
 
+    // Appends a line (attaching the list if there is none yet) and adds its price times quantity
+    // to the total, worked out in extended precision and stored as a 32-bit value.
+    void PridajPolozku(std::unique_ptr<PolozkaNakupu> polozka);
+
     // The lines; absent until the creator attaches a list (the basket has one only while open).
     std::optional<ZoznamPoloziek> Polozky;
     // Next purchase on the department's purchase chain.

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 // The department: every goods item and every purchase, each held as a list in order of addition
@@ -65,11 +67,34 @@ private:
     bool ZoraditTovar_ = false;
     std::int32_t PoradieNakupov_ = 0;
 
-    // Implementation state: the chains in order, plus what makes lookups cheap.
+    // One place of the goods chain. The sort key and the lower-cased name are made on demand from
+    // `nazov`, a copy sharing the item's text: if the item's name is ever replaced, the text no
+    // longer shares its data and both are made anew.
     struct ClanokTovaru {
         Hudba* tovar;
-        QCollatorSortKey kluc;
+        QString nazov;
+        std::optional<QCollatorSortKey> kluc;
+        std::optional<QString> maly;
     };
-    std::vector<Hudba*> retazTovarov_;
+
+    static void ObnovClanok(ClanokTovaru& clanok);
+    static bool ClanokAktualny(const ClanokTovaru& clanok);
+    static const QCollatorSortKey& Kluc(ClanokTovaru& clanok);
+    static const QString& MalyNazov(ClanokTovaru& clanok);
+
+    void ZoradCelyRetazTovarov();
+    void PrepojRetazTovarov();
+    void PrepojRetazNakupov();
+    bool NakupPredchadza(const Nakup* a, const Nakup* b) const;
+    // Chain index of the item, or -1 when it is not on the chain.
+    std::int64_t IndexTovaru(const Hudba* tovar) const;
+    void ZneplatniIndexyOd(std::size_t index);
+
+    // The goods chain in order; element i is the item at position i.
+    mutable std::vector<ClanokTovaru> retazTovarov_;
     std::vector<Nakup*> retazNakupov_;
+    // Chain index of each item, correct for every index below indexyPlatneDo_; rebuilt lazily
+    // from there, since an insertion or removal shifts everything behind it.
+    mutable std::unordered_map<const Hudba*, std::size_t> indexTovarov_;
+    mutable std::size_t indexyPlatneDo_ = 0;
 };

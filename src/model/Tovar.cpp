@@ -5,26 +5,29 @@
 
 Tovar::Tovar() : DatumVyroby(platform::Clock::nowValue()) {}
 
+QString Tovar::TextZarucnejDoby(std::int32_t dni)
+{
+    if (dni <= 0)
+        return QStringLiteral("Bez záruky");
+    if (dni == 1)
+        return QStringLiteral("1 deň");
+    if (dni <= 4)
+        return QStringLiteral("%1 dni").arg(dni);
+    if (dni <= 29)
+        return QStringLiteral("%1 dní").arg(dni);
+    const std::int32_t mesiace = dni / 30;
+    if (mesiace == 1)
+        return QStringLiteral("1 mesiac");
+    if (mesiace <= 4)
+        return QStringLiteral("%1 mesiace").arg(mesiace);
+    return QStringLiteral("%1 mesiacov").arg(mesiace);
+}
+
 QString Tovar::DajZarucnuDobu(FormaZarucnejDoby forma, std::int32_t* vystup) const
 {
     switch (forma) {
-    case AkoText: {
-        const std::int32_t d = ZarucnaDoba;
-        if (d <= 0)
-            return QStringLiteral("Bez záruky");
-        if (d == 1)
-            return QStringLiteral("1 deň");
-        if (d <= 4)
-            return QStringLiteral("%1 dni").arg(d);
-        if (d <= 29)
-            return QStringLiteral("%1 dní").arg(d);
-        const std::int32_t m = d / 30;
-        if (m == 1)
-            return QStringLiteral("1 mesiac");
-        if (m <= 4)
-            return QStringLiteral("%1 mesiace").arg(m);
-        return QStringLiteral("%1 mesiacov").arg(m);
-    }
+    case AkoText:
+        return TextZarucnejDoby(ZarucnaDoba);
     case AkoIndex:
         if (vystup) {
             *vystup = -1;
@@ -49,7 +52,8 @@ void Tovar::NastavZarucnuDobu(FormaZarucnejDoby forma, std::int32_t hodnota)
     const auto& t = ZarucneDoby;
     switch (forma) {
     case AkoIndex:
-        ZarucnaDoba = (hodnota >= 0 && hodnota < PocetZarucnychDob) ? t[static_cast<std::size_t>(hodnota)] : t[0];
+        ZarucnaDoba =
+            (hodnota >= 0 && hodnota < PocetZarucnychDob) ? t[static_cast<std::size_t>(hodnota)] : t[0];
         return;
     case AkoDni:
         if (hodnota < 1) {

@@ -37,6 +37,8 @@ public:
     // AkoText: the warranty text; AkoIndex / AkoDni: the index or the days go to `vystup`.
     QString DajZarucnuDobu(FormaZarucnejDoby forma, std::int32_t* vystup = nullptr) const;
     void NastavZarucnuDobu(FormaZarucnejDoby forma, std::int32_t hodnota);
+    // The warranty text for any number of days, also one that is no table entry.
+    static QString TextZarucnejDoby(std::int32_t dni);
 
     // True when a's name sorts strictly before b's in the user's locale collation (case-sensitive).
     static bool NazovPredchadza(const Tovar& a, const Tovar& b);

@@ -84,8 +84,10 @@ bool DatabazaTovaru::OznacZmazany(std::uint32_t pozicia)
         return Zlyhalo(QStringLiteral("označiť záznam v databáze „%1“").arg(nazov_), subor_.errorString());
     if (!subor_.flush()) {
         Zlyhalo(QStringLiteral("označiť záznam v databáze „%1“").arg(nazov_), subor_.errorString());
-        if (!subor_.seek(kde) || !subor_.write(&ziva, 1) || !subor_.flush())
+        if (!subor_.seek(kde) || !subor_.write(&ziva, 1))
             Zablokuj();
+        else
+            subor_.flush();
         return false;
     }
     return true;

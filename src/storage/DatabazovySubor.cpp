@@ -205,8 +205,13 @@ std::optional<std::uint32_t> DatabazovySubor::Pripoj(QByteArrayView zaznamy)
 
 void DatabazovySubor::ZrusPripojenie(std::int64_t koniec)
 {
-    if (!subor_.truncate(koniec) || !subor_.flush())
+    // Once cut, later appends land where they should; the next flush that succeeds also puts the
+    // cut on the disk, and until then a power cut leaves at most a record found at the next start.
+    if (!subor_.truncate(koniec)) {
         Zablokuj();
+        return;
+    }
+    subor_.flush();
 }
 
 std::optional<QByteArray> DatabazovySubor::CitajBajty(std::int64_t pozicia, std::int64_t n)

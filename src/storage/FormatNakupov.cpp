@@ -21,7 +21,7 @@ QString PolozkaNaBajte(std::uint64_t pozicia)
 } // namespace
 
 bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis,
-           Text1250& text)
+           const Text1250& text)
 {
     if (zvysok.size() < 4) {
         popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky");
@@ -166,9 +166,12 @@ Nacitanie<Nakup> Rozober(QByteArrayView obsah)
         return vysledok;
     }
     Text1250 text;
+    // Purchases are moved out of one blank purchase: a new one would read the clock for a date
+    // that the record replaces anyway, together with the total and the lines.
+    Nakup prazdny;
     qsizetype pozicia = Hlavicka.size();
     while (pozicia < obsah.size()) {
-        auto nakup = std::make_unique<Nakup>();
+        auto nakup = std::make_unique<Nakup>(std::move(prazdny));
         std::uint32_t dlzka = 0;
         QString popis;
         if (!Citaj(obsah.sliced(pozicia), std::uint32_t(pozicia), *nakup, dlzka, popis, text)) {

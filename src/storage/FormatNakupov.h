@@ -30,7 +30,7 @@ inline constexpr int NajdlhsiNazov = NajdlhsiaPolozka - NajkratsiaPolozka;
 // record's lines (PoziciaZaznamu is not set) and `dlzka` is the record's size in the file.
 // false: `popis` tells what is wrong, and `nakup` is unchanged.
 bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis,
-           Text1250& text);
+           const Text1250& text);
 
 // Appends the record of `nakup` with all its lines to `vystup`; false with `chyba` when it cannot
 // be stored, and then `vystup` is unchanged.

@@ -38,7 +38,7 @@ bool ZakodujPole(const QString& hodnota, const char* pole, QByteArray& bajty, QS
 } // namespace
 
 Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis,
-             Text1250& text)
+             const Text1250& text)
 {
     if (zvysok.size() < 4) {
         popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky");
@@ -158,14 +158,17 @@ Nacitanie<Hudba> Rozober(QByteArrayView obsah)
         return vysledok;
     }
     Text1250 text;
-    auto tovar = std::make_unique<Hudba>();
+    // Items are copied from one blank item: a new one would read the clock for a date of
+    // manufacture that the record replaces anyway.
+    const Hudba prazdny;
+    auto tovar = std::make_unique<Hudba>(prazdny);
     qsizetype pozicia = Hlavicka.size();
     while (pozicia < obsah.size()) {
         std::uint32_t dlzka = 0;
         QString popis;
         switch (Citaj(obsah.sliced(pozicia), std::uint32_t(pozicia), *tovar, dlzka, popis, text)) {
         case Zaznam::Zivy:
-            vysledok.Zaznamy.push_back(std::exchange(tovar, std::make_unique<Hudba>()));
+            vysledok.Zaznamy.push_back(std::exchange(tovar, std::make_unique<Hudba>(prazdny)));
             break;
         case Zaznam::Zmazany:
             break;

@@ -31,7 +31,7 @@ enum class Zaznam { Zivy, Zmazany, Poskodeny };
 // PoziciaZaznamu set. Zivy and Zmazany: `dlzka` is the record's size in the file. Poskodeny:
 // `popis` tells what is wrong, and nothing else is set. A deleted record's texts are not examined.
 Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis,
-             Text1250& text);
+             const Text1250& text);
 
 // Appends the live record of `tovar` to `vystup`; false with `chyba` when the item cannot be
 // stored, and then `vystup` is unchanged.

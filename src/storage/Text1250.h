@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 
+#include <array>
 #include <optional>
 
 // The texts of the database files: windows-1250 bytes. Every byte decodes to a character that
@@ -13,11 +13,13 @@ class Text1250 {
 public:
     Text1250();
 
-    QString Dekoduj(QByteArrayView bajty);
+    QString Dekoduj(QByteArrayView bajty) const;
     // Nothing when the text holds a character that cannot be stored: one that windows-1250 has
     // no byte for, or the zero character that ends a stored text.
     static std::optional<QByteArray> Zakoduj(const QString& text);
 
 private:
-    QStringDecoder dekoder_;
+    // Qt's decoding of each byte, taken once: a load decodes hundreds of thousands of short
+    // texts, and a converter call costs more than the text itself.
+    std::array<char16_t, 256> znaky_;
 };

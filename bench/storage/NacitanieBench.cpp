@@ -1,0 +1,184 @@
+// The load at start: 100,000 goods records and 100,000 purchases of 3 lines, read, parsed and
+// (with the department) added to it with name ordering switched on; beside the time to only
+// read the same bytes into memory.
+#include "DatabazaNakupov.h"
+#include "DatabazaTovaru.h"
+#include "FormatNakupov.h"
+#include "FormatTovaru.h"
+
+#ifdef BENCH_S_ODDELENIM
+#include "Oddelenie.h"
+#endif
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int PocetTovarov = 100'000;
+constexpr int PocetNakupov = 100'000;
+
+const QStringList Interpreti = {QStringLiteral("Čechomor"),   QStringLiteral("Elán"),
+                                QStringLiteral("Žlté Ploty"), QStringLiteral("Team"),
+                                QStringLiteral("Modus"),      QStringLiteral("Hex")};
+
+Hudba Tovar(int i)
+{
+    Hudba t;
+    t.NastavInterpreta(
+        QStringLiteral("%1 %2").arg(Interpreti[i % Interpreti.size()]).arg(i * 7919 % PocetTovarov));
+    t.NastavAlbum(QStringLiteral("Album č. %1").arg(i));
+    t.NastavNosic(std::int8_t(1 + i % 6));
+    t.NastavZaner(std::int8_t(1 + i % 21));
+    t.NastavDPH(20);
+    t.NastavNakupnuCenu(float(100 + i % 500));
+    t.NastavPredajnuCenu(float(120 + i % 600));
+    t.NastavJednotkovuCenu(float(120 + i % 600));
+    t.NastavStavNaSklade(float(i % 50));
+    t.NastavZarucnuDobu(AkoIndex, i % Tovar::PocetZarucnychDob);
+    t.NastavDatumVyroby(37000 + i % 3000);
+    t.NastavMernuJednotku(QStringLiteral("ks"));
+    return t;
+}
+
+// The two files in a temporary directory, written once for all benchmarks.
+class Subory {
+public:
+    Subory()
+    {
+        QByteArray tovary = FormatTovaru::Hlavicka.toByteArray();
+        QString chyba;
+        for (int i = 0; i < PocetTovarov; ++i)
+            if (!FormatTovaru::Zloz(Tovar(i), tovary, chyba))
+                std::abort();
+        QByteArray nakupy = FormatNakupov::Hlavicka.toByteArray();
+        for (int i = 0; i < PocetNakupov; ++i) {
+            Nakup n;
+            n.NastavDatumNakupu(37000 + i * 0.01);
+            n.NastavCenuCelkom(float(i % 1000));
+            n.Polozky.emplace();
+            for (int j = 0; j < 3; ++j) {
+                auto p = std::make_unique<PolozkaNakupu>();
+                const Hudba t = Tovar((i + j) % PocetTovarov);
+                p->NazovTovaru = t.DajInterpreta() + QStringLiteral(" - ") + t.DajAlbum();
+                p->Mnozstvo = float(1 + j);
+                p->Cena = t.DajPredajnuCenu();
+                n.Polozky->push_back(std::move(p));
+            }
+            if (!FormatNakupov::Zloz(n, nakupy, chyba))
+                std::abort();
+        }
+        Zapis(DatabazaTovaru::Nazov, tovary);
+        Zapis(DatabazaNakupov::Nazov, nakupy);
+        bajty_ = tovary.size() + nakupy.size();
+    }
+    QString Adresar() const { return dir_.path(); }
+    QString Cesta(const char* nazov) const { return QDir(dir_.path()).filePath(QString::fromLatin1(nazov)); }
+    qint64 Bajty() const { return bajty_; }
+
+private:
+    void Zapis(const char* nazov, const QByteArray& obsah)
+    {
+        QFile f(Cesta(nazov));
+        if (!f.open(QIODevice::WriteOnly) || f.write(obsah) != obsah.size())
+            std::abort();
+    }
+
+    QTemporaryDir dir_;
+    qint64 bajty_ = 0;
+};
+
+const Subory& Data()
+{
+    static const Subory subory;
+    return subory;
+}
+
+// Reading the bytes only: the floor that loading is measured against.
+void LenCitanieBajtov(benchmark::State& state)
+{
+    const Subory& data = Data();
+    for (auto _ : state) {
+        for (const char* nazov : {DatabazaTovaru::Nazov, DatabazaNakupov::Nazov}) {
+            QFile f(data.Cesta(nazov));
+            if (!f.open(QIODevice::ReadOnly))
+                std::abort();
+            QByteArray obsah = f.readAll();
+            benchmark::DoNotOptimize(obsah.data());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * data.Bajty());
+}
+BENCHMARK(LenCitanieBajtov)->Unit(benchmark::kMillisecond);
+
+// Open, lock, read and parse both files into items.
+void NacitanieSuborov(benchmark::State& state)
+{
+    const Subory& data = Data();
+    for (auto _ : state) {
+        DatabazaTovaru tovary(data.Adresar());
+        DatabazaNakupov nakupy(data.Adresar());
+        if (!tovary.Otvor() || !nakupy.Otvor())
+            std::abort();
+        auto t = tovary.Nacitaj();
+        auto n = nakupy.Nacitaj();
+        if (t.Zaznamy.size() != PocetTovarov || n.Zaznamy.size() != PocetNakupov)
+            std::abort();
+        // Freeing everything belongs to the end of the program, not to its start.
+        state.PauseTiming();
+        t = {};
+        n = {};
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * data.Bajty());
+}
+BENCHMARK(NacitanieSuborov)->Unit(benchmark::kMillisecond);
+
+#ifdef BENCH_S_ODDELENIM
+// The whole load at start: both files into the department, then name ordering switched on.
+void NacitanieDoOddelenia(benchmark::State& state)
+{
+    const Subory& data = Data();
+    for (auto _ : state) {
+        DatabazaTovaru tovary(data.Adresar());
+        DatabazaNakupov nakupy(data.Adresar());
+        if (!tovary.Otvor() || !nakupy.Otvor())
+            std::abort();
+        auto oddelenie = std::make_unique<Oddelenie>();
+        for (auto& tovar : tovary.Nacitaj().Zaznamy)
+            oddelenie->PridajTovar(std::move(tovar));
+        oddelenie->PridajNakupy(nakupy.Nacitaj().Zaznamy);
+        oddelenie->NastavZoradenie(true);
+        if (oddelenie->Tovary().size() != PocetTovarov || oddelenie->Nakupy().size() != PocetNakupov)
+            std::abort();
+        // Freeing everything belongs to the end of the program, not to its start.
+        state.PauseTiming();
+        oddelenie.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * data.Bajty());
+}
+BENCHMARK(NacitanieDoOddelenia)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// Arbitrary bytes as a goods file. Beyond not crashing: whatever loads must be written back as
+// the very bytes it was read from (the warranty snapped to the table aside), and the damage must
+// lie within the file, behind the header and behind every loaded record.
+#include "FormatTovaru.h"
+
+#include <QtEndian>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView obsah(data, qsizetype(size));
+    const Nacitanie<Hudba> vysledok = FormatTovaru::Rozober(obsah);
+    if (vysledok.Stav != StavNacitania::Nacitane) {
+        if (obsah.startsWith(FormatTovaru::Hlavicka))
+            std::abort();
+        return 0;
+    }
+    std::uint32_t koniec = FormatTovaru::Hlavicka.size();
+    for (const auto& tovar : vysledok.Zaznamy) {
+        if (tovar->PoziciaZaznamu < koniec)
+            std::abort();
+        QByteArray zaznam;
+        QString chyba;
+        if (!FormatTovaru::Zloz(*tovar, zaznam, chyba))
+            std::abort();
+        const QByteArrayView povodny = obsah.sliced(tovar->PoziciaZaznamu);
+        if (povodny.size() < zaznam.size())
+            std::abort();
+        const qsizetype zaruka = 4 + 1 + Text1250::Zakoduj(tovar->DajInterpreta())->size() + 1 +
+                                 Text1250::Zakoduj(tovar->DajAlbum())->size() + 1 + 2 + 5 * 4;
+        std::int32_t dni = 0;
+        tovar->DajZarucnuDobu(AkoDni, &dni);
+        QByteArray ocakavany = povodny.first(zaznam.size()).toByteArray();
+        qToLittleEndian(dni, ocakavany.data() + zaruka);
+        if (zaznam != ocakavany)
+            std::abort();
+        koniec = tovar->PoziciaZaznamu + std::uint32_t(zaznam.size());
+    }
+    if (vysledok.Poskodenie) {
+        const std::uint32_t pozicia = vysledok.Poskodenie->Pozicia;
+        if (pozicia < koniec || pozicia >= size || vysledok.Poskodenie->Popis.isEmpty())
+            std::abort();
+    }
+    return 0;
+}

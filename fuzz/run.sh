@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the two file readers with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in a build directory of their own and runs each for a bounded time.
+#   fuzz/run.sh [seconds per target, default 60] [target...]
+# The corpora grow in fuzz/corpus-<target>/ from the seeds in fuzz/seeds/<target>/; a crash
+# leaves its input as crash-* in the current directory.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(tovar nakupy)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DODDELENIE_FUZZ=ON -DODDELENIE_SANITIZE=ON -DODDELENIE_BENCH=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]/#/fuzz_}" -- -j2
+
+for target in "${targets[@]}"; do
+    corpus="$root/fuzz/corpus-$target"
+    mkdir -p "$corpus"
+    echo "== fuzz_$target for ${seconds}s"
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+        "$corpus" "$root/fuzz/seeds/$target"
+done

@@ -1,0 +1,290 @@
+#include "DatabaseFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The directory entry of a rename or link only survives a power cut once the directory is synced.
+int syncDirectoryOf(const QString& path)
+{
+    const QByteArray dir = nativePath(QFileInfo(path).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot sync a directory at all; there is nothing more to do there.
+    return result == EINVAL || result == ENOTSUP ? 0 : result;
+}
+
+void setError(QString* error, int errorNumber)
+{
+    if (error)
+        *error = systemErrorText(errorNumber);
+}
+
+} // namespace
+
+QString systemErrorText(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+        return QStringLiteral("na disku nie je voľné miesto");
+    case EDQUOT:
+        return QStringLiteral("bola prekročená diskové kvóta");
+    case EIO:
+        return QStringLiteral("chyba vstupu alebo výstupu zariadenia");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("prístup bol zamietnutý");
+    case EROFS:
+        return QStringLiteral("disk je len na čítanie");
+    case ENOENT:
+        return QStringLiteral("súbor alebo priečinok neexistuje");
+    case EEXIST:
+        return QStringLiteral("súbor už existuje");
+    case EWOULDBLOCK:
+        return QStringLiteral("súbor práve používa iný program");
+    case EFBIG:
+        return QStringLiteral("súbor by bol príliš veľký");
+    case EBADF:
+        return QStringLiteral("súbor nie je otvorený");
+    default:
+        return QStringLiteral("systémová chyba č. %1").arg(errorNumber);
+    }
+}
+
+DatabaseFile::~DatabaseFile()
+{
+    close();
+}
+
+DatabaseFile::DatabaseFile(DatabaseFile&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+DatabaseFile& DatabaseFile::operator=(DatabaseFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::exchange(other.path_, QString());
+        position_ = std::exchange(other.position_, 0);
+        error_ = std::exchange(other.error_, QString());
+        writeBudget_ = std::exchange(other.writeBudget_, -1);
+        flushFails_ = std::exchange(other.flushFails_, false);
+        truncateFails_ = std::exchange(other.truncateFails_, false);
+    }
+    return *this;
+}
+
+bool DatabaseFile::fail(int errorNumber)
+{
+    error_ = systemErrorText(errorNumber);
+    return false;
+}
+
+bool DatabaseFile::open(const QString& path, OpenMode mode)
+{
+    close();
+    int flags = O_RDWR | O_CLOEXEC | O_CREAT;
+    if (mode == OpenMode::NewOnly)
+        flags |= O_EXCL;
+    const int fd = ::open(nativePath(path).constData(), flags, 0644);
+    if (fd < 0)
+        return fail(errno);
+    // flock belongs to the open file description, so a second open() in this process conflicts too.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+    // Emptying waits for the lock, so a file in use by another copy is never touched.
+    if (mode == OpenMode::Truncate && ::ftruncate(fd, 0) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+    fd_ = fd;
+    path_ = path;
+    position_ = 0;
+    error_.clear();
+    return true;
+}
+
+void DatabaseFile::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    position_ = 0;
+}
+
+std::int64_t DatabaseFile::size()
+{
+    if (fd_ < 0) {
+        fail(EBADF);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        fail(errno);
+        return -1;
+    }
+    return st.st_size;
+}
+
+bool DatabaseFile::seek(std::int64_t position)
+{
+    if (fd_ < 0)
+        return fail(EBADF);
+    if (position < 0)
+        return fail(EINVAL);
+    position_ = position;
+    return true;
+}
+
+std::int64_t DatabaseFile::read(char* buffer, std::int64_t n)
+{
+    if (fd_ < 0) {
+        fail(EBADF);
+        return -1;
+    }
+    std::int64_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd_, buffer + done, static_cast<size_t>(n - done), position_ + done);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            {
+                fail(errno);
+                return -1;
+            }
+        }
+        if (r == 0)
+            break;
+        done += r;
+    }
+    position_ += done;
+    return done;
+}
+
+bool DatabaseFile::write(const char* buffer, std::int64_t n)
+{
+    if (fd_ < 0)
+        return fail(EBADF);
+    std::int64_t allowed = n;
+    if (writeBudget_ >= 0 && allowed > writeBudget_)
+        allowed = writeBudget_;
+    std::int64_t done = 0;
+    while (done < allowed) {
+        const ssize_t w = ::pwrite(fd_, buffer + done, static_cast<size_t>(allowed - done), position_ + done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            position_ += done;
+            return fail(e);
+        }
+        done += w;
+    }
+    position_ += done;
+    if (writeBudget_ >= 0)
+        writeBudget_ -= done;
+    if (done < n)
+        return fail(ENOSPC);
+    return true;
+}
+
+bool DatabaseFile::flush()
+{
+    if (fd_ < 0)
+        return fail(EBADF);
+    if (flushFails_)
+        return fail(EIO);
+    if (::fsync(fd_) != 0)
+        return fail(errno);
+    return true;
+}
+
+bool DatabaseFile::truncate(std::int64_t size)
+{
+    if (fd_ < 0)
+        return fail(EBADF);
+    if (truncateFails_)
+        return fail(EIO);
+    if (::ftruncate(fd_, size) != 0)
+        return fail(errno);
+    return true;
+}
+
+bool DatabaseFile::rename(const QString& newPath)
+{
+    if (fd_ < 0)
+        return fail(EBADF);
+    if (::rename(nativePath(path_).constData(), nativePath(newPath).constData()) != 0)
+        return fail(errno);
+    path_ = newPath;
+    if (const int e = syncDirectoryOf(newPath))
+        return fail(e);
+    return true;
+}
+
+bool DatabaseFile::remove(const QString& path, QString* error)
+{
+    if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT) {
+        setError(error, errno);
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseFile::link(const QString& existing, const QString& alias, QString* error)
+{
+    if (::link(nativePath(existing).constData(), nativePath(alias).constData()) != 0) {
+        const int e = errno;
+        if (e != EPERM && e != EXDEV && e != ENOTSUP && e != EMLINK) {
+            setError(error, e);
+            return false;
+        }
+        QFile copy(existing);
+        if (!copy.copy(alias)) {
+            if (error)
+                *error = QStringLiteral("súbor sa nepodarilo skopírovať");
+            return false;
+        }
+    }
+    if (const int e = syncDirectoryOf(alias)) {
+        setError(error, e);
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseFile::syncDirectory(const QString& path, QString* error)
+{
+    if (const int e = syncDirectoryOf(path)) {
+        setError(error, e);
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

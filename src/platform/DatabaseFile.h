@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+// A database file held open for reading and writing under an exclusive, non-blocking lock, so
+// that a second running copy of the program cannot open it. The lock belongs to this open file:
+// a second DatabaseFile on the same file is refused even within one process.
+//
+// Every call reports failure; errorString() then tells why, in the user's language. Reads and
+// writes happen at the current position, which only seek() and the calls themselves move.
+class DatabaseFile {
+public:
+    enum class OpenMode {
+        OpenOrCreate, // an existing file keeps its contents
+        Truncate,     // created, or emptied when it exists
+        NewOnly,      // created; fails when the name is taken
+    };
+
+    DatabaseFile() = default;
+    ~DatabaseFile();
+    DatabaseFile(const DatabaseFile&) = delete;
+    DatabaseFile& operator=(const DatabaseFile&) = delete;
+    DatabaseFile(DatabaseFile&& other) noexcept;
+    DatabaseFile& operator=(DatabaseFile&& other) noexcept;
+
+    // Opens and locks; a file open before is closed first. Position 0.
+    bool open(const QString& path, OpenMode mode = OpenMode::OpenOrCreate);
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+    // Closes and releases the lock; harmless when not open.
+    void close();
+
+    // Size in bytes, or -1 on failure.
+    std::int64_t size();
+    bool seek(std::int64_t position);
+    std::int64_t position() const { return position_; }
+    // Reads up to n bytes; fewer only at the end of the file. Returns the count read, or -1.
+    std::int64_t read(char* buffer, std::int64_t n);
+    // Writes all n bytes or reports failure; after a failure an unknown part may have been written.
+    bool write(const char* buffer, std::int64_t n);
+    // Forces what was written onto the disk.
+    bool flush();
+    bool truncate(std::int64_t size);
+    // Renames the open file (in the same file system, atomically) and makes the new name durable;
+    // the file stays open and locked under its new name. An existing file of that name is replaced.
+    bool rename(const QString& newPath);
+
+    const QString& errorString() const { return error_; }
+
+    // Deletes a file; a missing file is no error.
+    static bool remove(const QString& path, QString* error = nullptr);
+    // Gives the file at `existing` the second name `alias`; a copy where the file system cannot.
+    static bool link(const QString& existing, const QString& alias, QString* error = nullptr);
+    // Makes the names created, renamed or removed in the directory of `path` durable.
+    static bool syncDirectory(const QString& path, QString* error = nullptr);
+
+    // Tests: after `bytes` more bytes, writes stop as on a full disk (-1: no limit).
+    void setWriteBudgetForTesting(std::int64_t bytes) { writeBudget_ = bytes; }
+    // Tests: flush() and truncate() fail while set.
+    void setFlushFailsForTesting(bool fails) { flushFails_ = fails; }
+    void setTruncateFailsForTesting(bool fails) { truncateFails_ = fails; }
+
+private:
+    bool fail(int errorNumber);
+
+    int fd_ = -1;
+    QString path_;
+    std::int64_t position_ = 0;
+    QString error_;
+    std::int64_t writeBudget_ = -1;
+    bool flushFails_ = false;
+    bool truncateFails_ = false;
+};
+
+// A short text for a system error number, in the user's language.
+QString systemErrorText(int errorNumber);
+
+} // namespace platform

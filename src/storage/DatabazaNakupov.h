@@ -1,0 +1,28 @@
+#pragma once
+
+#include "DatabazovySubor.h"
+#include "Nakup.h"
+
+#include <cstdint>
+#include <memory>
+
+// The purchases file "nakupy.dtb" in a directory (the working directory unless told otherwise):
+// purchases are only ever appended to it.
+class DatabazaNakupov final : public DatabazovySubor {
+public:
+    static constexpr const char* Nazov = "nakupy.dtb";
+
+    explicit DatabazaNakupov(const QString& adresar = QStringLiteral("."));
+
+    // Every purchase with its lines, in file order. An empty file gets its header.
+    Nacitanie<Nakup> Nacitaj();
+
+    // Appends the basket with all its lines as one record and sets its PoziciaZaznamu.
+    bool ZapisNakup(Nakup& kosik);
+    // Reads the record at `pozicia` into `nakup` with a new list of lines; PoziciaZaznamu is not set.
+    bool CitajNakup(Nakup& nakup, std::uint32_t pozicia);
+
+    // A confirmed purchase: appends the basket and returns the purchase read back from the file,
+    // with lines of its own, for the department. The basket itself keeps its lines.
+    std::unique_ptr<Nakup> UlozNakup(Nakup& kosik);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DatabazovySubor.h"
+#include "Hudba.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The goods file "tovar.dtb" in a directory (the working directory unless told otherwise): the
+// storage operations on its records, the file steps of a new, a changed and a deleted goods item,
+// and the cleanup that rewrites it from the items in memory.
+//
+// The steps never touch the department: they return what the caller is to add, and on failure
+// return nothing, leave the file as it was and tell why in PoslednaChyba().
+class DatabazaTovaru final : public DatabazovySubor {
+public:
+    static constexpr const char* Nazov = "tovar.dtb";
+    // The file as it was before the last cleanup.
+    static constexpr const char* NazovZalohy = "tovar.old";
+    // The new file while the cleanup writes it.
+    static constexpr const char* NazovRozpracovaneho = "tovar.tmp";
+
+    enum class Zaznam { Zivy, Zmazany, Chyba };
+
+    explicit DatabazaTovaru(const QString& adresar = QStringLiteral("."));
+
+    // Every live record as an item, in file order, names composed. An empty file gets its header.
+    Nacitanie<Hudba> Nacitaj();
+
+    // Appends the working item as a live record and sets its PoziciaZaznamu to the record's offset.
+    bool ZapisTovar(Hudba& pracovny);
+    // Reads the record at `pozicia` into `tovar` (name composed, PoziciaZaznamu set). A deleted
+    // record leaves the item's other fields as they were.
+    Zaznam CitajTovar(Hudba& tovar, std::uint32_t pozicia);
+    // Marks the live record at `pozicia` deleted: the one byte of its Zmazany flag. Also the
+    // whole step of deleting a goods item on the file side.
+    bool OznacZmazany(std::uint32_t pozicia);
+
+    // A new goods item: appends the working item and returns the item read back from the file,
+    // for the department. The working item's PoziciaZaznamu follows its new record.
+    std::unique_ptr<Hudba> UlozNovyTovar(Hudba& pracovny);
+    // A changed goods item: the working item still holds the PoziciaZaznamu of the old record,
+    // which is marked once the new version is appended. Returns the new version read back; the
+    // caller removes the old item. A crash between the two steps leaves both versions listed,
+    // never none.
+    std::unique_ptr<Hudba> UlozZmenenyTovar(Hudba& pracovny);
+
+    // Rewrites the file with one live record per item, in list order, and keeps the previous file
+    // as "tovar.old". "tovar.dtb" names a complete file at every moment: the new one is written
+    // and flushed under a temporary name and takes the name by an atomic rename. Then every item's
+    // PoziciaZaznamu, and the working item's when it referred to an item's record, follow the new
+    // file. On failure the previous file stays in use and nothing in memory changes.
+    bool Vycisti(const std::vector<std::unique_ptr<Hudba>>& tovary, Hudba& pracovny);
+
+private:
+    // Whether `pozicia` is the offset of a live record within the file.
+    bool OverZivyZaznam(std::uint32_t pozicia);
+};

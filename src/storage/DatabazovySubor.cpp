@@ -1,0 +1,234 @@
+#include "DatabazovySubor.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+DatabazovySubor::DatabazovySubor(const QString& adresar, const QString& nazov, QByteArrayView hlavicka)
+    : adresar_(QFileInfo(adresar).absoluteFilePath()), nazov_(nazov), hlavicka_(hlavicka.toByteArray())
+{
+}
+
+QString DatabazovySubor::Cesta() const
+{
+    return QDir(adresar_).filePath(nazov_);
+}
+
+bool DatabazovySubor::Otvor()
+{
+    nacitany_ = false;
+    zablokovany_ = false;
+    poskodenie_.reset();
+    if (!subor_.open(Cesta()))
+        return Zlyhalo(QStringLiteral("otvoriť databázu „%1“").arg(nazov_), subor_.errorString());
+    return true;
+}
+
+void DatabazovySubor::Zatvor()
+{
+    subor_.close();
+    nacitany_ = false;
+}
+
+bool DatabazovySubor::Zlyhalo(const QString& cinnost, const QString& dovod)
+{
+    chyba_ = QStringLiteral("Nepodarilo sa %1: %2.").arg(cinnost, dovod);
+    return false;
+}
+
+void DatabazovySubor::Zablokuj()
+{
+    zablokovany_ = true;
+    chyba_ += QStringLiteral("\nDatabázu „%1“ sa nepodarilo vrátiť do stavu pred zápisom, preto sa do nej "
+                             "v tomto behu programu už nič nezapíše. Ukončite program; pri ďalšom spustení "
+                             "sa súbor skontroluje.")
+                  .arg(nazov_);
+}
+
+StavNacitania DatabazovySubor::NacitajObsah(QByteArray& obsah, QString& chyba)
+{
+    nacitany_ = false;
+    poskodenie_.reset();
+    const std::int64_t velkost = subor_.size();
+    if (velkost < 0 || !subor_.seek(0)) {
+        Zlyhalo(QStringLiteral("prečítať databázu „%1“").arg(nazov_), subor_.errorString());
+        chyba = chyba_;
+        return StavNacitania::ChybnaHlavicka;
+    }
+    if (velkost == 0) {
+        if (!subor_.write(hlavicka_.constData(), hlavicka_.size()) || !subor_.flush()) {
+            Zlyhalo(QStringLiteral("zapísať hlavičku do databázy „%1“").arg(nazov_), subor_.errorString());
+            chyba = chyba_;
+            return StavNacitania::ChybaZapisu;
+        }
+        obsah = hlavicka_;
+        return StavNacitania::Nacitane;
+    }
+    if (velkost > std::numeric_limits<qsizetype>::max() / 2) {
+        Zlyhalo(QStringLiteral("prečítať databázu „%1“").arg(nazov_),
+                QStringLiteral("súbor je príliš veľký"));
+        chyba = chyba_;
+        return StavNacitania::ChybnaHlavicka;
+    }
+    obsah.resize(qsizetype(velkost));
+    const std::int64_t precitane = subor_.read(obsah.data(), velkost);
+    if (precitane < 0) {
+        Zlyhalo(QStringLiteral("prečítať databázu „%1“").arg(nazov_), subor_.errorString());
+        chyba = chyba_;
+        return StavNacitania::ChybnaHlavicka;
+    }
+    // The file cannot shrink under our lock; a short read can only be a file still being written
+    // by something else, and then its end is treated like any other damage.
+    obsah.truncate(qsizetype(precitane));
+    return StavNacitania::Nacitane;
+}
+
+void DatabazovySubor::PoNacitani(std::optional<MiestoPoskodenia>& poskodenie)
+{
+    nacitany_ = true;
+    if (!poskodenie)
+        return;
+    QString bocny;
+    for (int i = 1;; ++i) {
+        bocny = i == 1 ? QStringLiteral("%1.poskodene-%2").arg(nazov_).arg(poskodenie->Pozicia)
+                       : QStringLiteral("%1.poskodene-%2-%3").arg(nazov_).arg(poskodenie->Pozicia).arg(i);
+        if (!QFileInfo::exists(QDir(adresar_).filePath(bocny)))
+            break;
+    }
+    poskodenie->BocnySubor = bocny;
+    poskodenie_ = poskodenie;
+}
+
+QString DatabazovySubor::OtazkaOpravy() const
+{
+    if (!poskodenie_)
+        return {};
+    return QStringLiteral(
+               "Databáza „%1“ je poškodená od bajtu %2: %3.\n\n"
+               "Záznamy pred týmto miestom sa načítali. Opraviť databázu? Poškodená časť od bajtu %2 "
+               "po koniec súboru sa presunie do súboru „%4“ vedľa databázy a databáza sa skráti na "
+               "posledný celý záznam.\n\n"
+               "Ak opravu odmietnete, program sa ukončí a súbor zostane nezmenený.")
+        .arg(nazov_)
+        .arg(poskodenie_->Pozicia)
+        .arg(poskodenie_->Popis, poskodenie_->BocnySubor);
+}
+
+bool DatabazovySubor::Oprav()
+{
+    if (!poskodenie_) {
+        chyba_ = QStringLiteral("Databáza „%1“ nie je poškodená.").arg(nazov_);
+        return false;
+    }
+    const std::uint32_t od = poskodenie_->Pozicia;
+    const std::int64_t velkost = subor_.size();
+    if (velkost < 0)
+        return Zlyhalo(QStringLiteral("zistiť veľkosť databázy „%1“").arg(nazov_), subor_.errorString());
+    if (velkost < od)
+        return Zlyhalo(QStringLiteral("opraviť databázu „%1“").arg(nazov_),
+                       QStringLiteral("súbor sa od načítania zmenil"));
+    QByteArray poskodene(qsizetype(velkost - od), Qt::Uninitialized);
+    if (!subor_.seek(od) || subor_.read(poskodene.data(), poskodene.size()) != poskodene.size())
+        return Zlyhalo(QStringLiteral("prečítať poškodenú časť databázy „%1“").arg(nazov_),
+                       subor_.errorString());
+
+    const QString cestaBocneho = QDir(adresar_).filePath(poskodenie_->BocnySubor);
+    platform::DatabaseFile bocny;
+    if (!bocny.open(cestaBocneho, platform::DatabaseFile::OpenMode::NewOnly))
+        return Zlyhalo(
+            QStringLiteral("vytvoriť súbor „%1“ pre poškodenú časť databázy").arg(poskodenie_->BocnySubor),
+            bocny.errorString());
+    if (!bocny.write(poskodene.constData(), poskodene.size()) || !bocny.flush()) {
+        const QString dovod = bocny.errorString();
+        bocny.close();
+        platform::DatabaseFile::remove(cestaBocneho);
+        return Zlyhalo(
+            QStringLiteral("zapísať poškodenú časť databázy do súboru „%1“").arg(poskodenie_->BocnySubor),
+            dovod);
+    }
+    bocny.close();
+    QString dovod;
+    if (!platform::DatabaseFile::syncDirectory(cestaBocneho, &dovod))
+        return Zlyhalo(QStringLiteral("uložiť súbor „%1“").arg(poskodenie_->BocnySubor), dovod);
+    if (!subor_.truncate(od) || !subor_.flush())
+        return Zlyhalo(QStringLiteral("skrátiť databázu „%1“").arg(nazov_), subor_.errorString());
+    poskodenie_.reset();
+    return true;
+}
+
+bool DatabazovySubor::MozeZapisovat()
+{
+    if (!subor_.isOpen() || !nacitany_) {
+        chyba_ = QStringLiteral("Databáza „%1“ nie je otvorená a načítaná.").arg(nazov_);
+        return false;
+    }
+    if (poskodenie_) {
+        chyba_ = QStringLiteral("Databáza „%1“ je poškodená od bajtu %2; kým sa neopraví, nič sa do nej "
+                                "nezapíše.")
+                     .arg(nazov_)
+                     .arg(poskodenie_->Pozicia);
+        return false;
+    }
+    if (zablokovany_) {
+        chyba_ =
+            QStringLiteral("Do databázy „%1“ sa po nevrátenom neúspešnom zápise v tomto behu programu "
+                           "už nič nezapíše. Ukončite program; pri ďalšom spustení sa súbor skontroluje.")
+                .arg(nazov_);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::uint32_t> DatabazovySubor::Pripoj(QByteArrayView zaznamy)
+{
+    if (!MozeZapisovat())
+        return std::nullopt;
+    const std::int64_t koniec = subor_.size();
+    if (koniec < 0) {
+        Zlyhalo(QStringLiteral("zapísať do databázy „%1“").arg(nazov_), subor_.errorString());
+        return std::nullopt;
+    }
+    if (koniec + zaznamy.size() > std::int64_t(std::numeric_limits<std::uint32_t>::max())) {
+        Zlyhalo(QStringLiteral("zapísať do databázy „%1“").arg(nazov_),
+                QStringLiteral("súbor by prekročil veľkosť 4 GB"));
+        return std::nullopt;
+    }
+    if (!subor_.seek(koniec) || !subor_.write(zaznamy.data(), zaznamy.size()) || !subor_.flush()) {
+        Zlyhalo(QStringLiteral("zapísať do databázy „%1“").arg(nazov_), subor_.errorString());
+        ZrusPripojenie(koniec);
+        return std::nullopt;
+    }
+    return std::uint32_t(koniec);
+}
+
+void DatabazovySubor::ZrusPripojenie(std::int64_t koniec)
+{
+    // Once cut, later appends land where they should; the next flush that succeeds also puts the
+    // cut on the disk, and until then a power cut leaves at most a record found at the next start.
+    if (!subor_.truncate(koniec)) {
+        Zablokuj();
+        return;
+    }
+    subor_.flush();
+}
+
+std::optional<QByteArray> DatabazovySubor::CitajBajty(std::int64_t pozicia, std::int64_t n)
+{
+    const std::int64_t velkost = subor_.size();
+    if (velkost < 0) {
+        Zlyhalo(QStringLiteral("prečítať záznam z databázy „%1“").arg(nazov_), subor_.errorString());
+        return std::nullopt;
+    }
+    // A length read from the file decides nothing about how much memory is taken.
+    n = std::clamp<std::int64_t>(velkost - pozicia, 0, n);
+    QByteArray bajty(qsizetype(n), Qt::Uninitialized);
+    const std::int64_t precitane = subor_.seek(pozicia) ? subor_.read(bajty.data(), n) : -1;
+    if (precitane < 0) {
+        Zlyhalo(QStringLiteral("prečítať záznam z databázy „%1“").arg(nazov_), subor_.errorString());
+        return std::nullopt;
+    }
+    bajty.truncate(qsizetype(precitane));
+    return bajty;
+}

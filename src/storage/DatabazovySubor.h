@@ -1,0 +1,95 @@
+#pragma once
+
+#include "DatabaseFile.h"
+#include "Nacitanie.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// What the goods file and the purchases file share: a file of one header and records appended
+// behind it, open and locked for the whole run, loaded whole at start, and written only by
+// appends (and marks) that are on the disk before they report success.
+//
+// Nothing is written until the file has been loaded, nor while damage found at loading is not
+// repaired. A write that fails is undone; when even that fails, the file refuses every further
+// write in this run. Failures are reported as texts for the user through PoslednaChyba().
+class DatabazovySubor {
+public:
+    DatabazovySubor(const DatabazovySubor&) = delete;
+    DatabazovySubor& operator=(const DatabazovySubor&) = delete;
+
+    // The file's name ("tovar.dtb") and its path in the directory it lives in.
+    const QString& NazovSuboru() const { return nazov_; }
+    QString Cesta() const;
+
+    // Opens the file, creating it when missing, and locks it; false when that fails, for example
+    // because another copy of the program works with it.
+    bool Otvor();
+    void Zatvor();
+    bool JeOtvoreny() const { return subor_.isOpen(); }
+
+    // After a load that found damage: the question to put to the user, naming the file, the byte
+    // from which it is damaged and the side file that a repair would create.
+    QString OtazkaOpravy() const;
+    // Moves the damaged part, from its first byte to the end, into the side file (which is never
+    // overwritten), then shortens the file to its last whole record. Writes are allowed afterwards.
+    bool Oprav();
+
+    const QString& PoslednaChyba() const { return chyba_; }
+
+    // Tests reach the file to make its writes fail.
+    platform::DatabaseFile& Subor() { return subor_; }
+
+protected:
+    DatabazovySubor(const QString& adresar, const QString& nazov, QByteArrayView hlavicka);
+    ~DatabazovySubor() = default;
+
+    // Reads the whole file and hands it to `rozober`; a new, empty file first gets its header.
+    template <class T> Nacitanie<T> NacitajCez(Nacitanie<T> (*rozober)(QByteArrayView))
+    {
+        QByteArray obsah;
+        Nacitanie<T> vysledok;
+        vysledok.Stav = NacitajObsah(obsah, vysledok.Chyba);
+        if (vysledok.Stav != StavNacitania::Nacitane)
+            return vysledok;
+        vysledok = rozober(obsah);
+        if (vysledok.Stav == StavNacitania::ChybnaHlavicka)
+            vysledok.Chyba = QStringLiteral("Súbor „%1“ nezačína hlavičkou „%2“.")
+                                 .arg(nazov_, QString::fromLatin1(hlavicka_));
+        else
+            PoNacitani(vysledok.Poskodenie);
+        return vysledok;
+    }
+
+    // Whether a write may go ahead; if not, chyba_ says why.
+    bool MozeZapisovat();
+    // Appends whole records at the end of the file and puts them on the disk. Their offset, or
+    // nothing when it failed, and then the file is as it was (or refuses further writes).
+    std::optional<std::uint32_t> Pripoj(QByteArrayView zaznamy);
+    // Cuts the file back to `koniec` after a later step of an operation failed; keeps chyba_.
+    void ZrusPripojenie(std::int64_t koniec);
+    // Up to `n` bytes at `pozicia`, fewer at the end of the file; nothing on a read failure.
+    std::optional<QByteArray> CitajBajty(std::int64_t pozicia, std::int64_t n);
+    // Sets chyba_ to "Nepodarilo sa <cinnost>: <dovod>." and returns false.
+    bool Zlyhalo(const QString& cinnost, const QString& dovod);
+    // From now on nothing is written in this run.
+    void Zablokuj();
+
+    QString adresar_;
+    QString nazov_;
+    QByteArray hlavicka_;
+    platform::DatabaseFile subor_;
+    QString chyba_;
+
+private:
+    StavNacitania NacitajObsah(QByteArray& obsah, QString& chyba);
+    void PoNacitani(std::optional<MiestoPoskodenia>& poskodenie);
+
+    bool nacitany_ = false;
+    bool zablokovany_ = false;
+    std::optional<MiestoPoskodenia> poskodenie_;
+};

@@ -1,0 +1,161 @@
+#include "DatabaseFile.h"
+#include "DatabazaNakupov.h"
+#include "DatabazaTovaru.h"
+#include "Priklady.h"
+#include "WorkDir.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DatabaseFile;
+
+// Runs the second copy in `adresar`: its exit code and what it said.
+std::pair<int, QString> DruhaKopia(const QString& adresar)
+{
+    QProcess proces;
+    proces.start(QStringLiteral(DRUHA_KOPIA), {adresar});
+    if (!proces.waitForFinished(30000))
+        return {-1, QStringLiteral("did not finish")};
+    return {proces.exitCode(), QString::fromUtf8(proces.readAllStandardOutput())};
+}
+
+TEST(Zamok, ASecondCopyIsRefusedWhileTheFirstWorksOn)
+{
+    WorkDir dir;
+    DatabazaTovaru tovary;
+    DatabazaNakupov nakupy;
+    ASSERT_TRUE(tovary.Otvor());
+    ASSERT_TRUE(nakupy.Otvor());
+    tovary.Nacitaj();
+    nakupy.Nacitaj();
+
+    const auto [kod, sprava] = DruhaKopia(dir.path(QString()));
+    EXPECT_EQ(kod, 1);
+    EXPECT_TRUE(sprava.contains(QStringLiteral("tovar.dtb")) &&
+                sprava.contains(QStringLiteral("iný program")))
+        << sprava.toStdString();
+    // In this process too, and for the purchases file on its own.
+    DatabazaTovaru druheTovary;
+    EXPECT_FALSE(druheTovary.Otvor());
+    DatabazaNakupov druheNakupy;
+    EXPECT_FALSE(druheNakupy.Otvor());
+
+    // The first copy goes on untouched.
+    Hudba pracovny = PrikladTovaru();
+    ASSERT_TRUE(tovary.UlozNovyTovar(pracovny)) << tovary.PoslednaChyba().toStdString();
+    ASSERT_TRUE(nakupy.UlozNakup(*PrikladNakupu()));
+    EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + ZaznamPrikladuTovaru());
+    EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
+
+    tovary.Zatvor();
+    nakupy.Zatvor();
+    EXPECT_EQ(DruhaKopia(dir.path(QString())).first, 0);
+}
+
+TEST(Zamok, TheLockEndsWithTheFileAndFollowsARename)
+{
+    WorkDir dir;
+    {
+        DatabaseFile prvy;
+        ASSERT_TRUE(prvy.open(dir.path("a")));
+        DatabaseFile druhy;
+        EXPECT_FALSE(druhy.open(dir.path("a")));
+        EXPECT_FALSE(druhy.isOpen());
+        ASSERT_TRUE(prvy.rename(dir.path("b")));
+        EXPECT_EQ(prvy.path(), dir.path("b"));
+        EXPECT_FALSE(druhy.open(dir.path("b")));
+        EXPECT_TRUE(druhy.open(dir.path("a"))) << "a new file by the old name";
+    }
+    DatabaseFile znova;
+    EXPECT_TRUE(znova.open(dir.path("b")));
+}
+
+TEST(DatabaseFile, ReadsWritesAndReportsShortReads)
+{
+    WorkDir dir;
+    dir.write("f", "0123456789");
+    DatabaseFile f;
+    ASSERT_TRUE(f.open(dir.path("f")));
+    EXPECT_EQ(f.size(), 10);
+    char buf[8] = {};
+    ASSERT_TRUE(f.seek(6));
+    EXPECT_EQ(f.read(buf, 8), 4);
+    EXPECT_EQ(QByteArray(buf, 4), "6789");
+    EXPECT_EQ(f.position(), 10);
+    EXPECT_EQ(f.read(buf, 8), 0);
+    ASSERT_TRUE(f.seek(12));
+    ASSERT_TRUE(f.write("ab", 2));
+    ASSERT_TRUE(f.flush());
+    EXPECT_EQ(dir.read("f"), QByteArray("0123456789\0\0ab", 14));
+    ASSERT_TRUE(f.truncate(3));
+    EXPECT_EQ(f.size(), 3);
+    EXPECT_FALSE(f.seek(-1));
+    EXPECT_FALSE(f.errorString().isEmpty());
+}
+
+TEST(DatabaseFile, OpenModes)
+{
+    WorkDir dir;
+    dir.write("f", "old");
+    {
+        DatabaseFile f;
+        ASSERT_TRUE(f.open(dir.path("f"), DatabaseFile::OpenMode::OpenOrCreate));
+        EXPECT_EQ(f.size(), 3);
+    }
+    {
+        DatabaseFile f;
+        EXPECT_FALSE(f.open(dir.path("f"), DatabaseFile::OpenMode::NewOnly));
+        EXPECT_EQ(dir.read("f"), "old");
+        ASSERT_TRUE(f.open(dir.path("g"), DatabaseFile::OpenMode::NewOnly));
+    }
+    {
+        DatabaseFile drziaci;
+        ASSERT_TRUE(drziaci.open(dir.path("f")));
+        DatabaseFile f;
+        EXPECT_FALSE(f.open(dir.path("f"), DatabaseFile::OpenMode::Truncate));
+        EXPECT_EQ(dir.read("f"), "old") << "a locked file is not emptied";
+    }
+    DatabaseFile f;
+    ASSERT_TRUE(f.open(dir.path("f"), DatabaseFile::OpenMode::Truncate));
+    EXPECT_EQ(f.size(), 0);
+    DatabaseFile chyba;
+    EXPECT_FALSE(chyba.open(dir.path("missing/f")));
+    EXPECT_FALSE(chyba.errorString().isEmpty());
+    EXPECT_EQ(chyba.size(), -1);
+    EXPECT_FALSE(chyba.write("x", 1));
+}
+
+TEST(DatabaseFile, AWriteBudgetStopsWritingPartWay)
+{
+    WorkDir dir;
+    DatabaseFile f;
+    ASSERT_TRUE(f.open(dir.path("f")));
+    f.setWriteBudgetForTesting(6);
+    EXPECT_TRUE(f.write("abcd", 4));
+    EXPECT_FALSE(f.write("efgh", 4));
+    EXPECT_FALSE(f.errorString().isEmpty());
+    EXPECT_EQ(dir.read("f"), "abcdef");
+    EXPECT_FALSE(f.write("i", 1));
+    f.setWriteBudgetForTesting(-1);
+    EXPECT_TRUE(f.write("i", 1));
+    EXPECT_EQ(dir.read("f"), "abcdefi");
+}
+
+TEST(DatabaseFile, LinkKeepsBothNames)
+{
+    WorkDir dir;
+    dir.write("a", "data");
+    QString chyba;
+    ASSERT_TRUE(DatabaseFile::link(dir.path("a"), dir.path("b"), &chyba)) << chyba.toStdString();
+    EXPECT_EQ(dir.read("b"), "data");
+    EXPECT_FALSE(DatabaseFile::link(dir.path("a"), dir.path("b"), &chyba));
+    EXPECT_FALSE(chyba.isEmpty());
+    ASSERT_TRUE(DatabaseFile::remove(dir.path("b")));
+    EXPECT_FALSE(dir.exists("b"));
+    EXPECT_TRUE(DatabaseFile::remove(dir.path("b"))) << "a missing file is no error";
+}
+
+} // namespace

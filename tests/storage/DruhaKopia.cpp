@@ -1,0 +1,26 @@
+// A second copy of the program, reduced to what it does first: open both databases in the
+// directory it is given. Exit code 0 when it could, 1 when it was refused (the reason on stdout).
+#include "DatabazaNakupov.h"
+#include "DatabazaTovaru.h"
+
+#include <QString>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    const QString adresar = QString::fromLocal8Bit(argv[1]);
+    DatabazaTovaru tovary(adresar);
+    DatabazaNakupov nakupy(adresar);
+    if (!tovary.Otvor()) {
+        std::fputs(tovary.PoslednaChyba().toUtf8().constData(), stdout);
+        return 1;
+    }
+    if (!nakupy.Otvor()) {
+        std::fputs(nakupy.PoslednaChyba().toUtf8().constData(), stdout);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,271 @@
+#include "DatabazaNakupov.h"
+#include "DatabazaTovaru.h"
+#include "FormatNakupov.h"
+#include "FormatTovaru.h"
+#include "Priklady.h"
+#include "WorkDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray HlavickaTovaru = "TOVAR";
+const QByteArray HlavickaNakupov = "NAKUP";
+
+// Both files opened and loaded in the working directory, as at start.
+struct Databazy {
+    DatabazaTovaru tovary;
+    DatabazaNakupov nakupy;
+    Nacitanie<Hudba> nacitaneTovary;
+    Nacitanie<Nakup> nacitaneNakupy;
+
+    Databazy()
+    {
+        EXPECT_TRUE(tovary.Otvor()) << tovary.PoslednaChyba().toStdString();
+        EXPECT_TRUE(nakupy.Otvor()) << nakupy.PoslednaChyba().toStdString();
+        nacitaneTovary = tovary.Nacitaj();
+        nacitaneNakupy = nakupy.Nacitaj();
+        EXPECT_EQ(nacitaneTovary.Stav, StavNacitania::Nacitane);
+        EXPECT_EQ(nacitaneNakupy.Stav, StavNacitania::Nacitane);
+    }
+    // Ends this run, so that the files can be opened again as at the next start.
+    void Zatvor()
+    {
+        tovary.Zatvor();
+        nakupy.Zatvor();
+    }
+};
+
+TEST(Format, AnEmptyDirectoryGetsTheTwoHeaders)
+{
+    WorkDir dir;
+    Databazy db;
+    EXPECT_TRUE(db.nacitaneTovary.Zaznamy.empty());
+    EXPECT_TRUE(db.nacitaneNakupy.Zaznamy.empty());
+    EXPECT_FALSE(db.nacitaneTovary.Poskodenie);
+    EXPECT_EQ(dir.read("tovar.dtb"), HlavickaTovaru);
+    EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov);
+}
+
+TEST(Format, TheExampleGoodsRecordIsWrittenByteForByteAndReadBack)
+{
+    WorkDir dir;
+    Databazy db;
+    Hudba pracovny = PrikladTovaru();
+    auto novy = db.tovary.UlozNovyTovar(pracovny);
+    ASSERT_TRUE(novy) << db.tovary.PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb"), HlavickaTovaru + ZaznamPrikladuTovaru());
+    EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
+
+    Hudba ocakavany = PrikladTovaru();
+    ocakavany.PoziciaZaznamu = 5;
+    OcakavajRovnake(*novy, ocakavany);
+
+    db.Zatvor();
+    Databazy poReStarte;
+    ASSERT_EQ(poReStarte.nacitaneTovary.Zaznamy.size(), 1u);
+    OcakavajRovnake(*poReStarte.nacitaneTovary.Zaznamy[0], *novy);
+}
+
+TEST(Format, TheExamplePurchaseRecordIsWrittenByteForByteAndReadBack)
+{
+    WorkDir dir;
+    Databazy db;
+    auto kosik = PrikladNakupu();
+    auto ulozeny = db.nakupy.UlozNakup(*kosik);
+    ASSERT_TRUE(ulozeny) << db.nakupy.PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov + ZaznamPrikladuNakupu());
+    EXPECT_EQ(kosik->PoziciaZaznamu, 5u);
+    OcakavajRovnake(*ulozeny, *kosik);
+    ASSERT_EQ(kosik->Polozky->size(), 1u) << "the basket keeps its lines";
+    EXPECT_NE((*ulozeny->Polozky)[0].get(), (*kosik->Polozky)[0].get());
+
+    db.Zatvor();
+    Databazy poReStarte;
+    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy.size(), 1u);
+    OcakavajRovnake(*poReStarte.nacitaneNakupy.Zaznamy[0], *ulozeny);
+}
+
+TEST(Format, EmptyTextsAndEmptyPurchases)
+{
+    WorkDir dir;
+    Databazy db;
+    Hudba prazdny;
+    prazdny.NastavZarucnuDobu(AkoDni, -1);
+    auto tovar = db.tovary.UlozNovyTovar(prazdny);
+    ASSERT_TRUE(tovar);
+    EXPECT_EQ(tovar->DajNazov(), QStringLiteral(" - "));
+    const QByteArray subor = dir.read("tovar.dtb");
+    ASSERT_EQ(subor.size(), 5 + 42);
+    EXPECT_EQ(subor.mid(5, 4), hexBytes("26 00 00 00"));
+
+    Nakup bezPoloziek;
+    bezPoloziek.Polozky.emplace();
+    ASSERT_TRUE(db.nakupy.UlozNakup(bezPoloziek));
+    Nakup sPrazdnymNazvom;
+    sPrazdnymNazvom.Polozky.emplace();
+    sPrazdnymNazvom.Polozky->push_back(std::make_unique<PolozkaNakupu>());
+    ASSERT_TRUE(db.nakupy.UlozNakup(sPrazdnymNazvom));
+    const QByteArray nakupy = dir.read("nakupy.dtb");
+    ASSERT_EQ(nakupy.size(), 5 + 20 + 30);
+    EXPECT_EQ(nakupy.mid(5, 4), hexBytes("10 00 00 00"));
+    EXPECT_EQ(nakupy.mid(25, 4), hexBytes("1a 00 00 00"));
+    EXPECT_EQ(nakupy.mid(45, 2), hexBytes("09 00"));
+
+    db.Zatvor();
+    Databazy poReStarte;
+    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy.size(), 2u);
+    EXPECT_TRUE(poReStarte.nacitaneNakupy.Zaznamy[0]->Polozky->empty());
+    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy[1]->Polozky->size(), 1u);
+    EXPECT_EQ((*poReStarte.nacitaneNakupy.Zaznamy[1]->Polozky)[0]->NazovTovaru, QString());
+}
+
+TEST(Format, DeletedRecordsAreSkippedWhateverTheirMark)
+{
+    WorkDir dir;
+    QByteArray zmazany = ZaznamPrikladuTovaru();
+    zmazany[4] = char(0xFF);
+    QByteArray inakZmazany = ZaznamPrikladuTovaru();
+    inakZmazany[4] = 1;
+    dir.write("tovar.dtb", HlavickaTovaru + zmazany + inakZmazany + ZaznamPrikladuTovaru());
+    Databazy db;
+    ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 1u);
+    EXPECT_FALSE(db.nacitaneTovary.Poskodenie);
+    EXPECT_EQ(db.nacitaneTovary.Zaznamy[0]->PoziciaZaznamu, 5u + 2 * 47);
+}
+
+TEST(Format, WarrantiesSnapToTheTableWhenRead)
+{
+    const std::pair<std::int32_t, std::int32_t> pripady[] = {
+        {10, 7}, {2000, 1080}, {30, 30}, {0, -1}, {-5, -1}};
+    for (const auto& [ulozene, nacitane] : pripady) {
+        QByteArray zaznam = ZaznamPrikladuTovaru();
+        zaznam.replace(32, 4, QByteArray(reinterpret_cast<const char*>(&ulozene), 4));
+        auto vysledok = FormatTovaru::Rozober(HlavickaTovaru + zaznam);
+        ASSERT_EQ(vysledok.Zaznamy.size(), 1u);
+        std::int32_t dni = 0;
+        vysledok.Zaznamy[0]->DajZarucnuDobu(AkoDni, &dni);
+        EXPECT_EQ(dni, nacitane) << "stored " << ulozene;
+    }
+}
+
+TEST(Format, SlovakLettersAreWindows1250BytesThroughWriteRestartAndCleanup)
+{
+    WorkDir dir;
+    const QByteArray ocakavane = hexBytes("8e 6c 74 fd 20 6b f4 f2"); // "Žltý kôň"
+    {
+        Databazy db;
+        Hudba pracovny = PrikladTovaru();
+        pracovny.NastavInterpreta(QStringLiteral("Žltý kôň"));
+        pracovny.NastavAlbum(QStringLiteral("Ďateľ"));
+        pracovny.NastavMernuJednotku(QStringLiteral("kús"));
+        ASSERT_TRUE(db.tovary.UlozNovyTovar(pracovny));
+        auto kosik = PrikladNakupu();
+        (*kosik->Polozky)[0]->NazovTovaru = QStringLiteral("Žltý kôň - Ďateľ");
+        ASSERT_TRUE(db.nakupy.UlozNakup(*kosik));
+    }
+    const QByteArray tovar = dir.read("tovar.dtb");
+    EXPECT_EQ(tovar.mid(10, ocakavane.size() + 7), ocakavane + hexBytes("00 cf 61 74 65 be 00"));
+    EXPECT_EQ(tovar.right(4), hexBytes("6b fa 73 00"));
+    EXPECT_EQ(dir.read("nakupy.dtb").mid(26, ocakavane.size()), ocakavane);
+
+    Databazy db;
+    ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 1u);
+    EXPECT_EQ(db.nacitaneTovary.Zaznamy[0]->DajNazov(), QStringLiteral("Žltý kôň - Ďateľ"));
+    EXPECT_EQ((*db.nacitaneNakupy.Zaznamy[0]->Polozky)[0]->NazovTovaru, QStringLiteral("Žltý kôň - Ďateľ"));
+    Hudba pracovny;
+    ASSERT_TRUE(db.tovary.Vycisti(db.nacitaneTovary.Zaznamy, pracovny))
+        << db.tovary.PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb"), tovar);
+}
+
+TEST(Format, EveryByteOfATextSurvivesALoadAndARewrite)
+{
+    QByteArray vsetky;
+    for (int b = 1; b < 256; ++b)
+        vsetky.append(char(b));
+    for (qsizetype od = 0; od < vsetky.size(); od += 100) {
+        const QByteArray text = vsetky.mid(od, 100);
+        QByteArray zaznam = ZaznamPrikladuTovaru();
+        zaznam.replace(5, 2, text); // in place of the artist "AB"
+        const std::uint32_t dlzka = std::uint32_t(zaznam.size() - 4);
+        zaznam.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&dlzka), 4));
+        auto vysledok = FormatTovaru::Rozober(HlavickaTovaru + zaznam);
+        ASSERT_EQ(vysledok.Zaznamy.size(), 1u) << od;
+        EXPECT_EQ(ZaznamTovaru(*vysledok.Zaznamy[0]), zaznam) << od;
+    }
+}
+
+TEST(Format, TextsThatCannotBeStoredAreRefusedAndNothingIsWritten)
+{
+    WorkDir dir;
+    Databazy db;
+    const QString dlhy(109, QLatin1Char('x'));
+    struct Pripad {
+        const char* nazov;
+        void (*uprav)(Hudba&, const QString&);
+    };
+    const Pripad pripady[] = {
+        {"a character outside windows-1250",
+         [](Hudba& t, const QString&) { t.NastavAlbum(QStringLiteral("日本")); }},
+        {"a zero character", [](Hudba& t, const QString&) { t.NastavMernuJednotku(QString(QChar(0))); }},
+        {"a record over 256 bytes",
+         [](Hudba& t, const QString& d) {
+             t.NastavInterpreta(d);
+             t.NastavAlbum(d + QLatin1Char('y'));
+         }},
+    };
+    for (const Pripad& p : pripady) {
+        Hudba pracovny = PrikladTovaru();
+        p.uprav(pracovny, dlhy);
+        EXPECT_FALSE(db.tovary.UlozNovyTovar(pracovny)) << p.nazov;
+        EXPECT_FALSE(db.tovary.PoslednaChyba().isEmpty()) << p.nazov;
+        EXPECT_EQ(pracovny.PoziciaZaznamu, 0u) << p.nazov;
+    }
+    EXPECT_EQ(dir.read("tovar.dtb"), HlavickaTovaru);
+
+    // 218 bytes of text make the longest record there is.
+    Hudba najdlhsi = PrikladTovaru();
+    najdlhsi.NastavInterpreta(dlhy);
+    najdlhsi.NastavAlbum(dlhy);
+    najdlhsi.NastavMernuJednotku(QString());
+    ASSERT_TRUE(db.tovary.UlozNovyTovar(najdlhsi)) << db.tovary.PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb").mid(5, 4), hexBytes("00 01 00 00"));
+}
+
+TEST(Format, ALineNameLongerThan118BytesIsRefused)
+{
+    WorkDir dir;
+    Databazy db;
+    auto kosik = PrikladNakupu();
+    (*kosik->Polozky)[0]->NazovTovaru = QString(119, QChar(0x17D)); // Ž, one byte each
+    EXPECT_FALSE(db.nakupy.UlozNakup(*kosik));
+    EXPECT_TRUE(db.nakupy.PoslednaChyba().contains(QStringLiteral("118")))
+        << db.nakupy.PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov);
+
+    (*kosik->Polozky)[0]->NazovTovaru.chop(1);
+    auto ulozeny = db.nakupy.UlozNakup(*kosik);
+    ASSERT_TRUE(ulozeny) << db.nakupy.PoslednaChyba().toStdString();
+    EXPECT_EQ(quint8(dir.read("nakupy.dtb")[25]), 127);
+    OcakavajRovnake(*ulozeny, *kosik);
+}
+
+TEST(Format, PurchasesLoadInTheOrderTheyWereConfirmed)
+{
+    WorkDir dir;
+    {
+        Databazy db;
+        for (int i = 1; i <= 3; ++i) {
+            auto kosik = PrikladNakupu();
+            kosik->NastavCenuCelkom(float(i));
+            ASSERT_TRUE(db.nakupy.UlozNakup(*kosik));
+        }
+    }
+    Databazy db;
+    ASSERT_EQ(db.nacitaneNakupy.Zaznamy.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(db.nacitaneNakupy.Zaznamy[std::size_t(i)]->DajCenuCelkom(), float(i + 1));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "Priklady.h"
+
+#include "FormatTovaru.h"
+#include "WorkDir.h"
+
+Hudba PrikladTovaru()
+{
+    Hudba t;
+    t.NastavInterpreta(QStringLiteral("AB"));
+    t.NastavAlbum(QStringLiteral("C"));
+    t.NastavNazov(QStringLiteral("AB - C"));
+    t.NastavNosic(3);
+    t.NastavZaner(19);
+    t.NastavDPH(20);
+    t.NastavNakupnuCenu(100);
+    t.NastavPredajnuCenu(120);
+    t.NastavJednotkovuCenu(120);
+    t.NastavStavNaSklade(5);
+    t.NastavZarucnuDobu(AkoDni, 30);
+    t.NastavDatumVyroby(37714);
+    t.NastavMernuJednotku(QStringLiteral("ks"));
+    return t;
+}
+
+QByteArray ZaznamPrikladuTovaru()
+{
+    return hexBytes(
+        "2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 00 00 f0 42 00 00 a0 40 "
+        "1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00");
+}
+
+std::unique_ptr<Nakup> PrikladNakupu()
+{
+    auto n = std::make_unique<Nakup>();
+    n->NastavDatumNakupu(37714);
+    n->NastavCenuCelkom(240);
+    n->Polozky.emplace();
+    auto p = std::make_unique<PolozkaNakupu>();
+    p->NazovTovaru = QStringLiteral("AB - C");
+    p->Mnozstvo = 2;
+    p->Cena = 120;
+    n->Polozky->push_back(std::move(p));
+    return n;
+}
+
+QByteArray ZaznamPrikladuNakupu()
+{
+    return hexBytes(
+        "20 00 00 00 00 00 00 00 40 6a e2 40 00 00 70 43 01 00 00 00 0f 41 42 20 2d 20 43 00 00 00 00 40 "
+        "00 00 f0 42");
+}
+
+QByteArray ZaznamTovaru(const Hudba& tovar)
+{
+    QByteArray zaznam;
+    QString chyba;
+    EXPECT_TRUE(FormatTovaru::Zloz(tovar, zaznam, chyba)) << chyba.toStdString();
+    return zaznam;
+}
+
+void OcakavajRovnake(const Hudba& a, const Hudba& b)
+{
+    EXPECT_EQ(a.DajNazov(), b.DajNazov());
+    EXPECT_EQ(a.DajInterpreta(), b.DajInterpreta());
+    EXPECT_EQ(a.DajAlbum(), b.DajAlbum());
+    EXPECT_EQ(a.DajNosic(), b.DajNosic());
+    EXPECT_EQ(a.DajZaner(), b.DajZaner());
+    EXPECT_EQ(a.DajDPH(), b.DajDPH());
+    EXPECT_EQ(a.DajNakupnuCenu(), b.DajNakupnuCenu());
+    EXPECT_EQ(a.DajPredajnuCenu(), b.DajPredajnuCenu());
+    EXPECT_EQ(a.DajJednotkovuCenu(), b.DajJednotkovuCenu());
+    EXPECT_EQ(a.DajStavNaSklade(), b.DajStavNaSklade());
+    std::int32_t da = 0, db = 0;
+    a.DajZarucnuDobu(AkoDni, &da);
+    b.DajZarucnuDobu(AkoDni, &db);
+    EXPECT_EQ(da, db);
+    EXPECT_EQ(a.DajDatumVyroby(), b.DajDatumVyroby());
+    EXPECT_EQ(a.DajMernuJednotku(), b.DajMernuJednotku());
+    EXPECT_EQ(a.PoziciaZaznamu, b.PoziciaZaznamu);
+}
+
+void OcakavajRovnake(const Nakup& a, const Nakup& b)
+{
+    EXPECT_EQ(a.DajDatumNakupu(), b.DajDatumNakupu());
+    EXPECT_EQ(a.DajCenuCelkom(), b.DajCenuCelkom());
+    ASSERT_EQ(a.Polozky.has_value(), b.Polozky.has_value());
+    if (!a.Polozky)
+        return;
+    ASSERT_EQ(a.Polozky->size(), b.Polozky->size());
+    for (std::size_t i = 0; i < a.Polozky->size(); ++i) {
+        EXPECT_EQ((*a.Polozky)[i]->NazovTovaru, (*b.Polozky)[i]->NazovTovaru);
+        EXPECT_EQ((*a.Polozky)[i]->Mnozstvo, (*b.Polozky)[i]->Mnozstvo);
+        EXPECT_EQ((*a.Polozky)[i]->Cena, (*b.Polozky)[i]->Cena);
+    }
+}
+
+::testing::AssertionResult LisiSaLenBajtom(const QByteArray& povodne, const QByteArray& teraz,
+                                           qsizetype pozicia, char hodnota)
+{
+    if (povodne.size() != teraz.size())
+        return ::testing::AssertionFailure() << "size " << povodne.size() << " became " << teraz.size();
+    for (qsizetype i = 0; i < povodne.size(); ++i) {
+        const bool ma = i == pozicia ? teraz[i] == hodnota : teraz[i] == povodne[i];
+        if (!ma)
+            return ::testing::AssertionFailure() << "byte " << i << " is " << int(quint8(teraz[i]));
+    }
+    return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Hudba.h"
+#include "Nakup.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The example goods item and purchase whose records are 47 and 36 bytes long.
+Hudba PrikladTovaru();
+QByteArray ZaznamPrikladuTovaru();
+std::unique_ptr<Nakup> PrikladNakupu();
+QByteArray ZaznamPrikladuNakupu();
+
+// The record bytes the writer gives an item.
+QByteArray ZaznamTovaru(const Hudba& tovar);
+
+// Every stored field, the composed name and the record position.
+void OcakavajRovnake(const Hudba& a, const Hudba& b);
+// The date, the total and every line.
+void OcakavajRovnake(const Nakup& a, const Nakup& b);
+
+// `povodne` and `teraz` differ in exactly the byte at `pozicia`, which became `hodnota`.
+::testing::AssertionResult LisiSaLenBajtom(const QByteArray& povodne, const QByteArray& teraz,
+                                           qsizetype pozicia, char hodnota);

@@ -1,0 +1,271 @@
+#include "DatabazaNakupov.h"
+#include "DatabazaTovaru.h"
+#include "Priklady.h"
+#include "WorkDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A goods file with the example item three times, loaded.
+struct TriTovary {
+    WorkDir dir;
+    DatabazaTovaru db;
+    Nacitanie<Hudba> nacitanie;
+
+    TriTovary()
+    {
+        const QByteArray t = ZaznamPrikladuTovaru();
+        dir.write("tovar.dtb", "TOVAR" + t + t + t);
+        EXPECT_TRUE(db.Otvor());
+        nacitanie = db.Nacitaj();
+        EXPECT_EQ(nacitanie.Zaznamy.size(), 3u);
+    }
+    Hudba& Tovar(std::size_t i) { return *nacitanie.Zaznamy[i]; }
+};
+
+TEST(Zapis, DeletingChangesExactlyOneByte)
+{
+    TriTovary f;
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    ASSERT_TRUE(f.db.OznacZmazany(f.Tovar(1).PoziciaZaznamu));
+    EXPECT_TRUE(LisiSaLenBajtom(predtym, f.dir.read("tovar.dtb"), 52 + 4, char(0xFF)));
+
+    DatabazaTovaru poReStarte;
+    f.db.Zatvor();
+    ASSERT_TRUE(poReStarte.Otvor());
+    auto znova = poReStarte.Nacitaj();
+    ASSERT_EQ(znova.Zaznamy.size(), 2u);
+    EXPECT_EQ(znova.Zaznamy[0]->PoziciaZaznamu, 5u);
+    EXPECT_EQ(znova.Zaznamy[1]->PoziciaZaznamu, 99u);
+}
+
+TEST(Zapis, AMarkOnlyHitsTheFlagOfALiveRecord)
+{
+    TriTovary f;
+    ASSERT_TRUE(f.db.OznacZmazany(52));
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    for (std::uint32_t pozicia : {0u, 4u, 6u, 52u, 53u, 146u, 1000u}) {
+        EXPECT_FALSE(f.db.OznacZmazany(pozicia)) << pozicia;
+        EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
+    }
+    EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
+}
+
+TEST(Zapis, AChangeAppendsOneRecordAndMarksOne)
+{
+    TriTovary f;
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    Hudba pracovny = f.Tovar(1);
+    pracovny.NastavAlbum(QStringLiteral("Nový"));
+    pracovny.NastavStavNaSklade(7);
+    auto novy = f.db.UlozZmenenyTovar(pracovny);
+    ASSERT_TRUE(novy) << f.db.PoslednaChyba().toStdString();
+
+    QByteArray ocakavane = predtym;
+    ocakavane[52 + 4] = char(0xFF);
+    ocakavane += ZaznamTovaru(pracovny);
+    EXPECT_EQ(f.dir.read("tovar.dtb"), ocakavane);
+    EXPECT_EQ(pracovny.PoziciaZaznamu, std::uint32_t(predtym.size()));
+    EXPECT_EQ(novy->PoziciaZaznamu, std::uint32_t(predtym.size()));
+    EXPECT_EQ(novy->DajNazov(), QStringLiteral("AB - Nový"));
+
+    // Changed twice: two of its three records marked, and a restart lists the last version only.
+    pracovny = *novy;
+    pracovny.NastavStavNaSklade(8);
+    ASSERT_TRUE(f.db.UlozZmenenyTovar(pracovny));
+    f.db.Zatvor();
+    DatabazaTovaru poReStarte;
+    ASSERT_TRUE(poReStarte.Otvor());
+    auto znova = poReStarte.Nacitaj();
+    ASSERT_EQ(znova.Zaznamy.size(), 3u);
+    EXPECT_EQ(znova.Zaznamy[2]->DajStavNaSklade(), 8);
+    EXPECT_EQ(znova.Zaznamy[2]->DajAlbum(), QStringLiteral("Nový"));
+}
+
+TEST(Zapis, AChangeOfARecordThatIsNotLiveIsRefusedBeforeAnythingIsWritten)
+{
+    TriTovary f;
+    ASSERT_TRUE(f.db.OznacZmazany(52));
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    for (std::uint32_t pozicia : {52u, 0u, 60u}) {
+        Hudba pracovny = PrikladTovaru();
+        pracovny.PoziciaZaznamu = pozicia;
+        EXPECT_FALSE(f.db.UlozZmenenyTovar(pracovny)) << pozicia;
+        EXPECT_EQ(pracovny.PoziciaZaznamu, pozicia);
+    }
+    EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
+}
+
+TEST(Zapis, ANewItemInMemoryEqualsWhatARestartLoads)
+{
+    TriTovary f;
+    Hudba pracovny = PrikladTovaru();
+    pracovny.NastavZarucnuDobu(AkoDni, 720);
+    pracovny.NastavDatumVyroby(40000.5);
+    auto novy = f.db.UlozNovyTovar(pracovny);
+    ASSERT_TRUE(novy);
+    f.db.Zatvor();
+    DatabazaTovaru poReStarte;
+    ASSERT_TRUE(poReStarte.Otvor());
+    auto znova = poReStarte.Nacitaj();
+    ASSERT_EQ(znova.Zaznamy.size(), 4u);
+    OcakavajRovnake(*znova.Zaznamy[3], *novy);
+
+    Hudba citany;
+    ASSERT_EQ(poReStarte.CitajTovar(citany, novy->PoziciaZaznamu), DatabazaTovaru::Zaznam::Zivy);
+    OcakavajRovnake(citany, *novy);
+    ASSERT_TRUE(poReStarte.OznacZmazany(novy->PoziciaZaznamu));
+    EXPECT_EQ(poReStarte.CitajTovar(citany, novy->PoziciaZaznamu), DatabazaTovaru::Zaznam::Zmazany);
+}
+
+// Failures of writing: a full disk half way through, or a flush that does not reach the disk.
+struct Zlyhanie {
+    const char* nazov;
+    std::function<void(platform::DatabaseFile&)> nastav;
+};
+
+void PrintTo(const Zlyhanie& z, std::ostream* os)
+{
+    *os << z.nazov;
+}
+
+class ZlyhanyZapis : public ::testing::TestWithParam<Zlyhanie> {};
+
+TEST_P(ZlyhanyZapis, ANewItemIsReportedAndNothingChanges)
+{
+    TriTovary f;
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    Hudba pracovny = PrikladTovaru();
+    pracovny.PoziciaZaznamu = 99;
+    GetParam().nastav(f.db.Subor());
+    EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
+    EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
+    EXPECT_EQ(pracovny.PoziciaZaznamu, 99u);
+    EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
+
+    // The failure is over: the next append goes where the failed one would have.
+    f.db.Subor().setWriteBudgetForTesting(-1);
+    f.db.Subor().setFlushFailsForTesting(false);
+    auto novy = f.db.UlozNovyTovar(pracovny);
+    ASSERT_TRUE(novy) << f.db.PoslednaChyba().toStdString();
+    EXPECT_EQ(novy->PoziciaZaznamu, std::uint32_t(predtym.size()));
+}
+
+TEST_P(ZlyhanyZapis, AChangedItemIsReportedAndNothingChanges)
+{
+    TriTovary f;
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    Hudba pracovny = f.Tovar(2);
+    pracovny.NastavAlbum(QStringLiteral("Iný"));
+    GetParam().nastav(f.db.Subor());
+    EXPECT_FALSE(f.db.UlozZmenenyTovar(pracovny));
+    EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
+    EXPECT_EQ(pracovny.PoziciaZaznamu, 99u);
+    EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
+}
+
+TEST_P(ZlyhanyZapis, APurchaseIsReportedAndNothingChanges)
+{
+    WorkDir dir;
+    dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
+    DatabazaNakupov db;
+    ASSERT_TRUE(db.Otvor());
+    db.Nacitaj();
+    auto kosik = PrikladNakupu();
+    GetParam().nastav(db.Subor());
+    EXPECT_FALSE(db.UlozNakup(*kosik));
+    EXPECT_FALSE(db.PoslednaChyba().isEmpty());
+    EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
+    EXPECT_EQ(kosik->Polozky->size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sposoby, ZlyhanyZapis,
+    ::testing::Values(
+        Zlyhanie{"NothingWritten", [](platform::DatabaseFile& s) { s.setWriteBudgetForTesting(0); }},
+        Zlyhanie{"HalfWritten", [](platform::DatabaseFile& s) { s.setWriteBudgetForTesting(20); }},
+        Zlyhanie{"FlushFails", [](platform::DatabaseFile& s) { s.setFlushFailsForTesting(true); }}),
+    [](const auto& info) { return std::string(info.param.nazov); });
+
+TEST(Zapis, AFailedMarkCutsTheAppendedVersionOffAgain)
+{
+    TriTovary f;
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    Hudba pracovny = f.Tovar(0);
+    pracovny.NastavStavNaSklade(1);
+    // Enough for the new record, not for the mark.
+    f.db.Subor().setWriteBudgetForTesting(ZaznamTovaru(pracovny).size());
+    EXPECT_FALSE(f.db.UlozZmenenyTovar(pracovny));
+    EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
+    EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
+}
+
+TEST(Zapis, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)
+{
+    TriTovary f;
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    f.db.Subor().setWriteBudgetForTesting(20);
+    f.db.Subor().setTruncateFailsForTesting(true);
+    Hudba pracovny = PrikladTovaru();
+    EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
+    EXPECT_EQ(f.dir.read("tovar.dtb"), predtym + ZaznamPrikladuTovaru().left(20));
+
+    f.db.Subor().setWriteBudgetForTesting(-1);
+    f.db.Subor().setTruncateFailsForTesting(false);
+    EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
+    EXPECT_FALSE(f.db.OznacZmazany(5));
+    EXPECT_TRUE(f.db.PoslednaChyba().contains(QStringLiteral("už nič nezapíše")))
+        << f.db.PoslednaChyba().toStdString();
+    EXPECT_EQ(f.dir.read("tovar.dtb"), predtym + ZaznamPrikladuTovaru().left(20));
+
+    // The next start finds the torn record.
+    f.db.Zatvor();
+    DatabazaTovaru poReStarte;
+    ASSERT_TRUE(poReStarte.Otvor());
+    auto znova = poReStarte.Nacitaj();
+    EXPECT_EQ(znova.Zaznamy.size(), 3u);
+    ASSERT_TRUE(znova.Poskodenie);
+    EXPECT_EQ(znova.Poskodenie->Pozicia, std::uint32_t(predtym.size()));
+}
+
+TEST(Zapis, AMarkThatMayNotHaveReachedTheDiskIsTakenBack)
+{
+    TriTovary f;
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    f.db.Subor().setFlushFailsForTesting(true);
+    EXPECT_FALSE(f.db.OznacZmazany(52));
+    EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
+    EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
+    f.db.Subor().setFlushFailsForTesting(false);
+    ASSERT_TRUE(f.db.OznacZmazany(52)) << f.db.PoslednaChyba().toStdString();
+    EXPECT_TRUE(LisiSaLenBajtom(predtym, f.dir.read("tovar.dtb"), 56, char(0xFF)));
+}
+
+TEST(Zapis, WhenAMarkCannotBeTakenBackNothingMoreIsWritten)
+{
+    TriTovary f;
+    f.db.Subor().setFlushFailsForTesting(true);
+    f.db.Subor().setWriteBudgetForTesting(1);
+    EXPECT_FALSE(f.db.OznacZmazany(52));
+    f.db.Subor().setFlushFailsForTesting(false);
+    f.db.Subor().setWriteBudgetForTesting(-1);
+    Hudba pracovny = PrikladTovaru();
+    EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
+    EXPECT_TRUE(f.db.PoslednaChyba().contains(QStringLiteral("už nič nezapíše")))
+        << f.db.PoslednaChyba().toStdString();
+}
+
+TEST(Zapis, NothingIsWrittenBeforeTheFileIsLoaded)
+{
+    WorkDir dir;
+    DatabazaTovaru db;
+    ASSERT_TRUE(db.Otvor());
+    Hudba pracovny = PrikladTovaru();
+    EXPECT_FALSE(db.UlozNovyTovar(pracovny));
+    EXPECT_EQ(dir.read("tovar.dtb"), QByteArray());
+}
+
+} // namespace

@@ -115,7 +115,7 @@ void Oddelenie::PridajTovar(std::unique_ptr<Hudba> tovar)
 
     // The chain is in name order whenever sorting is on, so the new item goes behind every item
     // that does not sort after it. Only when a name on the chain was replaced meanwhile can the
-    // order be off, and then the whole chain is sorted as a full pass of sorting would.
+    // order be off, and then the whole chain is sorted, which gives what sorting it anew would.
     if (ZoraditTovar_ && std::all_of(retazTovarov_.begin(), retazTovarov_.end(), [](const ClanokTovaru& c) {
             return c.kluc.has_value() && ClanokAktualny(c);
         })) {
@@ -284,8 +284,10 @@ void Oddelenie::PridajNakupy(std::vector<std::unique_ptr<Nakup>> nakupy)
     }
     // A stable sort of the chain with the new purchases behind it places each of them behind
     // every equal one, exactly as adding them one by one does.
-    PrepojRetazNakupov();
-    ZoradNakupy();
+    if (PoradieNakupov_ == 0 || PoradieNakupov_ == 1)
+        ZoradNakupy();
+    else
+        PrepojRetazNakupov();
 }
 
 Nakup* Oddelenie::NakupNaPozicii(std::int32_t pozicia) const

@@ -1,0 +1,213 @@
+#include "Main.h"
+
+#include "ui_Main.h"
+
+#include "DatabazaTovaru.h"
+#include "ScriptedDialogs.h"
+#include "WorkDir.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Icon = platform::Dialogs::Icon;
+using Answer = platform::Dialogs::Answer;
+
+// One goods record: artist "AB", album "C", 5 ks at 120 Sk.
+const char* const kGoodsRecord = "2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 00 00 "
+                                 "f0 42 00 00 a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00";
+// One purchase of 3 April 2003 with the line "AB - C", 2 x 120.
+const char* const kPurchaseRecord = "20 00 00 00 00 00 00 00 40 6a e2 40 00 00 70 43 01 00 00 00 0f 41 42 20 2d 20 "
+                                    "43 00 00 00 00 40 00 00 f0 42";
+
+QByteArray goodsFile(int records)
+{
+    QByteArray f = "TOVAR";
+    for (int i = 0; i < records; ++i)
+        f += hexBytes(kGoodsRecord);
+    return f;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    WorkDir dir;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(Startup, EmptyDirectoryGetsBothHeaders)
+{
+    {
+        TMainForm form;
+        ASSERT_TRUE(form.Spustene());
+        EXPECT_TRUE(form.HudobneOddelenie->Tovary().empty());
+        EXPECT_TRUE(form.HudobneOddelenie->Nakupy().empty());
+    }
+    EXPECT_EQ(dir.read("tovar.dtb"), QByteArray("TOVAR"));
+    EXPECT_EQ(dir.read("nakupy.dtb"), QByteArray("NAKUP"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Startup, LoadsGoodsAndPurchasesAndSelectsTheFirstItem)
+{
+    dir.write("tovar.dtb", goodsFile(2));
+    dir.write("nakupy.dtb", "NAKUP" + hexBytes(kPurchaseRecord));
+    TMainForm form;
+    ASSERT_TRUE(form.Spustene());
+    EXPECT_EQ(form.HudobneOddelenie->Tovary().size(), 2u);
+    EXPECT_EQ(form.HudobneOddelenie->Tovary()[0]->DajNazov(), QStringLiteral("AB - C"));
+    ASSERT_EQ(form.HudobneOddelenie->Nakupy().size(), 1u);
+    EXPECT_EQ(form.HudobneOddelenie->Nakupy()[0]->DajCenuCelkom(), 240.0f);
+    EXPECT_EQ(form.IndexTovaru, 0);
+}
+
+struct FatalCase {
+    const char* name;
+    QByteArray goods;
+    QByteArray purchases;
+    const char* message;
+};
+
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+
+class FatalStartup : public ::testing::TestWithParam<FatalCase> {
+protected:
+    WorkDir dir;
+    ScriptedDialogs dialogs;
+};
+
+TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
+{
+    const FatalCase& c = GetParam();
+    dir.write("tovar.dtb", c.goods);
+    if (!c.purchases.isNull())
+        dir.write("nakupy.dtb", c.purchases);
+    {
+        TMainForm form;
+        EXPECT_FALSE(form.Spustene());
+        EXPECT_FALSE(form.isVisible());
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
+        EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
+        EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.message));
+        if (QString::fromUtf8(c.message).contains("TOVAR"))
+            EXPECT_TRUE(form.HudobneOddelenie->Nakupy().empty());
+    }
+    // Nothing is written to a file whose header is wrong.
+    EXPECT_EQ(dir.read("tovar.dtb"), c.goods);
+    if (!c.purchases.isNull())
+        EXPECT_EQ(dir.read("nakupy.dtb"), c.purchases);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FatalStartup,
+    ::testing::Values(FatalCase{"GoodsHeaderWrong", "TOVAX" + hexBytes(kGoodsRecord), "NAKUP" + hexBytes(kPurchaseRecord),
+                                "Chyba pri čítaní z databázy TOVAR!"},
+                      FatalCase{"GoodsHeaderLowerCase", "tovar", {}, "Chyba pri čítaní z databázy TOVAR!"},
+                      FatalCase{"GoodsShorterThanHeader", "TOV", {}, "Chyba pri čítaní z databázy TOVAR!"},
+                      FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!"},
+                      FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "N", "Chyba pri čítaní z databázy NAKUP!"}),
+    [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Startup, UnopenableDatabaseIsFatal)
+{
+    ASSERT_TRUE(QDir(dir.path(".")).mkdir("nakupy.dtb")); // a directory cannot be opened as the file
+    TMainForm form;
+    EXPECT_FALSE(form.Spustene());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
+}
+
+TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
+{
+    dir.write("tovar.dtb", goodsFile(1));
+    TMainForm first;
+    ASSERT_TRUE(first.Spustene());
+    {
+        TMainForm second;
+        EXPECT_FALSE(second.Spustene());
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+    }
+    // The first copy still stores goods after the second gave up.
+    Hudba novy = *first.HudobneOddelenie->Tovary()[0];
+    auto ulozeny = first.SuborTovar->UlozNovyTovar(novy);
+    ASSERT_TRUE(ulozeny) << first.SuborTovar->PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
+}
+
+TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
+{
+    const QByteArray torn = hexBytes(kGoodsRecord).left(20);
+    dir.write("tovar.dtb", goodsFile(2) + torn);
+    dialogs.answerNext(Answer::Yes);
+    {
+        TMainForm form;
+        ASSERT_TRUE(form.Spustene());
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].icon, Icon::Question);
+        EXPECT_EQ(dialogs.shown[0].buttons, platform::Dialogs::Buttons::YesNo);
+        EXPECT_TRUE(dialogs.shown[0].text.contains("tovar.dtb"));
+        EXPECT_TRUE(dialogs.shown[0].text.contains(QString::number(goodsFile(2).size())));
+        EXPECT_EQ(form.HudobneOddelenie->Tovary().size(), 2u);
+    }
+    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
+    const QStringList side = QDir(dir.path(".")).entryList({"tovar.dtb.*"}, QDir::Files);
+    ASSERT_EQ(side.size(), 1);
+    EXPECT_EQ(dir.read(side[0]), torn);
+}
+
+TEST_F(Startup, DecliningTheRepairEndsWithTheFileUntouched)
+{
+    const QByteArray damaged = goodsFile(1) + hexBytes("ff ff 00 00 00");
+    dir.write("tovar.dtb", damaged);
+    dialogs.answerNext(Answer::No);
+    {
+        TMainForm form;
+        EXPECT_FALSE(form.Spustene());
+        EXPECT_EQ(dialogs.shown.size(), 1u);
+    }
+    EXPECT_EQ(dir.read("tovar.dtb"), damaged);
+    EXPECT_TRUE(QDir(dir.path(".")).entryList({"tovar.dtb.*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(Startup, DamagedPurchasesAreOfferedARepairToo)
+{
+    const QByteArray purchases = "NAKUP" + hexBytes(kPurchaseRecord);
+    dir.write("nakupy.dtb", purchases + hexBytes(kPurchaseRecord).left(30));
+    dialogs.answerNext(Answer::Yes);
+    TMainForm form;
+    ASSERT_TRUE(form.Spustene());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.contains("nakupy.dtb"));
+    EXPECT_EQ(form.HudobneOddelenie->Nakupy().size(), 1u);
+    EXPECT_EQ(dir.read("nakupy.dtb"), purchases);
+}
+
+TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
+{
+    // Two records, the first deleted: the cleanup leaves only the second.
+    QByteArray goods = goodsFile(2);
+    goods[5 + 4] = char(0xFF);
+    dir.write("tovar.dtb", goods);
+    dir.write("nakupy.dtb", "NAKUP" + hexBytes(kPurchaseRecord));
+    TMainForm form;
+    ASSERT_TRUE(form.Spustene());
+    form.PracovnyTovar = *form.HudobneOddelenie->Tovary()[0];
+    form.Ovladace()->Vycistitdatabazu->trigger();
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, Icon::Information);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Odelenie - Hudba"));
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Databáza tovaru je vyčistená!"));
+    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(1));
+    EXPECT_EQ(dir.read("tovar.old"), goods);
+    EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + hexBytes(kPurchaseRecord));
+    // The working copy follows its record into the new file.
+    EXPECT_EQ(form.PracovnyTovar.PoziciaZaznamu, 5u);
+    EXPECT_EQ(form.HudobneOddelenie->Tovary()[0]->PoziciaZaznamu, 5u);
+}
+
+} // namespace

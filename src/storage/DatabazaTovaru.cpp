@@ -35,10 +35,9 @@ DatabazaTovaru::Zaznam DatabazaTovaru::CitajTovar(Hudba& tovar, std::uint32_t po
     const auto bajty = CitajBajty(pozicia, 4 + FormatTovaru::NajdlhsiZaznam);
     if (!bajty)
         return Zaznam::Chyba;
-    Text1250 text;
     std::uint32_t dlzka = 0;
     QString popis;
-    switch (FormatTovaru::Citaj(*bajty, pozicia, tovar, dlzka, popis, text)) {
+    switch (FormatTovaru::Citaj(*bajty, pozicia, tovar, dlzka, popis)) {
     case FormatTovaru::Zaznam::Zivy:
         return Zaznam::Zivy;
     case FormatTovaru::Zaznam::Zmazany:

@@ -1,11 +1,9 @@
 #include "DatabazaTovaru.h"
 
-#include "Bajty.h"
 #include "FormatTovaru.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <limits>
 
 DatabazaTovaru::DatabazaTovaru(const QString& adresar)

@@ -2,6 +2,7 @@
 // the very bytes it was read from (the warranty snapped to the table aside), and the damage must
 // lie within the file, behind the header and behind every loaded record.
 #include "FormatTovaru.h"
+#include "Text1250.h"
 
 #include <QtEndian>
 

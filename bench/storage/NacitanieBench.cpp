@@ -6,9 +6,7 @@
 #include "FormatNakupov.h"
 #include "FormatTovaru.h"
 
-#ifdef BENCH_S_ODDELENIM
 #include "Oddelenie.h"
-#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,7 +140,6 @@ void NacitanieSuborov(benchmark::State& state)
 }
 BENCHMARK(NacitanieSuborov)->Unit(benchmark::kMillisecond);
 
-#ifdef BENCH_S_ODDELENIM
 // The whole load at start: both files into the department, then name ordering switched on.
 void NacitanieDoOddelenia(benchmark::State& state)
 {
@@ -167,7 +164,6 @@ void NacitanieDoOddelenia(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * data.Bajty());
 }
 BENCHMARK(NacitanieDoOddelenia)->Unit(benchmark::kMillisecond);
-#endif
 
 } // namespace
 

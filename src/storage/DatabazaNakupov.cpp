@@ -38,10 +38,9 @@ bool DatabazaNakupov::CitajNakup(Nakup& nakup, std::uint32_t pozicia)
             return false;
         bajty += *zvysok;
     }
-    Text1250 text;
     std::uint32_t precitane = 0;
     QString popis;
-    if (!FormatNakupov::Citaj(bajty, pozicia, nakup, precitane, popis, text)) {
+    if (!FormatNakupov::Citaj(bajty, pozicia, nakup, precitane, popis)) {
         chyba_ = QStringLiteral("Databáza „%1“ je poškodená: %2.").arg(nazov_, popis);
         return false;
     }

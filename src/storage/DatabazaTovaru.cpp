@@ -1,11 +1,9 @@
 #include "DatabazaTovaru.h"
 
-#include "Bajty.h"
 #include "FormatTovaru.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <limits>
 
 DatabazaTovaru::DatabazaTovaru(const QString& adresar)
@@ -35,10 +33,9 @@ DatabazaTovaru::Zaznam DatabazaTovaru::CitajTovar(Hudba& tovar, std::uint32_t po
     const auto bajty = CitajBajty(pozicia, 4 + FormatTovaru::NajdlhsiZaznam);
     if (!bajty)
         return Zaznam::Chyba;
-    Text1250 text;
     std::uint32_t dlzka = 0;
     QString popis;
-    switch (FormatTovaru::Citaj(*bajty, pozicia, tovar, dlzka, popis, text)) {
+    switch (FormatTovaru::Citaj(*bajty, pozicia, tovar, dlzka, popis)) {
     case FormatTovaru::Zaznam::Zivy:
         return Zaznam::Zivy;
     case FormatTovaru::Zaznam::Zmazany:

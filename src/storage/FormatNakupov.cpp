@@ -1,6 +1,7 @@
 #include "FormatNakupov.h"
 
 #include "Bajty.h"
+#include "Text1250.h"
 
 #include <limits>
 
@@ -20,8 +21,7 @@ QString PolozkaNaBajte(std::uint64_t pozicia)
 
 } // namespace
 
-bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis,
-           const Text1250& text)
+bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis)
 {
     if (zvysok.size() < 4) {
         popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky");
@@ -94,7 +94,7 @@ bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint
             return false;
         }
         auto polozka = std::make_unique<PolozkaNakupu>();
-        polozka->NazovTovaru = text.Dekoduj(telo.first(dlzkaNazvu));
+        polozka->NazovTovaru = Text1250::Dekoduj(telo.first(dlzkaNazvu));
         polozka->Mnozstvo = Bajty::Citaj<float>(telo.data() + dlzkaNazvu + 1);
         polozka->Cena = Bajty::Citaj<float>(telo.data() + dlzkaNazvu + 5);
         polozky.push_back(std::move(polozka));
@@ -165,7 +165,6 @@ Nacitanie<Nakup> Rozober(QByteArrayView obsah)
         vysledok.Stav = StavNacitania::ChybnaHlavicka;
         return vysledok;
     }
-    Text1250 text;
     // Purchases are moved out of one blank purchase: a new one would read the clock for a date
     // that the record replaces anyway, together with the total and the lines.
     Nakup prazdny;
@@ -174,7 +173,7 @@ Nacitanie<Nakup> Rozober(QByteArrayView obsah)
         auto nakup = std::make_unique<Nakup>(std::move(prazdny));
         std::uint32_t dlzka = 0;
         QString popis;
-        if (!Citaj(obsah.sliced(pozicia), std::uint32_t(pozicia), *nakup, dlzka, popis, text)) {
+        if (!Citaj(obsah.sliced(pozicia), std::uint32_t(pozicia), *nakup, dlzka, popis)) {
             vysledok.Poskodenie = MiestoPoskodenia{std::uint32_t(pozicia), popis, QString()};
             return vysledok;
         }

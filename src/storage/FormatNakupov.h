@@ -2,7 +2,6 @@
 
 #include "Nacitanie.h"
 #include "Nakup.h"
-#include "Text1250.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -29,8 +28,7 @@ inline constexpr int NajdlhsiNazov = NajdlhsiaPolozka - NajkratsiaPolozka;
 // record's offset in the file. true: `nakup` holds the date, the total and a new list of the
 // record's lines (PoziciaZaznamu is not set) and `dlzka` is the record's size in the file.
 // false: `popis` tells what is wrong, and `nakup` is unchanged.
-bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis,
-           const Text1250& text);
+bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis);
 
 // Appends the record of `nakup` with all its lines to `vystup`; false with `chyba` when it cannot
 // be stored, and then `vystup` is unchanged.

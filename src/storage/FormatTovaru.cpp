@@ -1,6 +1,7 @@
 #include "FormatTovaru.h"
 
 #include "Bajty.h"
+#include "Text1250.h"
 
 #include <limits>
 
@@ -37,8 +38,7 @@ bool ZakodujPole(const QString& hodnota, const char* pole, QByteArray& bajty, QS
 
 } // namespace
 
-Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis,
-             const Text1250& text)
+Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis)
 {
     if (zvysok.size() < 4) {
         popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky");
@@ -95,8 +95,9 @@ Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::ui
     }
 
     const char* p = telo.data() + pevne;
-    tovar.NastavInterpreta(text.Dekoduj(telo.sliced(1, koniecInterpreta - 1)));
-    tovar.NastavAlbum(text.Dekoduj(telo.sliced(koniecInterpreta + 1, koniecAlbumu - koniecInterpreta - 1)));
+    tovar.NastavInterpreta(Text1250::Dekoduj(telo.sliced(1, koniecInterpreta - 1)));
+    tovar.NastavAlbum(
+        Text1250::Dekoduj(telo.sliced(koniecInterpreta + 1, koniecAlbumu - koniecInterpreta - 1)));
     tovar.NastavNosic(Bajty::Citaj<std::int8_t>(p));
     tovar.NastavZaner(Bajty::Citaj<std::int8_t>(p + 1));
     tovar.NastavDPH(Bajty::Citaj<float>(p + 2));
@@ -107,7 +108,7 @@ Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::ui
     tovar.NastavZarucnuDobu(AkoDni, Bajty::Citaj<std::int32_t>(p + 22));
     tovar.NastavDatumVyroby(Bajty::Citaj<double>(p + 26));
     tovar.NastavMernuJednotku(
-        text.Dekoduj(telo.sliced(pevne + PevnePolia, koniecJednotky - pevne - PevnePolia)));
+        Text1250::Dekoduj(telo.sliced(pevne + PevnePolia, koniecJednotky - pevne - PevnePolia)));
     tovar.NastavNazov(tovar.DajInterpreta() + QStringLiteral(" - ") + tovar.DajAlbum());
     tovar.PoziciaZaznamu = pozicia;
     dlzka = 4 + dlzkaTela;
@@ -157,7 +158,6 @@ Nacitanie<Hudba> Rozober(QByteArrayView obsah)
         vysledok.Stav = StavNacitania::ChybnaHlavicka;
         return vysledok;
     }
-    Text1250 text;
     // Items are copied from one blank item: a new one would read the clock for a date of
     // manufacture that the record replaces anyway.
     const Hudba prazdny;
@@ -166,7 +166,7 @@ Nacitanie<Hudba> Rozober(QByteArrayView obsah)
     while (pozicia < obsah.size()) {
         std::uint32_t dlzka = 0;
         QString popis;
-        switch (Citaj(obsah.sliced(pozicia), std::uint32_t(pozicia), *tovar, dlzka, popis, text)) {
+        switch (Citaj(obsah.sliced(pozicia), std::uint32_t(pozicia), *tovar, dlzka, popis)) {
         case Zaznam::Zivy:
             vysledok.Zaznamy.push_back(std::exchange(tovar, std::make_unique<Hudba>(prazdny)));
             break;

@@ -2,7 +2,6 @@
 
 #include "Hudba.h"
 #include "Nacitanie.h"
-#include "Text1250.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -30,8 +29,8 @@ enum class Zaznam { Zivy, Zmazany, Poskodeny };
 // record's offset in the file. Zivy: `tovar` holds the record, its name composed and its
 // PoziciaZaznamu set. Zivy and Zmazany: `dlzka` is the record's size in the file. Poskodeny:
 // `popis` tells what is wrong, and nothing else is set. A deleted record's texts are not examined.
-Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis,
-             const Text1250& text);
+Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka,
+             QString& popis);
 
 // Appends the live record of `tovar` to `vystup`; false with `chyba` when the item cannot be
 // stored, and then `vystup` is unchanged.

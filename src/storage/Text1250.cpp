@@ -4,26 +4,39 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 
-Text1250::Text1250()
+namespace {
+
+// Qt's decoding of each byte, taken once: a load decodes hundreds of thousands of short texts,
+// and a converter call costs more than the text itself.
+const std::array<char16_t, 256>& Znaky()
 {
-    QStringDecoder dekoder("windows-1250", QStringConverter::Flag::Stateless);
-    for (int b = 0; b < 256; ++b) {
-        const char bajt = char(b);
-        const QString znak = dekoder.decode(QByteArrayView(&bajt, 1));
-        znaky_[std::size_t(b)] = znak.size() == 1 ? char16_t(znak[0].unicode()) : char16_t(0xFFFD);
-    }
+    static const std::array<char16_t, 256> znaky = [] {
+        std::array<char16_t, 256> t{};
+        QStringDecoder dekoder("windows-1250", QStringConverter::Flag::Stateless);
+        for (int b = 0; b < 256; ++b) {
+            const char bajt = char(b);
+            const QString znak = dekoder.decode(QByteArrayView(&bajt, 1));
+            t[std::size_t(b)] = znak.size() == 1 ? char16_t(znak[0].unicode()) : char16_t(0xFFFD);
+        }
+        return t;
+    }();
+    return znaky;
 }
 
-QString Text1250::Dekoduj(QByteArrayView bajty) const
+} // namespace
+
+QString Text1250::Dekoduj(QByteArrayView bajty)
 {
     // The lower half is ASCII, for which Qt has a faster path still.
     if (std::all_of(bajty.begin(), bajty.end(), [](char c) { return uchar(c) < 0x80; }))
         return QString::fromLatin1(bajty);
+    const auto& znaky = Znaky();
     QString text(bajty.size(), Qt::Uninitialized);
     char16_t* ciel = reinterpret_cast<char16_t*>(text.data());
     for (char c : bajty)
-        *ciel++ = znaky_[uchar(c)];
+        *ciel++ = znaky[uchar(c)];
     return text;
 }
 

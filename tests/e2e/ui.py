@@ -7,6 +7,7 @@ but it is not showing and has no extent there.
 """
 
 import os
+import re
 import subprocess
 import time
 
@@ -34,6 +35,7 @@ def step(name):
         Steps.count += 1
         screenshot(os.path.join(Steps.shots, f"{Steps.count:02d}-before-{name[:40]}.png".replace("/", "-")))
     Steps.current = name
+    Steps.started = time.monotonic()
     print(f"  - {name}", flush=True)
 
 
@@ -71,7 +73,8 @@ def is_visible(acc):
     try:
         _, _, w, h = extents(acc)
     except NotImplementedError:
-        return True  # the application node has no extent of its own
+        # Only the application node has no extent of its own; a hidden tab has none either.
+        return acc.getRoleName() == "application"
     return w > 0 and h > 0
 
 
@@ -87,19 +90,19 @@ def is_selected(acc):
     return acc.getState().contains(pyatspi.STATE_SELECTED)
 
 
-def visible_nodes(root):
+def visible_nodes(root, with_depth=False):
     """Every visible node under root, depth first; a hidden node hides everything inside it."""
-    stack = [root]
+    stack = [(root, 0)]
     while stack:
-        node = stack.pop()
+        node, depth = stack.pop()
         try:
             if not is_visible(node):
                 continue
             children = [node.getChildAtIndex(i) for i in range(node.childCount)]
         except Exception:
             continue  # gone meanwhile
-        yield node
-        stack.extend(reversed([c for c in children if c is not None]))
+        yield (node, depth) if with_depth else node
+        stack.extend((c, depth + 1) for c in reversed(children) if c is not None)
 
 
 def find_all(root, role, name=None):
@@ -159,6 +162,32 @@ def label_before(root, caption):
 
 # --- input ----------------------------------------------------------------------------------
 
+# Keys for the Slovak letters, lower and upper case, by their X keysym names.
+SLOVAK_KEYS = [("aacute", "Aacute"), ("adiaeresis", "Adiaeresis"), ("ccaron", "Ccaron"), ("dcaron", "Dcaron"),
+               ("eacute", "Eacute"), ("iacute", "Iacute"), ("lacute", "Lacute"), ("lcaron", "Lcaron"),
+               ("ncaron", "Ncaron"), ("oacute", "Oacute"), ("ocircumflex", "Ocircumflex"),
+               ("racute", "Racute"), ("scaron", "Scaron"), ("tcaron", "Tcaron"), ("uacute", "Uacute"),
+               ("yacute", "Yacute"), ("zcaron", "Zcaron")]
+
+
+def prepare_keyboard():
+    """Gives every Slovak letter a key of its own on the X server's keyboard. xdotool types a
+    letter missing from the keyboard by binding it to a spare key just for that key press, and a
+    program that looks the key up before it has taken in the new binding gets no letter at all."""
+    dump = subprocess.run(["xkbcomp", "-xkb", os.environ["DISPLAY"], "-"], check=True, timeout=TIMEOUT,
+                          capture_output=True, text=True).stdout
+    symbols_at = dump.index("\nxkb_symbols")
+    end = dump.index("\n};", symbols_at)
+    names = re.findall(r"^\s*<(\w+)>\s*=\s*(\d+);", dump[:dump.index("\nxkb_types")], re.MULTILINE)
+    taken = set(re.findall(r"key\s+<(\w+)>", dump[symbols_at:end]))
+    spare = [name for name, code in names if name not in taken and 8 <= int(code) <= 255]
+    if len(spare) < len(SLOVAK_KEYS):
+        raise Failure(f"only {len(spare)} spare keys on the X server's keyboard")
+    keys = "".join(f"\n    key <{name}> {{ [ {lower}, {upper} ] }};" for name, (lower, upper) in zip(spare, SLOVAK_KEYS))
+    subprocess.run(["xkbcomp", "-w", "0", "-", os.environ["DISPLAY"]], input=dump[:end] + keys + dump[end:],
+                   check=True, timeout=TIMEOUT, capture_output=True, text=True)
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=TIMEOUT)
 
@@ -209,6 +238,24 @@ def wait_enabled(acc, enabled=True):
                lambda: is_enabled(acc) == enabled)
 
 
+def describe(root):
+    """The visible tree under root as indented text: role, name, and an edit's content."""
+    lines = []
+    for node, level in visible_nodes(root, with_depth=True):
+        try:
+            role = node.getRoleName()
+            content = f" = {text_of(node)!r}" if role == "text" else ""
+            states = "" if is_enabled(node) else " (disabled)"
+            try:
+                where = f" {extents(node)}"
+            except NotImplementedError:
+                where = ""
+            lines.append(f"{'  ' * level}{role} {node.name!r}{content}{states}{where}")
+        except Exception as e:
+            lines.append(f"  ? {e}")
+    return "\n".join(lines)
+
+
 def screenshot(path):
     """The whole screen as a PNG; best effort, as it only serves the diagnosis of a failure."""
     try:
@@ -230,7 +277,10 @@ class Program:
 
     def __init__(self, exe, cwd, log_path):
         self.log = open(log_path, "ab")
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        # Slovak, as the program's users have it: a decimal comma, Slovak dates and collation. Qt
+        # takes its locale from these variables, whether or not the C library has it installed.
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   LC_ALL="sk_SK.UTF-8", LANG="sk_SK.UTF-8", LANGUAGE="sk")
         self.process = subprocess.Popen([exe], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self._app = None
 

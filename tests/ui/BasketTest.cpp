@@ -163,6 +163,11 @@ struct PripadMnozstva {
     int pipnutia;
 };
 
+void PrintTo(const PripadMnozstva& p, std::ostream* os)
+{
+    *os << '"' << p.napisane << "\" with " << p.naSklade << " in stock";
+}
+
 class MnozstvoKosika : public Kosik, public ::testing::WithParamInterface<PripadMnozstva> {};
 
 TEST_P(MnozstvoKosika, EnablesAddingOnlyForAQuantityInStock)

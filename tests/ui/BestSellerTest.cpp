@@ -62,6 +62,11 @@ struct Pripad {
     QString mnozstvo;
 };
 
+void PrintTo(const Pripad& p, std::ostream* os)
+{
+    *os << p.nazov;
+}
+
 class Tabulka : public Najpredavanejsi, public ::testing::WithParamInterface<Pripad> {};
 
 TEST_P(Tabulka, ShowsTheAlbumWithTheLargestSum)
@@ -108,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {v(2024, 5), {{"abba - gold", 2.5f, 10}, {"ABBA - GOLD", 1.5f, 10}}}},
                5,
                "ABBA - GOLD",
+               "3 ks"},
+        // A soft hyphen makes no difference to the locale's comparison: one album.
+        Pripad{"NamesTheLocaleFindsEqualAreOne",
+               {{v(2024, 5), {{"Hex - Tri", 2, 10}, {"Elán - Hodina", 1, 10}}},
+                {v(2024, 5), {{"Elán - Ho\u00addina", 1.5f, 10}, {"Elán - Hodina", 0.5f, 10}}}},
+               5,
+               "Elán - Hodina",
                "3 ks"},
         Pripad{"SummedAcrossAndWithinPurchases",
                {{v(2024, 5), {{"Elán - Hodina", 1, 10}, {"Hex - Tri", 2, 10}}},

@@ -119,7 +119,9 @@ TEST_F(ZoznamNakupov, SelectingAPurchaseShowsItsLines)
     // The same purchase again: the lines stay as they are.
     oznac(polozky->topLevelItem(0));
     klikniRiadok(3);
+    QTest::keyClick(nakupy_, Qt::Key_Shift);
     EXPECT_TRUE(oznaceny(polozky->topLevelItem(0)));
+    EXPECT_EQ(Tag(polozky), 3);
 
     // Another purchase, reached with the arrow keys, refills them.
     QTest::keyClick(nakupy_, Qt::Key_Up);

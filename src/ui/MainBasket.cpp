@@ -23,23 +23,22 @@ void ukazChybu(const QString& text)
                                              platform::Dialogs::Buttons::Ok);
 }
 
-// Columns of a view of purchase lines: the goods name, the quantity and the unit price.
-void NastavStlpcePoloziek(QTreeWidget* view, int sirkaNazvu)
+// Columns of a view of purchase lines (the basket's and the purchase list page's): the numbers
+// keep the room their longest texts need, the goods name takes the rest and shows in full as a tip.
+void NastavStlpcePoloziek(QTreeWidget* view)
 {
     QHeaderView* header = view->header();
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
-    const QFontMetrics fm = view->fontMetrics();
-    const QFontMetrics fmHlavicky = header->fontMetrics();
-    // Room for the cell's margins on either side of the text.
+    header->setMinimumSectionSize(40);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
     const int okraj = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 12;
-    const auto sirka = [&](int minimum, const QString& vzor, int stlpec) {
-        return std::max({minimum, fm.horizontalAdvance(vzor) + okraj,
-                         fmHlavicky.horizontalAdvance(view->headerItem()->text(stlpec)) + okraj});
-    };
-    view->setColumnWidth(0, sirkaNazvu);
-    view->setColumnWidth(1, sirka(60, QStringLiteral("12345,67"), 1));
-    view->setColumnWidth(2, sirka(51, QStringLiteral("12345,60"), 2));
+    const int cislo = view->fontMetrics().horizontalAdvance(QStringLiteral("1234567,00")) + okraj;
+    for (const auto& [stlpec, minimum] : {std::pair{1, 60}, std::pair{2, 51}}) {
+        const int hlavicka =
+            header->fontMetrics().horizontalAdvance(view->headerItem()->text(stlpec)) + okraj;
+        view->setColumnWidth(stlpec, std::max({minimum, cislo, hlavicka}));
+    }
 }
 
 // Back from the basket to the purchase list, with the tabs of the state without a basket.
@@ -66,7 +65,8 @@ void TMainForm::NapojKosik()
     connect(ui->ButtonZrusNakup, &QPushButton::clicked, this, &TMainForm::ButtonZrusNakupClick);
     connect(ui->ButtonNovyNakupOK, &QPushButton::clicked, this, &TMainForm::ButtonNovyNakupOKClick);
 
-    NastavStlpcePoloziek(ui->ListViewNovyNakup, 189);
+    NastavStlpcePoloziek(ui->ListViewNovyNakup);
+    NastavStlpcePoloziek(ui->ListViewPolozkyNakupu);
     ui->ButtonNovyNakupOK->setEnabled(false);
 }
 
@@ -188,6 +188,7 @@ void TMainForm::ZobrazPolozky(QTreeWidget* view, const Nakup::ZoznamPoloziek& po
     for (const auto& polozka : polozky) {
         auto* riadok = new QTreeWidgetItem(QStringList{polozka->NazovTovaru, TextCisla(polozka->Mnozstvo, 2),
                                                        FormatujCislo(polozka->Cena, true)});
+        riadok->setToolTip(0, polozka->NazovTovaru);
         for (int stlpec = 1; stlpec < stlpcov; ++stlpec)
             if (const QVariant zarovnanie = hlavicka->data(stlpec, Qt::TextAlignmentRole);
                 zarovnanie.isValid())

@@ -89,12 +89,8 @@ void TMainForm::NapojZoznamNakupov()
     SetTag(polozky, -1);
 
     PevnaHlavicka(nakupy);
-    PevnaHlavicka(polozky);
     NastavSirku(nakupy, 0, 110, QStringLiteral("30.12.2003 23:59:59"));
     NastavSirku(nakupy, 1, 120, QStringLiteral("1234567,00"));
-    NastavSirku(polozky, 0, 189, QString());
-    NastavSirku(polozky, 1, 60, QStringLiteral("12345,67"));
-    NastavSirku(polozky, 2, 51, QStringLiteral("12345,60"));
 }
 
 void TMainForm::TabSheetZoznamNakupovShow()

@@ -102,7 +102,13 @@ TEST_F(ZoznamNakupov, ColumnsHoldTheirLongestTexts)
     EXPECT_GT(nakupy_->columnWidth(1),
               nakupy_->header()->fontMetrics().horizontalAdvance("Celková cena nákupu"));
     EXPECT_GE(nakupy_->columnWidth(0), 110);
-    EXPECT_GE(polozky->columnWidth(0), 189);
+
+    // In the lines the numbers keep their room and the goods name takes the rest.
+    klikniRiadok(0);
+    EXPECT_GT(polozky->columnWidth(1), fm.horizontalAdvance("1234567,00"));
+    EXPECT_GT(polozky->columnWidth(2), fm.horizontalAdvance("1234567,00"));
+    EXPECT_EQ(polozky->header()->length(), polozky->viewport()->width());
+    EXPECT_EQ(polozky->topLevelItem(0)->text(2), "1234567,00");
 }
 
 TEST_F(ZoznamNakupov, SelectingAPurchaseShowsItsLines)

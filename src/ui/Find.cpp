@@ -2,14 +2,131 @@
 
 #include "ui_Find.h"
 
+#include "Clock.h"
+#include "Locale.h"
 #include "Main.h"
+#include "NumberText.h"
+
+#include <QComboBox>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QShowEvent>
 
 TFormFind::TFormFind(TMainForm& mainForm, QWidget* parent)
     : QDialog(parent ? parent : &mainForm), MainForm(mainForm), ui(std::make_unique<Ui::TFormFind>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    connect(ui->ButtonZrusit, &QPushButton::clicked, this, &TFormFind::ButtonZrusitClick);
+    // Only a month the user picks recomputes; the month set at show is computed by FormShow.
+    connect(ui->ComboBoxMesiac, &QComboBox::activated, this, &TFormFind::ComboBoxMesiacChange);
 }
 
 TFormFind::~TFormFind() = default;
+
+void TFormFind::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A window restored from the task bar is shown again by the system; that is no new opening.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormFind::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // Every way of closing (the button, Escape, the close box) ends in a hide.
+    if (!event->spontaneous())
+        FormClose();
+}
+
+void TFormFind::FormShow()
+{
+    ui->ComboBoxMesiac->setCurrentIndex(platform::Clock::now().date().month() - 1);
+    Predaje.emplace();
+    ComboBoxMesiacChange();
+}
+
+void TFormFind::FormClose()
+{
+    VyprazdniPredaje();
+    Predaje.reset();
+}
+
+void TFormFind::ButtonZrusitClick()
+{
+    close();
+}
+
+void TFormFind::ComboBoxMesiacChange()
+{
+    VyprazdniPredaje();
+    if (!Predaje)
+        Predaje.emplace();
+
+    const Oddelenie& oddelenie = *MainForm.HudobneOddelenie;
+    const auto mesiac = static_cast<std::int16_t>(ui->ComboBoxMesiac->currentIndex() + 1);
+    const auto pocet = oddelenie.Nakupy().size();
+    for (std::int32_t i = 0; static_cast<std::size_t>(i) < pocet; ++i) {
+        if (const Nakup* nakup = oddelenie.NakupMesiaca(mesiac, i); nakup && nakup->Polozky)
+            for (const auto& polozka : *nakup->Polozky)
+                ZapocitajPolozku(*polozka);
+    }
+
+    if (Predaje->empty()) {
+        ui->StaticTextNazov->setText(QStringLiteral("Nenájdený"));
+        ui->StaticTextMnozstvo->setText(QString());
+        return;
+    }
+    // The first of equal sums wins: only a strictly greater sum takes over.
+    float najviac = 0.0f;
+    std::size_t index = 0;
+    for (std::size_t j = 0; j < Predaje->size(); ++j) {
+        if ((*Predaje)[j]->Mnozstvo > najviac) {
+            najviac = (*Predaje)[j]->Mnozstvo;
+            index = j;
+        }
+    }
+    const PolozkaNakupu& najlepsi = *(*Predaje)[index];
+    ui->StaticTextNazov->setText(najlepsi.NazovTovaru);
+    ui->StaticTextMnozstvo->setText(platform::formatGeneral(najlepsi.Mnozstvo) + QStringLiteral(" ks"));
+}
+
+void TFormFind::ZapocitajPolozku(const PolozkaNakupu& polozka)
+{
+    if (!Predaje)
+        Predaje.emplace();
+
+    std::optional<std::size_t> najdeny;
+    if (const auto it = PodlaTextu.constFind(polozka.NazovTovaru); it != PodlaTextu.cend()) {
+        najdeny = it.value();
+    } else {
+        QCollatorSortKey kluc = platform::sortKey(polozka.NazovTovaru);
+        if (const auto k = PodlaKluca.find(kluc); k != PodlaKluca.end()) {
+            najdeny = k->second;
+        } else {
+            PodlaKluca.emplace(std::move(kluc), Predaje->size());
+        }
+        PodlaTextu.insert(polozka.NazovTovaru, najdeny.value_or(Predaje->size()));
+    }
+
+    if (najdeny) {
+        PolozkaNakupu& predaj = *(*Predaje)[*najdeny];
+        predaj.Mnozstvo = polozka.Mnozstvo + predaj.Mnozstvo;
+        return;
+    }
+    auto predaj = std::make_unique<PolozkaNakupu>();
+    predaj->NazovTovaru = polozka.NazovTovaru;
+    predaj->Mnozstvo = polozka.Mnozstvo;
+    Predaje->push_back(std::move(predaj));
+}
+
+void TFormFind::VyprazdniPredaje()
+{
+    if (Predaje)
+        Predaje->clear();
+    PodlaTextu.clear();
+    PodlaKluca.clear();
+}

@@ -125,6 +125,11 @@ void TMainForm::BestSellerClick()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ui->ListViewZoznamNakupov) {
+        if (event->type() == QEvent::KeyRelease)
+            ListViewZoznamNakupovKeyUp();
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         EditEnter(watched);
     } else if (event->type() == QEvent::FocusOut) {

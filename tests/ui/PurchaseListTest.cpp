@@ -1,0 +1,218 @@
+#include "Main.h"
+
+#include "ui_Main.h"
+
+#include "SalesSupport.h"
+#include "ScriptedDialogs.h"
+#include "WorkDir.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime den(int d, int h = 12, int m = 0, int s = 0)
+{
+    return {QDate(2003, 3, d), QTime(h, m, s)};
+}
+
+// A freed row's address may be reused by the next one, so rows are told apart by a mark.
+void oznac(QTreeWidgetItem* item)
+{
+    item->setData(0, Qt::UserRole, QStringLiteral("povodny"));
+}
+bool oznaceny(const QTreeWidgetItem* item)
+{
+    return item && item->data(0, Qt::UserRole).toString() == "povodny";
+}
+
+QStringList stlpec(const QTreeWidget* view, int c)
+{
+    QStringList out;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        out << view->topLevelItem(i)->text(c);
+    return out;
+}
+
+class ZoznamNakupov : public ::testing::Test {
+protected:
+    // In file order: 1296,50 on the 5th, 50 on the 1st, 100 on the 3rd, 100 on the 2nd.
+    void Otvor(const std::vector<PopisNakupu>& nakupy = {
+                   {den(5, 9, 7, 5), {{"Elán - Detektívka", 2, 600}, {"Team - Voda", 1, 96.5f}}},
+                   {den(1), {{"Hex - Tri", 1, 50}}},
+                   {den(3), {{"Modus - Úsmev", 1, 100}}},
+                   {den(2, 23, 59, 59), {{"Elán - Hodina", 2, 50}}},
+               })
+    {
+        dir.write("nakupy.dtb", SuborNakupov(nakupy));
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->Spustene());
+        form->show();
+        ui = form->Ovladace();
+        ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
+        nakupy_ = ui->ListViewZoznamNakupov;
+        polozky = ui->ListViewPolozkyNakupu;
+    }
+
+    void klikniRiadok(int i)
+    {
+        QTest::mouseClick(nakupy_->viewport(), Qt::LeftButton, {},
+                          nakupy_->visualItemRect(nakupy_->topLevelItem(i)).center());
+    }
+
+    WorkDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> form;
+    Ui::TMainForm* ui = nullptr;
+    QTreeWidget* nakupy_ = nullptr;
+    QTreeWidget* polozky = nullptr;
+};
+
+TEST_F(ZoznamNakupov, ListsThePurchasesByDateWithTheirTotals)
+{
+    Otvor();
+    EXPECT_EQ(stlpec(nakupy_, 0), (QStringList{"1.3.2003 12:00:00", "2.3.2003 23:59:59", "3.3.2003 12:00:00",
+                                               "5.3.2003 9:07:05"}));
+    EXPECT_EQ(stlpec(nakupy_, 1), (QStringList{"50,00", "100,00", "100,00", "1296,50"}));
+    EXPECT_EQ(ui->LabelPocetNakupov->text(), "4");
+    EXPECT_EQ(nakupy_->topLevelItem(0)->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_TRUE(nakupy_->selectedItems().isEmpty());
+    EXPECT_EQ(polozky->topLevelItemCount(), 0);
+    EXPECT_EQ(Tag(polozky), -1);
+    EXPECT_EQ(Tag(nakupy_), 0);
+    EXPECT_FALSE(nakupy_->header()->sectionsClickable());
+    EXPECT_FALSE(nakupy_->header()->sectionsMovable());
+}
+
+TEST_F(ZoznamNakupov, NoPurchases)
+{
+    Otvor({});
+    EXPECT_EQ(nakupy_->topLevelItemCount(), 0);
+    EXPECT_EQ(ui->LabelPocetNakupov->text(), "0");
+    EXPECT_EQ(polozky->topLevelItemCount(), 0);
+}
+
+TEST_F(ZoznamNakupov, ColumnsHoldTheirLongestTexts)
+{
+    Otvor({{QDateTime(QDate(2003, 12, 30), QTime(23, 59, 59)), {{"X", 1, 1234567}}}});
+    const QFontMetrics fm = nakupy_->fontMetrics();
+    EXPECT_GT(nakupy_->columnWidth(0), fm.horizontalAdvance("30.12.2003 23:59:59"));
+    EXPECT_GT(nakupy_->columnWidth(1), fm.horizontalAdvance("1234567,00"));
+    EXPECT_GT(nakupy_->columnWidth(1),
+              nakupy_->header()->fontMetrics().horizontalAdvance("Celková cena nákupu"));
+    EXPECT_GE(nakupy_->columnWidth(0), 110);
+
+    // In the lines the numbers keep their room and the goods name takes the rest.
+    klikniRiadok(0);
+    EXPECT_GT(polozky->columnWidth(1), fm.horizontalAdvance("1234567,00"));
+    EXPECT_GT(polozky->columnWidth(2), fm.horizontalAdvance("1234567,00"));
+    EXPECT_EQ(polozky->header()->length(), polozky->viewport()->width());
+    EXPECT_EQ(polozky->topLevelItem(0)->text(2), "1234567,00");
+}
+
+TEST_F(ZoznamNakupov, SelectingAPurchaseShowsItsLines)
+{
+    Otvor();
+    klikniRiadok(3);
+    ASSERT_EQ(polozky->topLevelItemCount(), 2);
+    EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Elán - Detektívka", "Team - Voda"}));
+    EXPECT_EQ(stlpec(polozky, 1), (QStringList{"2,00", "1,00"}));
+    EXPECT_EQ(stlpec(polozky, 2), (QStringList{"600,00", "96,50"}));
+    EXPECT_EQ(polozky->topLevelItem(0)->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(Tag(polozky), 3);
+
+    // The same purchase again: the lines stay as they are.
+    oznac(polozky->topLevelItem(0));
+    klikniRiadok(3);
+    QTest::keyClick(nakupy_, Qt::Key_Shift);
+    EXPECT_TRUE(oznaceny(polozky->topLevelItem(0)));
+    EXPECT_EQ(Tag(polozky), 3);
+
+    // Another purchase, reached with the arrow keys, refills them.
+    QTest::keyClick(nakupy_, Qt::Key_Up);
+    EXPECT_EQ(Tag(polozky), 2);
+    EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Modus - Úsmev"}));
+    QTest::keyClick(nakupy_, Qt::Key_Up);
+    EXPECT_EQ(Tag(polozky), 1);
+    EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Elán - Hodina"}));
+    klikniRiadok(0);
+    EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Hex - Tri"}));
+}
+
+TEST_F(ZoznamNakupov, KeyReleaseShowsTheLinesOfTheFocusedPurchase)
+{
+    Otvor();
+    klikniRiadok(0);
+    // The row moves unseen by the click handler; the key release alone brings its lines.
+    {
+        const QSignalBlocker ticho(nakupy_);
+        nakupy_->setCurrentItem(nakupy_->topLevelItem(1));
+    }
+    ASSERT_EQ(Tag(polozky), 0);
+    oznac(polozky->topLevelItem(0));
+    QTest::keyRelease(nakupy_, Qt::Key_Shift);
+    EXPECT_FALSE(oznaceny(polozky->topLevelItem(0)));
+    EXPECT_EQ(Tag(polozky), 1);
+    EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Elán - Hodina"}));
+}
+
+TEST_F(ZoznamNakupov, OrderSwitchSortsStablyAndClearsTheSelection)
+{
+    Otvor();
+    klikniRiadok(1);
+    ASSERT_EQ(polozky->topLevelItemCount(), 1);
+
+    QTest::mouseClick(ui->RadioButtonCeny, Qt::LeftButton);
+    EXPECT_EQ(form->HudobneOddelenie->PoradieNakupov(), 1);
+    // The equal totals keep the order they had by date (the 2nd before the 3rd), not the file order.
+    EXPECT_EQ(stlpec(nakupy_, 0), (QStringList{"1.3.2003 12:00:00", "2.3.2003 23:59:59", "3.3.2003 12:00:00",
+                                               "5.3.2003 9:07:05"}));
+    EXPECT_EQ(stlpec(nakupy_, 1), (QStringList{"50,00", "100,00", "100,00", "1296,50"}));
+    EXPECT_TRUE(nakupy_->selectedItems().isEmpty());
+    EXPECT_EQ(polozky->topLevelItemCount(), 0);
+    EXPECT_EQ(Tag(polozky), -1);
+    EXPECT_EQ(Tag(nakupy_), 0);
+
+    QTest::mouseClick(ui->RadioButtonDatumu, Qt::LeftButton);
+    EXPECT_EQ(form->HudobneOddelenie->PoradieNakupov(), 0);
+    EXPECT_EQ(stlpec(nakupy_, 1), (QStringList{"50,00", "100,00", "100,00", "1296,50"}));
+}
+
+TEST_F(ZoznamNakupov, EqualTotalsUnderPriceKeepTheirPreviousOrder)
+{
+    // By date the 100 of the 2nd comes before the 100 of the 9th although the file has them the
+    // other way round; by price they stay in the order by date.
+    Otvor({{den(9), {{"Neskorší", 1, 100}}}, {den(2), {{"Skorší", 1, 100}}}, {den(5), {{"Lacný", 1, 10}}}});
+    ASSERT_EQ(stlpec(nakupy_, 0),
+              (QStringList{"2.3.2003 12:00:00", "5.3.2003 12:00:00", "9.3.2003 12:00:00"}));
+    QTest::mouseClick(ui->RadioButtonCeny, Qt::LeftButton);
+    EXPECT_EQ(stlpec(nakupy_, 0),
+              (QStringList{"5.3.2003 12:00:00", "2.3.2003 12:00:00", "9.3.2003 12:00:00"}));
+    klikniRiadok(1);
+    EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Skorší"}));
+}
+
+TEST_F(ZoznamNakupov, ReturningToThePageKeepsRowsAndSelection)
+{
+    Otvor();
+    klikniRiadok(2);
+    oznac(nakupy_->topLevelItem(2));
+    oznac(polozky->topLevelItem(0));
+
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
+    EXPECT_TRUE(oznaceny(nakupy_->topLevelItem(2)));
+    EXPECT_EQ(nakupy_->selectedItems(), QList<QTreeWidgetItem*>{nakupy_->topLevelItem(2)});
+    EXPECT_TRUE(oznaceny(polozky->topLevelItem(0)));
+
+    // A rebuild request makes new rows even when the count is the same.
+    SetTag(nakupy_, -1);
+    form->TabSheetZoznamNakupovShow();
+    EXPECT_EQ(Tag(nakupy_), 0);
+    EXPECT_FALSE(oznaceny(nakupy_->topLevelItem(2)));
+    EXPECT_EQ(polozky->topLevelItemCount(), 0);
+    EXPECT_EQ(Tag(polozky), -1);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "SalesSupport.h"
+
+#include "Main.h"
+
+#include "ui_Main.h"
+
+#include "DateTime.h"
+#include "FormatNakupov.h"
+#include "FormatTovaru.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+QByteArray SuborNakupov(const std::vector<PopisNakupu>& nakupy)
+{
+    QByteArray bajty = FormatNakupov::Hlavicka.toByteArray();
+    for (const PopisNakupu& popis : nakupy) {
+        Nakup nakup;
+        nakup.NastavDatumNakupu(platform::toDateTimeValue(popis.datum));
+        nakup.Polozky.emplace();
+        for (const Riadok& r : popis.riadky) {
+            auto polozka = std::make_unique<PolozkaNakupu>();
+            polozka->NazovTovaru = r.nazov;
+            polozka->Mnozstvo = r.mnozstvo;
+            polozka->Cena = r.cena;
+            nakup.PridajPolozku(std::move(polozka));
+        }
+        if (popis.celkom)
+            nakup.NastavCenuCelkom(*popis.celkom);
+        QString chyba;
+        EXPECT_TRUE(FormatNakupov::Zloz(nakup, bajty, chyba)) << chyba.toStdString();
+    }
+    return bajty;
+}
+
+QByteArray SuborTovaru(const std::vector<Hudba>& tovary)
+{
+    QByteArray bajty = FormatTovaru::Hlavicka.toByteArray();
+    for (const Hudba& tovar : tovary) {
+        QString chyba;
+        EXPECT_TRUE(FormatTovaru::Zloz(tovar, bajty, chyba)) << chyba.toStdString();
+    }
+    return bajty;
+}
+
+Hudba TovarNaPredaj(const QString& interpret, const QString& album, float naSklade, float jednotkovaCena)
+{
+    Hudba tovar;
+    tovar.NastavInterpreta(interpret);
+    tovar.NastavAlbum(album);
+    tovar.NastavNazov(interpret + QStringLiteral(" - ") + album);
+    tovar.NastavNosic(3);
+    tovar.NastavDPH(20);
+    tovar.NastavNakupnuCenu(jednotkovaCena);
+    tovar.NastavPredajnuCenu(jednotkovaCena);
+    tovar.NastavJednotkovuCenu(jednotkovaCena);
+    tovar.NastavStavNaSklade(naSklade);
+    tovar.NastavMernuJednotku(QStringLiteral("ks"));
+    return tovar;
+}
+
+void VyberTovar(TMainForm& form, int pozicia)
+{
+    const Hudba* tovar = form.HudobneOddelenie->TovarNaPozicii(pozicia);
+    ASSERT_NE(tovar, nullptr);
+    form.PracovnyTovar = *tovar;
+    form.SkontrolujMnozstvo(false);
+}
+
+void ZadajMnozstvo(TMainForm& form, const QString& text)
+{
+    QLineEdit* edit = form.Ovladace()->EditNakupovaneMnozstvo;
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+}

@@ -143,6 +143,8 @@ private:
 
     // --- goods detail page
     void UkazKartu(QWidget* stranka, bool viditelna);
+    // Opens or closes the twelve entry fields together.
+    void OtvorPolia(bool otvorene);
     // Confirmation of new and changed goods once the goods file holds the record.
     void PridajUlozenyTovar(std::unique_ptr<Hudba> tovar);
     void PotvrdZmenu();
@@ -157,7 +159,8 @@ private:
     void VratFokus(QWidget* pole);
     void PrepocitajPredajnuCenu();
     void PrepocitajNakupnuCenu();
-    bool VraciaFokus = false;
+    // Set while the program itself moves the focus out of a field: no field is left by the user.
+    bool FokusPresuvaProgram = false;
 
     // Each page connects its own controls (one per page source).
     void NapojZoznamTovaru();

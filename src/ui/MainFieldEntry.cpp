@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -86,9 +87,8 @@ void TMainForm::Zvyrazni(QWidget* pole, bool zvyraznit)
 void TMainForm::VratFokus(QWidget* pole)
 {
     // The field that was about to get the focus loses it at once; that is no leaving of it.
-    VraciaFokus = true;
+    const QScopedValueRollback presun(FokusPresuvaProgram, true);
     pole->setFocus(Qt::OtherFocusReason);
-    VraciaFokus = false;
 }
 
 void TMainForm::EditEnter(QObject* sender)
@@ -99,7 +99,7 @@ void TMainForm::EditEnter(QObject* sender)
 
 void TMainForm::EditExit(QObject* sender)
 {
-    if (VraciaFokus || FokusLenOdbehol() || !JeVstupnePole(sender))
+    if (FokusPresuvaProgram || FokusLenOdbehol() || !JeVstupnePole(sender))
         return;
 
     QLineEdit* edit = qobject_cast<QLineEdit*>(sender);

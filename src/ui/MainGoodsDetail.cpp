@@ -7,6 +7,7 @@
 #include "DateTime.h"
 #include "Dialogs.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
@@ -25,6 +26,7 @@ void ukazChybu(const QString& text)
 void TMainForm::NapojUdajeOTovare()
 {
     SetTag(ui->PageControl, Prehliadanie);
+    OtvorPolia(false);
     connect(ui->ButtonPredoslyTovar, &QPushButton::clicked, this,
             [this] { ButtonDalsiTovarClick(ui->ButtonPredoslyTovar); });
     connect(ui->ButtonNasledujuciTovar, &QPushButton::clicked, this,
@@ -39,6 +41,24 @@ void TMainForm::UkazKartu(QWidget* stranka, bool viditelna)
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(stranka), viditelna);
 }
 
+void TMainForm::OtvorPolia(bool otvorene)
+{
+    const std::initializer_list<QWidget*> polia = {
+        ui->EditInterpret,    ui->EditAlbum,         ui->ComboBoxNosic,
+        ui->ComboBoxZaner,    ui->EditNakupnaCena,   ui->EditDPH,
+        ui->EditPredajnaCena, ui->DateTimePickerDatumVyroby, ui->ComboBoxZarucnaDoba,
+        ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena};
+    {
+        // Closing a field that has the focus passes the focus on; that leaves no field.
+        const QScopedValueRollback presun(FokusPresuvaProgram, true);
+        for (QWidget* pole : polia)
+            pole->setEnabled(otvorene);
+    }
+    for (QWidget* pole : polia)
+        if (!pole->hasFocus())
+            Zvyrazni(pole, false);
+}
+
 void TMainForm::TabSheetUdajeoTovareShow() { NastavRezim(false, false); }
 
 void TMainForm::NastavRezim(bool editovatelne, bool prazdne)
@@ -47,12 +67,7 @@ void TMainForm::NastavRezim(bool editovatelne, bool prazdne)
     ui->ButtonPredoslyTovar->setEnabled(IndexTovaru > 0);
     ui->ButtonNasledujuciTovar->setEnabled(IndexTovaru + 1 < pocet);
 
-    const bool otvorene = editovatelne || prazdne;
-    for (QWidget* pole : std::initializer_list<QWidget*>{
-             ui->EditInterpret, ui->EditAlbum, ui->ComboBoxNosic, ui->ComboBoxZaner, ui->EditNakupnaCena,
-             ui->EditDPH, ui->EditPredajnaCena, ui->DateTimePickerDatumVyroby, ui->ComboBoxZarucnaDoba,
-             ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena})
-        pole->setEnabled(otvorene);
+    OtvorPolia(editovatelne || prazdne);
 
     const Hudba* aktualny = IndexTovaru >= 0 ? HudobneOddelenie->TovarNaPozicii(IndexTovaru) : nullptr;
     if (prazdne || !aktualny) {

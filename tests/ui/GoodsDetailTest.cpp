@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DatabazaTovaru.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <cstring>
@@ -422,6 +423,25 @@ TEST_F(GoodsDetail, ShowingThePageAgainKeepsTheMode)
     EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zrušiť"));
     EXPECT_FALSE(ui->EditInterpret->isEnabled());
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
+}
+
+TEST_F(GoodsDetail, ClosingTheFieldsLeavesNoneOfThem)
+{
+    // A carrier outside the list would complain if it were left.
+    spusti(suborTovaru({tovar("A", "1", 1, "ks", 1, 9)}));
+    klikni(ui->ButtonUpravit);
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), true);
+    ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(rezim(), 2);
+    EXPECT_FALSE(ui->ComboBoxNosic->isEnabled());
+    EXPECT_EQ(dialogs.beeps, 0);
+    const QColor okno = QApplication::palette().color(QPalette::Base);
+    for (QWidget* pole : ui->TabSheetUdajeoTovare->findChildren<QWidget*>())
+        if (!pole->isEnabled() && pole->objectName().startsWith(QLatin1String("Edit")) && pole != ui->EditNazovTovaru)
+            EXPECT_EQ(pole->palette().color(QPalette::Base), okno) << pole->objectName().toStdString();
 }
 
 // A write that fails shows why, and leaves the file, the department, the list and the mode as

@@ -73,6 +73,22 @@ TEST_F(GoodsList, SelectionFillsTheLabelsAndTheWorkingCopy)
     EXPECT_EQ(form->PracovnyTovar.DajNosic(), 9);
 }
 
+TEST_F(GoodsList, SelectionWhileABasketIsOpenKeepsTheDetailTabHidden)
+{
+    spusti(suborTovaru({tovar("A", "1"), tovar("B", "2")}));
+    ASSERT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));
+    // What opening a basket does to the tabs.
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), true);
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetUdajeoTovare), false);
+    klikniRiadok(1);
+    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_FALSE(kartaViditelna(ui->TabSheetUdajeoTovare));
+    // The detail page still opens on a double click.
+    dvojklikRiadok(0);
+    EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
+}
+
 TEST_F(GoodsList, SortingOnAndOff)
 {
     spusti(suborTovaru({tovar("B", "2", 1), tovar("a", "1", 2), tovar("C", "3", 3), tovar("A", "1", 4)}));

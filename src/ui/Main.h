@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -151,6 +152,8 @@ private:
     void PotvrdNovy();
 
     // --- field entry
+    // The twelve entry fields of the detail page, in tab order.
+    std::array<QWidget*, 12> VstupnePolia() const;
     bool JeVstupnePole(const QObject* objekt) const;
     // Focus that goes to a popup of a list or a calendar, or to another window, leaves no field.
     bool FokusLenOdbehol() const;

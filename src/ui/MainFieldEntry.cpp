@@ -14,16 +14,23 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <cmath>
+
+std::array<QWidget*, 12> TMainForm::VstupnePolia() const
+{
+    return {
+        ui->EditInterpret,       ui->EditAlbum,        ui->ComboBoxNosic,     ui->ComboBoxZaner,
+        ui->EditNakupnaCena,     ui->EditDPH,          ui->EditPredajnaCena,  ui->DateTimePickerDatumVyroby,
+        ui->ComboBoxZarucnaDoba, ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena};
+}
 
 void TMainForm::NapojVstupPoli()
 {
-    for (QWidget* pole : std::initializer_list<QWidget*>{
-             ui->EditInterpret, ui->EditAlbum, ui->ComboBoxNosic, ui->ComboBoxZaner, ui->EditNakupnaCena,
-             ui->EditDPH, ui->EditPredajnaCena, ui->DateTimePickerDatumVyroby, ui->ComboBoxZarucnaDoba,
-             ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena, ui->EditNakupovaneMnozstvo,
-             ui->EditNajdiTovar})
+    for (QWidget* pole : VstupnePolia())
         pole->installEventFilter(this);
+    ui->EditNakupovaneMnozstvo->installEventFilter(this);
+    ui->EditNajdiTovar->installEventFilter(this);
 
     // What the goods file cannot hold must not be typed, or saving would lose it.
     for (QLineEdit* text : {ui->EditInterpret, ui->EditAlbum, ui->EditMernaJednotka})
@@ -52,13 +59,8 @@ void TMainForm::NapojVstupPoli()
 
 bool TMainForm::JeVstupnePole(const QObject* objekt) const
 {
-    for (const QObject* pole : std::initializer_list<const QObject*>{
-             ui->EditInterpret, ui->EditAlbum, ui->ComboBoxNosic, ui->ComboBoxZaner, ui->EditNakupnaCena,
-             ui->EditDPH, ui->EditPredajnaCena, ui->DateTimePickerDatumVyroby, ui->ComboBoxZarucnaDoba,
-             ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena})
-        if (objekt == pole)
-            return true;
-    return false;
+    const auto polia = VstupnePolia();
+    return std::find(polia.begin(), polia.end(), objekt) != polia.end();
 }
 
 bool TMainForm::FokusLenOdbehol() const
@@ -93,7 +95,8 @@ void TMainForm::VratFokus(QWidget* pole)
 
 void TMainForm::EditEnter(QObject* sender)
 {
-    if (qobject_cast<QLineEdit*>(sender) || qobject_cast<QComboBox*>(sender) || qobject_cast<QDateEdit*>(sender))
+    if (qobject_cast<QLineEdit*>(sender) || qobject_cast<QComboBox*>(sender) ||
+        qobject_cast<QDateEdit*>(sender))
         Zvyrazni(static_cast<QWidget*>(sender), true);
 }
 

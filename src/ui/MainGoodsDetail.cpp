@@ -43,11 +43,7 @@ void TMainForm::UkazKartu(QWidget* stranka, bool viditelna)
 
 void TMainForm::OtvorPolia(bool otvorene)
 {
-    const std::initializer_list<QWidget*> polia = {
-        ui->EditInterpret,    ui->EditAlbum,         ui->ComboBoxNosic,
-        ui->ComboBoxZaner,    ui->EditNakupnaCena,   ui->EditDPH,
-        ui->EditPredajnaCena, ui->DateTimePickerDatumVyroby, ui->ComboBoxZarucnaDoba,
-        ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena};
+    const auto polia = VstupnePolia();
     {
         // Closing a field that has the focus passes the focus on; that leaves no field.
         const QScopedValueRollback presun(FokusPresuvaProgram, true);
@@ -59,7 +55,10 @@ void TMainForm::OtvorPolia(bool otvorene)
             Zvyrazni(pole, false);
 }
 
-void TMainForm::TabSheetUdajeoTovareShow() { NastavRezim(false, false); }
+void TMainForm::TabSheetUdajeoTovareShow()
+{
+    NastavRezim(false, false);
+}
 
 void TMainForm::NastavRezim(bool editovatelne, bool prazdne)
 {
@@ -198,7 +197,8 @@ void TMainForm::PotvrdZmenu()
     PracovnyTovar.PoziciaZaznamu = stary->PoziciaZaznamu;
     std::unique_ptr<Hudba> tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
     if (!tovar) {
-        ukazChybu(QStringLiteral("Zmeny tovaru sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+        ukazChybu(
+            QStringLiteral("Zmeny tovaru sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
         return;
     }
     {

@@ -109,8 +109,8 @@ void TMainForm::ListBoxZoznamTovaruClick()
 
     IndexTovaru = riadok;
     const QLocale locale = platform::locale();
-    ui->LabelZoznamTovaruNaSklade->setText(
-        QStringLiteral("%1 %2").arg(locale.toString(tovar->DajStavNaSklade(), 'f', 2), tovar->DajMernuJednotku()));
+    ui->LabelZoznamTovaruNaSklade->setText(QStringLiteral("%1 %2").arg(
+        locale.toString(tovar->DajStavNaSklade(), 'f', 2), tovar->DajMernuJednotku()));
     ui->LabelZoznamTovaruCena->setText(
         QStringLiteral("%1 Sk").arg(locale.toString(tovar->DajJednotkovuCenu(), 'f', 2)));
     ui->LabelNakupovaneMnozstvoJednotka->setText(tovar->DajMernuJednotku());

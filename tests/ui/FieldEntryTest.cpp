@@ -42,7 +42,10 @@ struct Zadanie {
     int pipnutia;
 };
 
-void PrintTo(const Zadanie& z, std::ostream* os) { *os << z.nazov; }
+void PrintTo(const Zadanie& z, std::ostream* os)
+{
+    *os << z.nazov;
+}
 
 class NumberEntry : public GoodsPages, public ::testing::WithParamInterface<Zadanie> {};
 
@@ -65,7 +68,8 @@ TEST_P(NumberEntry, CleansChecksAndRewrites)
             QTest::keyClick(pole, Qt::Key_Backspace);
         else
             napis(pole, krok);
-        EXPECT_EQ(hodnota(*form, pole), z.hodnoty[i]) << "after step " << i << ", text " << pole->text().toStdString();
+        EXPECT_EQ(hodnota(*form, pole), z.hodnoty[i])
+            << "after step " << i << ", text " << pole->text().toStdString();
     }
     EXPECT_EQ(pole->text(), QString::fromUtf8(z.text));
     EXPECT_EQ(dialogs.beeps, z.pipnutia);
@@ -86,9 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
         // too many decimals or significant digits: refused without a beep
         Zadanie{"ThirdDecimalRefused", "EditNakupnaCena", {"12,34", "5"}, {12.34f, 12.34f}, "12,34", 0},
         Zadanie{"SevenDigits", "EditJednotkovaCena", {"1234567"}, {1234567}, "1234567", 0},
-        Zadanie{"EightDigitsRefused", "EditJednotkovaCena", {"1234567", "8"}, {1234567, 1234567}, "1234567,00", 0},
-        Zadanie{"EightSignificantRefused", "EditPredajnaCena", {"123456,7", "8"}, {123456.7f, 123456.7f},
-                "123456,70", 0},
+        Zadanie{"EightDigitsRefused",
+                "EditJednotkovaCena",
+                {"1234567", "8"},
+                {1234567, 1234567},
+                "1234567,00",
+                0},
+        Zadanie{"EightSignificantRefused",
+                "EditPredajnaCena",
+                {"123456,7", "8"},
+                {123456.7f, 123456.7f},
+                "123456,70",
+                0},
         Zadanie{"RoundNineDigits", "EditJednotkovaCena", {"100000000"}, {1e8f}, "100000000", 0},
         Zadanie{"TooLongForAFloat", "EditStavNaSklade", {"5", PrilisDlhe}, {5, 5}, "5,00", 0},
         Zadanie{"VatOneDecimal", "EditDPH", {"20,5"}, {20.5f}, "20,5", 0},
@@ -151,7 +164,10 @@ struct Vazba {
     int pipnutia;
 };
 
-void PrintTo(const Vazba& v, std::ostream* os) { *os << v.nazov; }
+void PrintTo(const Vazba& v, std::ostream* os)
+{
+    *os << v.nazov;
+}
 
 class PriceCoupling : public GoodsPages, public ::testing::WithParamInterface<Vazba> {};
 
@@ -192,8 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         Vazba{"ExtendedPrecision", "33530000", "0,1", nullptr, "EditNakupnaCena", 33530000, 33563532,
               "33530000,00", "33563532,00", 0},
         // a selling price beyond every float is not derived; the previous one stays
-        Vazba{"Overflow", "30000000000000000000000000000000000000", "999999,9", nullptr, "EditDPH", 3e37f, 3e37f,
-              "30000001069098037760363920625477091328,00", "30000001069098037760363920625477091328,00", 1}),
+        Vazba{"Overflow", "30000000000000000000000000000000000000", "999999,9", nullptr, "EditDPH", 3e37f,
+              3e37f, "30000001069098037760363920625477091328,00", "30000001069098037760363920625477091328,00",
+              1}),
     [](const auto& info) { return std::string(info.param.nazov); });
 
 TEST_F(FieldEntry, TypingTheNameChangesOnlyTheNameFieldUntilLeft)
@@ -294,7 +311,8 @@ TEST_F(FieldEntry, AListWithNoEntryKeepsTheFocus)
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_TRUE(ui->ComboBoxNosic->hasFocus());
     // Still highlighted, as it holds the focus.
-    EXPECT_NE(ui->ComboBoxNosic->palette().color(QPalette::Base), ui->EditAlbum->palette().color(QPalette::Base));
+    EXPECT_NE(ui->ComboBoxNosic->palette().color(QPalette::Base),
+              ui->EditAlbum->palette().color(QPalette::Base));
 
     vyber(ui->ComboBoxNosic, 2);
     QTest::keyClick(ui->ComboBoxNosic, Qt::Key_Tab);
@@ -309,18 +327,20 @@ TEST_F(FieldEntry, FocusedFieldIsHighlighted)
     spusti();
     klikni(ui->ButtonNovyTovar);
     const std::vector<QWidget*> polia = {
-        ui->EditInterpret,    ui->EditAlbum,        ui->ComboBoxNosic,
-        ui->ComboBoxZaner,    ui->EditNakupnaCena,  ui->EditDPH,
-        ui->EditPredajnaCena, ui->DateTimePickerDatumVyroby, ui->ComboBoxZarucnaDoba,
-        ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena};
+        ui->EditInterpret,       ui->EditAlbum,        ui->ComboBoxNosic,     ui->ComboBoxZaner,
+        ui->EditNakupnaCena,     ui->EditDPH,          ui->EditPredajnaCena,  ui->DateTimePickerDatumVyroby,
+        ui->ComboBoxZarucnaDoba, ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena};
     const QColor okno = QApplication::palette().color(QPalette::Base);
     const QColor zvyraznenie = QApplication::palette().color(QPalette::ToolTipBase);
     ASSERT_NE(okno, zvyraznenie);
     for (std::size_t i = 0; i < polia.size(); ++i) {
         zamer(polia[i]);
-        EXPECT_EQ(polia[i]->palette().color(QPalette::Base), zvyraznenie) << polia[i]->objectName().toStdString();
-        if (i > 0)
-            EXPECT_EQ(polia[i - 1]->palette().color(QPalette::Base), okno) << polia[i - 1]->objectName().toStdString();
+        EXPECT_EQ(polia[i]->palette().color(QPalette::Base), zvyraznenie)
+            << polia[i]->objectName().toStdString();
+        if (i > 0) {
+            EXPECT_EQ(polia[i - 1]->palette().color(QPalette::Base), okno)
+                << polia[i - 1]->objectName().toStdString();
+        }
     }
     zamer(ui->ButtonZmazZrus);
     EXPECT_EQ(polia.back()->palette().color(QPalette::Base), okno);
@@ -330,12 +350,15 @@ TEST_F(FieldEntry, TabMovesThroughTheFieldsInTableOrder)
 {
     spusti();
     klikni(ui->ButtonNovyTovar);
-    const std::vector<QWidget*> poradie = {
-        ui->ButtonPredoslyTovar, ui->ButtonNasledujuciTovar, ui->EditInterpret,    ui->EditAlbum,
-        ui->ComboBoxNosic,       ui->ComboBoxZaner,          ui->EditNakupnaCena,  ui->EditDPH,
-        ui->EditPredajnaCena,    ui->DateTimePickerDatumVyroby, ui->ComboBoxZarucnaDoba, ui->EditStavNaSklade,
-        ui->EditMernaJednotka,   ui->EditJednotkovaCena,     ui->ButtonNovyPridaj, ui->ButtonUpravZapis,
-        ui->ButtonZmazZrus};
+    const std::vector<QWidget*> poradie = {ui->ButtonPredoslyTovar, ui->ButtonNasledujuciTovar,
+                                           ui->EditInterpret,       ui->EditAlbum,
+                                           ui->ComboBoxNosic,       ui->ComboBoxZaner,
+                                           ui->EditNakupnaCena,     ui->EditDPH,
+                                           ui->EditPredajnaCena,    ui->DateTimePickerDatumVyroby,
+                                           ui->ComboBoxZarucnaDoba, ui->EditStavNaSklade,
+                                           ui->EditMernaJednotka,   ui->EditJednotkovaCena,
+                                           ui->ButtonNovyPridaj,    ui->ButtonUpravZapis,
+                                           ui->ButtonZmazZrus};
     // The focus chain of the page, by the controls that take the focus by Tab.
     std::vector<QWidget*> retaz;
     QWidget* w = ui->ButtonPredoslyTovar;
@@ -387,8 +410,9 @@ TEST_F(FieldEntry, EveryFieldIsNamedByItsLabel)
         for (const auto& [iny, vztah] : rozhranie->relations(QAccessible::Label))
             oznacene = oznacene || iny->object() == label;
         EXPECT_TRUE(oznacene) << pole->objectName().toStdString();
-        if (qobject_cast<QLineEdit*>(pole) || qobject_cast<QDateEdit*>(pole))
+        if (qobject_cast<QLineEdit*>(pole) || qobject_cast<QDateEdit*>(pole)) {
             EXPECT_EQ(rozhranie->text(QAccessible::Name), label->text()) << pole->objectName().toStdString();
+        }
     }
 }
 

@@ -98,7 +98,8 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
     EXPECT_TRUE(ui->EditInterpret->hasFocus());
     // An emptied item.
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral(" - "));
-    for (const QLineEdit* cena : {ui->EditNakupnaCena, ui->EditPredajnaCena, ui->EditStavNaSklade, ui->EditJednotkovaCena})
+    for (const QLineEdit* cena :
+         {ui->EditNakupnaCena, ui->EditPredajnaCena, ui->EditStavNaSklade, ui->EditJednotkovaCena})
         EXPECT_EQ(cena->text(), QStringLiteral("0,00")) << cena->objectName().toStdString();
     EXPECT_EQ(ui->EditDPH->text(), QStringLiteral("0,0"));
     EXPECT_EQ(ui->DateTimePickerDatumVyroby->date(), QDate(2003, 4, 3));
@@ -134,8 +135,9 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
 
     // Exactly the record of the file format's example, appended behind the header.
     EXPECT_EQ(dir.read("tovar.dtb"),
-              QByteArray("TOVAR") + hexBytes("2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 "
-                                             "00 00 f0 42 00 00 a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00"));
+              QByteArray("TOVAR") +
+                  hexBytes("2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 "
+                           "00 00 f0 42 00 00 a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00"));
     EXPECT_EQ(rezim(), 0);
     EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamTovaru));
@@ -439,9 +441,12 @@ TEST_F(GoodsDetail, ClosingTheFieldsLeavesNoneOfThem)
     EXPECT_FALSE(ui->ComboBoxNosic->isEnabled());
     EXPECT_EQ(dialogs.beeps, 0);
     const QColor okno = QApplication::palette().color(QPalette::Base);
-    for (QWidget* pole : ui->TabSheetUdajeoTovare->findChildren<QWidget*>())
-        if (!pole->isEnabled() && pole->objectName().startsWith(QLatin1String("Edit")) && pole != ui->EditNazovTovaru)
+    for (QWidget* pole : ui->TabSheetUdajeoTovare->findChildren<QWidget*>()) {
+        if (!pole->isEnabled() && pole->objectName().startsWith(QLatin1String("Edit")) &&
+            pole != ui->EditNazovTovaru) {
             EXPECT_EQ(pole->palette().color(QPalette::Base), okno) << pole->objectName().toStdString();
+        }
+    }
 }
 
 // A write that fails shows why, and leaves the file, the department, the list and the mode as
@@ -451,7 +456,10 @@ struct Zlyhanie {
     int rezim; // the mode the action starts in
 };
 
-void PrintTo(const Zlyhanie& z, std::ostream* os) { *os << z.nazov; }
+void PrintTo(const Zlyhanie& z, std::ostream* os)
+{
+    *os << z.nazov;
+}
 
 class FailedWrite : public GoodsPages, public ::testing::WithParamInterface<Zlyhanie> {};
 

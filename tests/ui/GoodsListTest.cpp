@@ -117,18 +117,21 @@ TEST_F(GoodsList, SortingOnAndOff)
 struct Hladanie {
     const char* nazov;
     const char* text;
-    int zaciatok; // the selected row before the search, -1 for none
+    int zaciatok;             // the selected row before the search, -1 for none
     std::vector<int> najdene; // the selected row after each click
 };
 
-void PrintTo(const Hladanie& h, std::ostream* os) { *os << h.nazov; }
+void PrintTo(const Hladanie& h, std::ostream* os)
+{
+    *os << h.nazov;
+}
 
 class Search : public GoodsPages, public ::testing::WithParamInterface<Hladanie> {};
 
 TEST_P(Search, WalksDownThroughTheMatches)
 {
-    spusti(suborTovaru({tovar("xyz", "abcd", 1), tovar("Čechomor", "Proměny", 2), tovar("ČECHOMOR", "Live", 3),
-                        tovar("Elán", "Abc", 4), tovar("Team", "Voda", 5)}));
+    spusti(suborTovaru({tovar("xyz", "abcd", 1), tovar("Čechomor", "Proměny", 2),
+                        tovar("ČECHOMOR", "Live", 3), tovar("Elán", "Abc", 4), tovar("Team", "Voda", 5)}));
     ASSERT_EQ(riadky(), (QStringList{"ČECHOMOR - Live", "Čechomor - Proměny", "Elán - Abc", "Team - Voda",
                                      "xyz - abcd"}));
     const Hladanie& h = GetParam();
@@ -145,25 +148,26 @@ TEST_P(Search, WalksDownThroughTheMatches)
         EXPECT_EQ(form->IndexTovaru, ocakavany);
         EXPECT_EQ(form->PracovnyTovar.DajNazov(), riadky()[ocakavany]);
         EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(),
-                  QStringLiteral("%1,00 ks").arg(form->HudobneOddelenie->TovarNaPozicii(ocakavany)->DajStavNaSklade()));
+                  QStringLiteral("%1,00 ks")
+                      .arg(form->HudobneOddelenie->TovarNaPozicii(ocakavany)->DajStavNaSklade()));
     }
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.beeps, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Search,
-    ::testing::Values(
-        // letter case ignored, the selected row itself is never a candidate
-        Hladanie{"CaseIgnored", "ABC", 0, {2, 4, 4}},
-        // accented capitals lowered as well; walks down, stays on the last match
-        Hladanie{"Accents", "čechomor", -1, {0, 1, 1}}, Hladanie{"AccentedCapitals", "ČECH", 0, {1, 1}},
-        // with no row selected the search starts at the top
-        Hladanie{"FromNoSelection", "voda", -1, {3, 3}},
-        // no wrap: a match above the selection is not found
-        Hladanie{"NoWrap", "Elán", 3, {3}}, Hladanie{"LastRow", "a", 4, {4}},
-        Hladanie{"NotFound", "Beatles", 1, {1}}),
-    [](const auto& info) { return std::string(info.param.nazov); });
+INSTANTIATE_TEST_SUITE_P(Cases, Search,
+                         ::testing::Values(
+                             // letter case ignored, the selected row itself is never a candidate
+                             Hladanie{"CaseIgnored", "ABC", 0, {2, 4, 4}},
+                             // accented capitals lowered as well; walks down, stays on the last match
+                             Hladanie{"Accents", "čechomor", -1, {0, 1, 1}},
+                             Hladanie{"AccentedCapitals", "ČECH", 0, {1, 1}},
+                             // with no row selected the search starts at the top
+                             Hladanie{"FromNoSelection", "voda", -1, {3, 3}},
+                             // no wrap: a match above the selection is not found
+                             Hladanie{"NoWrap", "Elán", 3, {3}}, Hladanie{"LastRow", "a", 4, {4}},
+                             Hladanie{"NotFound", "Beatles", 1, {1}}),
+                         [](const auto& info) { return std::string(info.param.nazov); });
 
 TEST_F(GoodsList, SearchButtonFollowsTheSearchText)
 {

@@ -4,15 +4,18 @@
 #include "FormatTovaru.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QLineEdit>
 #include <QTest>
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 Hudba tovar(const QString& interpret, const QString& album, float stav, const QString& jednotka,
             float jednotkovaCena, std::int8_t nosic)
@@ -129,14 +132,16 @@ void GoodsPages::klikniRiadok(int riadok)
 {
     QListWidget* zoznam = ui->ListBoxZoznamTovaru;
     zoznam->scrollToItem(zoznam->item(riadok));
-    QTest::mouseClick(zoznam->viewport(), Qt::LeftButton, {}, zoznam->visualItemRect(zoznam->item(riadok)).center());
+    QTest::mouseClick(zoznam->viewport(), Qt::LeftButton, {},
+                      zoznam->visualItemRect(zoznam->item(riadok)).center());
 }
 
 void GoodsPages::dvojklikRiadok(int riadok)
 {
     klikniRiadok(riadok);
     QListWidget* zoznam = ui->ListBoxZoznamTovaru;
-    QTest::mouseDClick(zoznam->viewport(), Qt::LeftButton, {}, zoznam->visualItemRect(zoznam->item(riadok)).center());
+    QTest::mouseDClick(zoznam->viewport(), Qt::LeftButton, {},
+                       zoznam->visualItemRect(zoznam->item(riadok)).center());
 }
 
 void GoodsPages::vyber(QComboBox* zoznam, int index)

@@ -144,6 +144,10 @@ private:
 
     // --- goods detail page
     void UkazKartu(QWidget* stranka, bool viditelna);
+    // Entering new or edit mode: the detail page active alone with its mode, then the fields opened
+    // (emptied for a new item, loaded from the current one for a change).
+    void ZacniRezim(int rezim);
+    void DokonciVstupDoRezimu(bool prazdne);
     // Opens or closes the twelve entry fields together.
     void OtvorPolia(bool otvorene);
     // Confirmation of new and changed goods once the goods file holds the record.

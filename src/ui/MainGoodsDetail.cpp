@@ -147,24 +147,35 @@ void TMainForm::ButtonDalsiTovarClick(QObject* sender)
     ListBoxZoznamTovaruClick();
 }
 
+void TMainForm::ZacniRezim(int rezim)
+{
+    // The page's own show handler runs here, if it was not the active page, while still browsing.
+    UkazKartu(ui->TabSheetUdajeoTovare, true);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    SetTag(ui->PageControl, rezim);
+    UkazKartu(ui->TabSheetZoznamTovaru, false);
+    UkazKartu(ui->TabSheetZoznamNakupov, false);
+    ui->ButtonZmazZrus->setText(QStringLiteral("Zrušiť"));
+    ui->ButtonZmazZrus->setEnabled(true);
+}
+
+void TMainForm::DokonciVstupDoRezimu(bool prazdne)
+{
+    NastavRezim(true, prazdne);
+    ui->ButtonPredoslyTovar->setEnabled(false);
+    ui->ButtonNasledujuciTovar->setEnabled(false);
+    ui->EditInterpret->setFocus();
+}
+
 void TMainForm::ButtonNovyPridajClick()
 {
     switch (Tag(ui->PageControl)) {
     case Prehliadanie:
-        UkazKartu(ui->TabSheetUdajeoTovare, true);
-        ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
-        SetTag(ui->PageControl, Novy);
-        UkazKartu(ui->TabSheetZoznamTovaru, false);
-        UkazKartu(ui->TabSheetZoznamNakupov, false);
+        ZacniRezim(Novy);
         ui->ButtonNovyPridaj->setText(QStringLiteral("Pridaj"));
         ui->ButtonNovyPridaj->setEnabled(false);
-        ui->ButtonZmazZrus->setText(QStringLiteral("Zrušiť"));
-        ui->ButtonZmazZrus->setEnabled(true);
         ui->ButtonUpravZapis->setVisible(false);
-        NastavRezim(true, true);
-        ui->ButtonPredoslyTovar->setEnabled(false);
-        ui->ButtonNasledujuciTovar->setEnabled(false);
-        ui->EditInterpret->setFocus();
+        DokonciVstupDoRezimu(true);
         break;
     case Novy:
         PotvrdNovy();
@@ -225,20 +236,11 @@ void TMainForm::ButtonUpravZapisClick()
     case Prehliadanie:
         if (IndexTovaru < 0 || !HudobneOddelenie->TovarNaPozicii(IndexTovaru))
             return;
-        UkazKartu(ui->TabSheetUdajeoTovare, true);
-        ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
-        SetTag(ui->PageControl, Uprava);
-        UkazKartu(ui->TabSheetZoznamTovaru, false);
-        UkazKartu(ui->TabSheetZoznamNakupov, false);
+        ZacniRezim(Uprava);
         ui->ButtonNovyPridaj->setVisible(false);
-        ui->ButtonZmazZrus->setText(QStringLiteral("Zrušiť"));
-        ui->ButtonZmazZrus->setEnabled(true);
         ui->ButtonUpravZapis->setText(QStringLiteral("Zapíš zmeny"));
         ui->ButtonUpravZapis->setEnabled(true);
-        NastavRezim(true, false);
-        ui->ButtonPredoslyTovar->setEnabled(false);
-        ui->ButtonNasledujuciTovar->setEnabled(false);
-        ui->EditInterpret->setFocus();
+        DokonciVstupDoRezimu(false);
         break;
     case Uprava:
         PotvrdZmenu();

@@ -54,16 +54,21 @@ DateParts decodeDate(double value)
 
 QString formatPurchaseDateTime(double value)
 {
-    const QDateTime dt = fromDateTimeValue(value);
-    if (!dt.isValid())
+    // From the date and the time of day alone: a stored wall-clock time is shown as it was stamped,
+    // even one that falls into a daylight-saving gap, and no time zone is consulted per row.
+    qint64 days = 0;
+    qint64 ms = 0;
+    if (!split(value, days, ms))
         return {};
+    const QDate d = kEpoch.addDays(days);
+    const QTime t = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
     return QStringLiteral("%1.%2.%3 %4:%5:%6")
-        .arg(dt.date().day())
-        .arg(dt.date().month())
-        .arg(dt.date().year(), 4, 10, QLatin1Char('0'))
-        .arg(dt.time().hour())
-        .arg(dt.time().minute(), 2, 10, QLatin1Char('0'))
-        .arg(dt.time().second(), 2, 10, QLatin1Char('0'));
+        .arg(d.day())
+        .arg(d.month())
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(t.hour())
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace platform

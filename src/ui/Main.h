@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -132,6 +133,41 @@ private:
     // False when the call only cleared the guard.
     bool PravidloCisla(QLineEdit* pole, bool& straz, float& hodnota, int desatinne,
                        const std::function<void()>& poUstaleni = {});
+
+    // --- goods list page
+    // The selected row of the goods list, -1 when none is.
+    int VybranyRiadok() const;
+    // Selects a row from code; the selection handler runs only where the caller runs it.
+    void VyberRiadok(int riadok);
+    // Rebuilds the rows along the goods chain when they may be out of step with it.
+    void ObnovRiadkyTovaru();
+
+    // --- goods detail page
+    void UkazKartu(QWidget* stranka, bool viditelna);
+    // Entering new or edit mode: the detail page active alone with its mode, then the fields opened
+    // (emptied for a new item, loaded from the current one for a change).
+    void ZacniRezim(int rezim);
+    void DokonciVstupDoRezimu(bool prazdne);
+    // Opens or closes the twelve entry fields together.
+    void OtvorPolia(bool otvorene);
+    // Confirmation of new and changed goods once the goods file holds the record.
+    void PridajUlozenyTovar(std::unique_ptr<Hudba> tovar);
+    void PotvrdZmenu();
+    void PotvrdNovy();
+
+    // --- field entry
+    // The twelve entry fields of the detail page, in tab order.
+    std::array<QWidget*, 12> VstupnePolia() const;
+    bool JeVstupnePole(const QObject* objekt) const;
+    // Focus that goes to a popup of a list or a calendar, or to another window, leaves no field.
+    bool FokusLenOdbehol() const;
+    void Zvyrazni(QWidget* pole, bool zvyraznit);
+    // Gives the focus back to a field that may not be left yet.
+    void VratFokus(QWidget* pole);
+    void PrepocitajPredajnuCenu();
+    void PrepocitajNakupnuCenu();
+    // Set while the program itself moves the focus out of a field: no field is left by the user.
+    bool FokusPresuvaProgram = false;
 
     // Each page connects its own controls (one per page source).
     void NapojZoznamTovaru();

@@ -2,15 +2,253 @@
 
 #include "ui_Main.h"
 
+#include "Cp1250Validator.h"
+#include "DateTime.h"
 #include "Dialogs.h"
+#include "Locale.h"
 #include "NumberText.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
-void TMainForm::NapojVstupPoli() {}
+#include <algorithm>
+#include <cmath>
 
-void TMainForm::EditEnter(QObject*) {}
-void TMainForm::EditExit(QObject*) {}
+std::array<QWidget*, 12> TMainForm::VstupnePolia() const
+{
+    return {
+        ui->EditInterpret,       ui->EditAlbum,        ui->ComboBoxNosic,     ui->ComboBoxZaner,
+        ui->EditNakupnaCena,     ui->EditDPH,          ui->EditPredajnaCena,  ui->DateTimePickerDatumVyroby,
+        ui->ComboBoxZarucnaDoba, ui->EditStavNaSklade, ui->EditMernaJednotka, ui->EditJednotkovaCena};
+}
+
+void TMainForm::NapojVstupPoli()
+{
+    for (QWidget* pole : VstupnePolia())
+        pole->installEventFilter(this);
+    ui->EditNakupovaneMnozstvo->installEventFilter(this);
+    ui->EditNajdiTovar->installEventFilter(this);
+
+    // What the goods file cannot hold must not be typed, or saving would lose it.
+    for (QLineEdit* text : {ui->EditInterpret, ui->EditAlbum, ui->EditMernaJednotka})
+        text->setValidator(new ui::Cp1250Validator(text));
+
+    connect(ui->EditInterpret, &QLineEdit::textChanged, this, &TMainForm::EditNazovChange);
+    connect(ui->EditAlbum, &QLineEdit::textChanged, this, &TMainForm::EditNazovChange);
+    connect(ui->EditNakupnaCena, &QLineEdit::textChanged, this, &TMainForm::NakupnaCenaChange);
+    connect(ui->EditDPH, &QLineEdit::textChanged, this, &TMainForm::EditDPHChange);
+    connect(ui->EditPredajnaCena, &QLineEdit::textChanged, this, &TMainForm::EditPredajnaCenaChange);
+    connect(ui->EditStavNaSklade, &QLineEdit::textChanged, this, &TMainForm::EditStavNaSkladeChange);
+    connect(ui->EditMernaJednotka, &QLineEdit::textChanged, this, &TMainForm::EditMernaJednotkaChange);
+    connect(ui->EditJednotkovaCena, &QLineEdit::textChanged, this, &TMainForm::EditJednotkovaCenaChange);
+    // A list's change is the user's pick only; a selection made by the program raises nothing.
+    connect(ui->ComboBoxNosic, &QComboBox::activated, this, &TMainForm::ComboBoxNosicChange);
+    connect(ui->ComboBoxZaner, &QComboBox::activated, this, &TMainForm::ComboBoxZanerChange);
+    connect(ui->ComboBoxZarucnaDoba, &QComboBox::activated, this, &TMainForm::ComboBoxZarucnaDobaChange);
+    connect(ui->DateTimePickerDatumVyroby, &QDateEdit::dateChanged, this,
+            &TMainForm::DateTimePickerDatumVyrobyChange);
+
+    QDateEdit* datum = ui->DateTimePickerDatumVyroby;
+    datum->setLocale(platform::locale());
+    datum->setDisplayFormat(platform::locale().dateFormat(QLocale::LongFormat));
+    datum->setMinimumDate(QDate(100, 1, 1));
+}
+
+bool TMainForm::JeVstupnePole(const QObject* objekt) const
+{
+    const auto polia = VstupnePolia();
+    return std::find(polia.begin(), polia.end(), objekt) != polia.end();
+}
+
+bool TMainForm::FokusLenOdbehol() const
+{
+    return QApplication::activePopupWidget() != nullptr || !isActiveWindow();
+}
+
+void TMainForm::Zvyrazni(QWidget* pole, bool zvyraznit)
+{
+    const QPalette system = QApplication::palette(pole);
+    QColor farba = system.color(QPalette::Base);
+    if (zvyraznit) {
+        farba = system.color(QPalette::ToolTipBase);
+        // Where tooltips look like fields, a tint of the selection colour marks the focus instead.
+        if (farba == system.color(QPalette::Base))
+            farba = system.color(QPalette::Highlight).lighter(180);
+    }
+    QPalette paleta = pole->palette();
+    paleta.setColor(QPalette::Base, farba);
+    // A closed list is drawn like a button.
+    if (qobject_cast<QComboBox*>(pole))
+        paleta.setColor(QPalette::Button, zvyraznit ? farba : system.color(QPalette::Button));
+    pole->setPalette(paleta);
+}
+
+void TMainForm::VratFokus(QWidget* pole)
+{
+    // The field that was about to get the focus loses it at once; that is no leaving of it.
+    const QScopedValueRollback presun(FokusPresuvaProgram, true);
+    pole->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainForm::EditEnter(QObject* sender)
+{
+    if (qobject_cast<QLineEdit*>(sender) || qobject_cast<QComboBox*>(sender) ||
+        qobject_cast<QDateEdit*>(sender))
+        Zvyrazni(static_cast<QWidget*>(sender), true);
+}
+
+void TMainForm::EditExit(QObject* sender)
+{
+    if (FokusPresuvaProgram || FokusLenOdbehol() || !JeVstupnePole(sender))
+        return;
+
+    QLineEdit* edit = qobject_cast<QLineEdit*>(sender);
+    if (edit) {
+        Zvyrazni(edit, false);
+        if (edit == ui->EditInterpret || edit == ui->EditAlbum) {
+            PracovnyTovar.NastavInterpreta(ui->EditInterpret->text());
+            PracovnyTovar.NastavAlbum(ui->EditAlbum->text());
+            PracovnyTovar.NastavNazov(ui->EditNazovTovaru->text());
+        } else {
+            float hodnota = 0;
+            bool cislo = true;
+            if (edit == ui->EditNakupnaCena)
+                hodnota = PracovnyTovar.DajNakupnuCenu();
+            else if (edit == ui->EditDPH)
+                hodnota = PracovnyTovar.DajDPH();
+            else if (edit == ui->EditPredajnaCena)
+                hodnota = PracovnyTovar.DajPredajnuCenu();
+            else if (edit == ui->EditStavNaSklade)
+                hodnota = PracovnyTovar.DajStavNaSklade();
+            else if (edit == ui->EditJednotkovaCena)
+                hodnota = PracovnyTovar.DajJednotkovuCenu();
+            else
+                cislo = false;
+            // Also NaN, which only a damaged file can hold.
+            if (cislo && !(hodnota >= 0)) {
+                platform::Dialogs::instance().beep();
+                VratFokus(edit);
+                return;
+            }
+        }
+    } else if (auto* datum = qobject_cast<QDateEdit*>(sender)) {
+        Zvyrazni(datum, false);
+    } else if (auto* zoznam = qobject_cast<QComboBox*>(sender)) {
+        Zvyrazni(zoznam, false);
+        if (zoznam->currentIndex() < 0) {
+            platform::Dialogs::instance().beep();
+            VratFokus(zoznam);
+            return;
+        }
+    }
+
+    if (edit == ui->EditNakupnaCena || edit == ui->EditDPH)
+        PrepocitajPredajnuCenu();
+    else if (edit == ui->EditPredajnaCena)
+        PrepocitajNakupnuCenu();
+
+    ZobrazTovar();
+}
+
+void TMainForm::PrepocitajPredajnuCenu()
+{
+    const long double dph = PracovnyTovar.DajDPH();
+    const long double nakupna = PracovnyTovar.DajNakupnuCenu();
+    const float predajna = static_cast<float>((dph * nakupna) * 0.01L + nakupna);
+    // A price beyond what a float holds would show as text that no field accepts.
+    if (!std::isfinite(predajna) && std::isfinite(nakupna) && std::isfinite(dph)) {
+        platform::Dialogs::instance().beep();
+        return;
+    }
+    PracovnyTovar.NastavPredajnuCenu(predajna);
+}
+
+void TMainForm::PrepocitajNakupnuCenu()
+{
+    const float p = static_cast<float>(static_cast<long double>(PracovnyTovar.DajPredajnuCenu()) * 100);
+    const float nakupna = static_cast<float>(p / (static_cast<long double>(PracovnyTovar.DajDPH()) + 100));
+    if (!std::isfinite(nakupna) && std::isfinite(p)) {
+        platform::Dialogs::instance().beep();
+        return;
+    }
+    PracovnyTovar.NastavNakupnuCenu(nakupna);
+}
+
+void TMainForm::EditNazovChange()
+{
+    ui->EditNazovTovaru->setText(ui->EditInterpret->text() + QStringLiteral(" - ") + ui->EditAlbum->text());
+    SkontrolujUdaje();
+}
+
+void TMainForm::NakupnaCenaChange()
+{
+    float hodnota = PracovnyTovar.DajNakupnuCenu();
+    PravidloCisla(ui->EditNakupnaCena, StrazNakupnaCena, hodnota, 2,
+                  [&] { PracovnyTovar.NastavNakupnuCenu(hodnota); });
+}
+
+void TMainForm::EditDPHChange()
+{
+    float hodnota = PracovnyTovar.DajDPH();
+    PravidloCisla(ui->EditDPH, StrazDPH, hodnota, 1, [&] { PracovnyTovar.NastavDPH(hodnota); });
+}
+
+void TMainForm::EditPredajnaCenaChange()
+{
+    float hodnota = PracovnyTovar.DajPredajnuCenu();
+    PravidloCisla(ui->EditPredajnaCena, StrazPredajnaCena, hodnota, 2,
+                  [&] { PracovnyTovar.NastavPredajnuCenu(hodnota); });
+}
+
+void TMainForm::EditStavNaSkladeChange()
+{
+    float hodnota = PracovnyTovar.DajStavNaSklade();
+    PravidloCisla(ui->EditStavNaSklade, StrazStavNaSklade, hodnota, 2,
+                  [&] { PracovnyTovar.NastavStavNaSklade(hodnota); });
+}
+
+void TMainForm::EditJednotkovaCenaChange()
+{
+    float hodnota = PracovnyTovar.DajJednotkovuCenu();
+    if (PravidloCisla(ui->EditJednotkovaCena, StrazJednotkovaCena, hodnota, 2,
+                      [&] { PracovnyTovar.NastavJednotkovuCenu(hodnota); }))
+        SkontrolujUdaje();
+}
+
+void TMainForm::EditMernaJednotkaChange()
+{
+    PracovnyTovar.NastavMernuJednotku(ui->EditMernaJednotka->text());
+    SkontrolujUdaje();
+}
+
+void TMainForm::ComboBoxNosicChange()
+{
+    PracovnyTovar.NastavNosic(static_cast<std::int8_t>(ui->ComboBoxNosic->currentIndex()));
+    SkontrolujUdaje();
+}
+
+void TMainForm::ComboBoxZanerChange()
+{
+    PracovnyTovar.NastavZaner(static_cast<std::int8_t>(ui->ComboBoxZaner->currentIndex()));
+    SkontrolujUdaje();
+}
+
+void TMainForm::ComboBoxZarucnaDobaChange()
+{
+    PracovnyTovar.NastavZarucnuDobu(AkoIndex, ui->ComboBoxZarucnaDoba->currentIndex());
+}
+
+void TMainForm::DateTimePickerDatumVyrobyChange()
+{
+    // The picker shows the date only; the time of day stays as the item had it.
+    const QDateTime doteraz = platform::fromDateTimeValue(PracovnyTovar.DajDatumVyroby());
+    const QTime cas = doteraz.isValid() ? doteraz.time() : QTime(0, 0);
+    PracovnyTovar.NastavDatumVyroby(
+        platform::toDateTimeValue(QDateTime(ui->DateTimePickerDatumVyroby->date(), cas)));
+}
 
 bool TMainForm::PravidloCisla(QLineEdit* pole, bool& straz, float& hodnota, int desatinne,
                               const std::function<void()>& poUstaleni)

@@ -2,6 +2,296 @@
 
 #include "ui_Main.h"
 
-void TMainForm::NapojUdajeOTovare() {}
+#include "Clock.h"
+#include "DatabazaTovaru.h"
+#include "DateTime.h"
+#include "Dialogs.h"
 
-void TMainForm::TabSheetUdajeoTovareShow() {}
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+
+namespace {
+
+using platform::Dialogs;
+
+enum Rezim { Prehliadanie = 0, Novy = 1, Uprava = 2 };
+
+void ukazChybu(const QString& text)
+{
+    Dialogs::instance().messageBox(Dialogs::Icon::Error, QStringLiteral("Chyba"), text, Dialogs::Buttons::Ok);
+}
+
+} // namespace
+
+void TMainForm::NapojUdajeOTovare()
+{
+    SetTag(ui->PageControl, Prehliadanie);
+    OtvorPolia(false);
+    connect(ui->ButtonPredoslyTovar, &QPushButton::clicked, this,
+            [this] { ButtonDalsiTovarClick(ui->ButtonPredoslyTovar); });
+    connect(ui->ButtonNasledujuciTovar, &QPushButton::clicked, this,
+            [this] { ButtonDalsiTovarClick(ui->ButtonNasledujuciTovar); });
+    connect(ui->ButtonNovyPridaj, &QPushButton::clicked, this, &TMainForm::ButtonNovyPridajClick);
+    connect(ui->ButtonUpravZapis, &QPushButton::clicked, this, &TMainForm::ButtonUpravZapisClick);
+    connect(ui->ButtonZmazZrus, &QPushButton::clicked, this, &TMainForm::ButtonZmazZrusClick);
+}
+
+void TMainForm::UkazKartu(QWidget* stranka, bool viditelna)
+{
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(stranka), viditelna);
+}
+
+void TMainForm::OtvorPolia(bool otvorene)
+{
+    const auto polia = VstupnePolia();
+    {
+        // Closing a field that has the focus passes the focus on; that leaves no field.
+        const QScopedValueRollback presun(FokusPresuvaProgram, true);
+        for (QWidget* pole : polia)
+            pole->setEnabled(otvorene);
+    }
+    for (QWidget* pole : polia)
+        if (!pole->hasFocus())
+            Zvyrazni(pole, false);
+}
+
+void TMainForm::TabSheetUdajeoTovareShow()
+{
+    NastavRezim(false, false);
+}
+
+void TMainForm::NastavRezim(bool editovatelne, bool prazdne)
+{
+    const auto pocet = static_cast<std::int64_t>(HudobneOddelenie->Tovary().size());
+    ui->ButtonPredoslyTovar->setEnabled(IndexTovaru > 0);
+    ui->ButtonNasledujuciTovar->setEnabled(IndexTovaru + 1 < pocet);
+
+    OtvorPolia(editovatelne || prazdne);
+
+    const Hudba* aktualny = IndexTovaru >= 0 ? HudobneOddelenie->TovarNaPozicii(IndexTovaru) : nullptr;
+    if (prazdne || !aktualny) {
+        PracovnyTovar.NastavInterpreta(QString());
+        PracovnyTovar.NastavAlbum(QString());
+        PracovnyTovar.NastavNazov(QString());
+        PracovnyTovar.NastavNosic(0);
+        PracovnyTovar.NastavZaner(0);
+        PracovnyTovar.NastavNakupnuCenu(0);
+        PracovnyTovar.NastavDPH(0);
+        PracovnyTovar.NastavPredajnuCenu(0);
+        PracovnyTovar.NastavDatumVyroby(platform::Clock::nowValue());
+        PracovnyTovar.NastavZarucnuDobu(AkoDni, -1);
+        PracovnyTovar.NastavStavNaSklade(0);
+        PracovnyTovar.NastavMernuJednotku(QString());
+        PracovnyTovar.NastavJednotkovuCenu(0);
+    } else {
+        PracovnyTovar = *aktualny;
+    }
+
+    // Without a current item there is nothing to change or delete.
+    if (Tag(ui->PageControl) == Prehliadanie) {
+        ui->ButtonUpravZapis->setEnabled(aktualny != nullptr);
+        ui->ButtonZmazZrus->setEnabled(aktualny != nullptr);
+    }
+
+    ZobrazTovar();
+}
+
+void TMainForm::ZobrazTovar()
+{
+    ui->EditInterpret->setText(PracovnyTovar.DajInterpreta());
+    ui->EditAlbum->setText(PracovnyTovar.DajAlbum());
+    ui->EditNazovTovaru->setText(ui->EditInterpret->text() + QStringLiteral(" - ") + ui->EditAlbum->text());
+    // An index outside a list leaves no entry selected.
+    ui->ComboBoxNosic->setCurrentIndex(PracovnyTovar.DajNosic());
+    ui->ComboBoxZaner->setCurrentIndex(PracovnyTovar.DajZaner());
+    ui->EditNakupnaCena->setText(FormatujCislo(PracovnyTovar.DajNakupnuCenu(), true));
+    ui->EditDPH->setText(FormatujCislo(PracovnyTovar.DajDPH(), false));
+    ui->EditPredajnaCena->setText(FormatujCislo(PracovnyTovar.DajPredajnuCenu(), true));
+    {
+        // Showing a date is no change of it, also where the picker cannot show that date.
+        const QSignalBlocker ticho(ui->DateTimePickerDatumVyroby);
+        const QDateTime datum = platform::fromDateTimeValue(PracovnyTovar.DajDatumVyroby());
+        ui->DateTimePickerDatumVyroby->setDate(datum.isValid() ? datum.date() : QDate());
+    }
+    std::int32_t zaruka = -1;
+    PracovnyTovar.DajZarucnuDobu(AkoIndex, &zaruka);
+    ui->ComboBoxZarucnaDoba->setCurrentIndex(zaruka);
+    ui->EditStavNaSklade->setText(FormatujCislo(PracovnyTovar.DajStavNaSklade(), true));
+    ui->EditMernaJednotka->setText(PracovnyTovar.DajMernuJednotku());
+    ui->EditJednotkovaCena->setText(FormatujCislo(PracovnyTovar.DajJednotkovuCenu(), true));
+}
+
+void TMainForm::SkontrolujUdaje()
+{
+    const bool uplne = !ui->EditInterpret->text().isEmpty() && !ui->EditAlbum->text().isEmpty() &&
+                       PracovnyTovar.DajNosic() >= 0 && PracovnyTovar.DajZaner() >= 0 &&
+                       !PracovnyTovar.DajMernuJednotku().isEmpty() && PracovnyTovar.DajJednotkovuCenu() > 0;
+    if (Tag(ui->PageControl) == Uprava)
+        ui->ButtonUpravZapis->setEnabled(uplne);
+    else
+        ui->ButtonNovyPridaj->setEnabled(uplne);
+}
+
+void TMainForm::ButtonDalsiTovarClick(QObject* sender)
+{
+    if (sender == ui->ButtonPredoslyTovar)
+        --IndexTovaru;
+    else if (sender == ui->ButtonNasledujuciTovar)
+        ++IndexTovaru;
+    else
+        return;
+    NastavRezim(false, false);
+    // Rows added or changed on this page may not be listed yet.
+    ObnovRiadkyTovaru();
+    VyberRiadok(IndexTovaru);
+    ListBoxZoznamTovaruClick();
+}
+
+void TMainForm::ZacniRezim(int rezim)
+{
+    // The page's own show handler runs here, if it was not the active page, while still browsing.
+    UkazKartu(ui->TabSheetUdajeoTovare, true);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    SetTag(ui->PageControl, rezim);
+    UkazKartu(ui->TabSheetZoznamTovaru, false);
+    UkazKartu(ui->TabSheetZoznamNakupov, false);
+    ui->ButtonZmazZrus->setText(QStringLiteral("Zrušiť"));
+    ui->ButtonZmazZrus->setEnabled(true);
+}
+
+void TMainForm::DokonciVstupDoRezimu(bool prazdne)
+{
+    NastavRezim(true, prazdne);
+    ui->ButtonPredoslyTovar->setEnabled(false);
+    ui->ButtonNasledujuciTovar->setEnabled(false);
+    ui->EditInterpret->setFocus();
+}
+
+void TMainForm::ButtonNovyPridajClick()
+{
+    switch (Tag(ui->PageControl)) {
+    case Prehliadanie:
+        ZacniRezim(Novy);
+        ui->ButtonNovyPridaj->setText(QStringLiteral("Pridaj"));
+        ui->ButtonNovyPridaj->setEnabled(false);
+        ui->ButtonUpravZapis->setVisible(false);
+        DokonciVstupDoRezimu(true);
+        break;
+    case Novy:
+        PotvrdNovy();
+        break;
+    case Uprava:
+        // A change is stored only as a change, whichever button confirms it.
+        PotvrdZmenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::PotvrdNovy()
+{
+    std::unique_ptr<Hudba> tovar = SuborTovar->UlozNovyTovar(PracovnyTovar);
+    if (!tovar) {
+        ukazChybu(QStringLiteral("Tovar sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+        return;
+    }
+    PridajUlozenyTovar(std::move(tovar));
+}
+
+void TMainForm::PotvrdZmenu()
+{
+    Hudba* stary = IndexTovaru >= 0 ? HudobneOddelenie->TovarNaPozicii(IndexTovaru) : nullptr;
+    if (!stary)
+        return;
+    // The record to replace is the current item's, whatever the working copy went through.
+    PracovnyTovar.PoziciaZaznamu = stary->PoziciaZaznamu;
+    std::unique_ptr<Hudba> tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
+    if (!tovar) {
+        ukazChybu(
+            QStringLiteral("Zmeny tovaru sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+        return;
+    }
+    {
+        const QSignalBlocker ticho(ui->ListBoxZoznamTovaru);
+        delete ui->ListBoxZoznamTovaru->takeItem(IndexTovaru);
+    }
+    SetTag(ui->ListBoxZoznamTovaru, 1);
+    HudobneOddelenie->OdoberTovar(stary);
+    PridajUlozenyTovar(std::move(tovar));
+}
+
+void TMainForm::PridajUlozenyTovar(std::unique_ptr<Hudba> tovar)
+{
+    const Hudba* novy = tovar.get();
+    HudobneOddelenie->PridajTovar(std::move(tovar));
+    IndexTovaru = HudobneOddelenie->PoziciaTovaru(novy);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    ButtonZmazZrusClick();
+}
+
+void TMainForm::ButtonUpravZapisClick()
+{
+    switch (Tag(ui->PageControl)) {
+    case Prehliadanie:
+        if (IndexTovaru < 0 || !HudobneOddelenie->TovarNaPozicii(IndexTovaru))
+            return;
+        ZacniRezim(Uprava);
+        ui->ButtonNovyPridaj->setVisible(false);
+        ui->ButtonUpravZapis->setText(QStringLiteral("Zapíš zmeny"));
+        ui->ButtonUpravZapis->setEnabled(true);
+        DokonciVstupDoRezimu(false);
+        break;
+    case Uprava:
+        PotvrdZmenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::ButtonZmazZrusClick()
+{
+    switch (Tag(ui->PageControl)) {
+    case Prehliadanie: {
+        Hudba* tovar = IndexTovaru >= 0 ? HudobneOddelenie->TovarNaPozicii(IndexTovaru) : nullptr;
+        if (!tovar)
+            return;
+        if (Dialogs::instance().messageBox(Dialogs::Icon::Question, QStringLiteral("Odelenie Hudby"),
+                                           QStringLiteral("Zmazať tento tovar?"),
+                                           Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+            return;
+        if (!SuborTovar->OznacZmazany(tovar->PoziciaZaznamu)) {
+            ukazChybu(QStringLiteral("Tovar sa nepodarilo zmazať.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+            return;
+        }
+        {
+            const QSignalBlocker ticho(ui->ListBoxZoznamTovaru);
+            delete ui->ListBoxZoznamTovaru->takeItem(IndexTovaru);
+        }
+        HudobneOddelenie->OdoberTovar(tovar);
+        IndexTovaru = HudobneOddelenie->Tovary().empty() ? -1 : 0;
+        ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+        SetTag(ui->ListBoxZoznamTovaru, 1);
+        TabSheetZoznamTovaruShow();
+        ListBoxZoznamTovaruClick();
+        break;
+    }
+    case Novy:
+    case Uprava:
+        SetTag(ui->PageControl, Prehliadanie);
+        UkazKartu(ui->TabSheetZoznamTovaru, true);
+        UkazKartu(ui->TabSheetZoznamNakupov, true);
+        ui->ButtonNovyPridaj->setText(QStringLiteral("Nový tovar"));
+        ui->ButtonNovyPridaj->setEnabled(true);
+        ui->ButtonNovyPridaj->setVisible(true);
+        ui->ButtonUpravZapis->setText(QStringLiteral("Upraviť údaje"));
+        ui->ButtonUpravZapis->setEnabled(true);
+        ui->ButtonUpravZapis->setVisible(true);
+        ui->ButtonZmazZrus->setText(QStringLiteral("Zmaž tovar"));
+        NastavRezim(false, false);
+        break;
+    default:
+        break;
+    }
+}

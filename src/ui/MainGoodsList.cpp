@@ -2,7 +2,170 @@
 
 #include "ui_Main.h"
 
-void TMainForm::NapojZoznamTovaru() {}
+#include "Locale.h"
 
-void TMainForm::TabSheetZoznamTovaruShow() {}
-void TMainForm::EditExitZoznamTovaru(QObject*) {}
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QStringList>
+
+void TMainForm::NapojZoznamTovaru()
+{
+    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
+    SetTag(zoznam, 0);
+    // Every row is one line of text; this keeps a list of many goods quick to fill and scroll.
+    zoznam->setUniformItemSizes(true);
+    // Selection by mouse and keyboard alike; selections made by the program are blocked and
+    // followed by the handler where they need it.
+    connect(zoznam, &QListWidget::itemSelectionChanged, this, &TMainForm::ListBoxZoznamTovaruClick);
+    connect(zoznam, &QListWidget::itemDoubleClicked, this, &TMainForm::ListBoxZoznamTovaruDblClick);
+    connect(ui->CheckBoxZoraditTovar, &QCheckBox::toggled, this, &TMainForm::CheckBoxZoraditTovarClick);
+    connect(ui->EditNajdiTovar, &QLineEdit::textChanged, this, &TMainForm::EditNajdiTovarChange);
+    connect(ui->ButtonNajdiTovar, &QPushButton::clicked, this, &TMainForm::ButtonNajdiTovarClick);
+    connect(ui->ButtonNovyTovar, &QPushButton::clicked, this, &TMainForm::ButtonNovyPridajClick);
+    connect(ui->ButtonUpravit, &QPushButton::clicked, this, &TMainForm::ButtonUpravZapisClick);
+    connect(ui->ButtonZmazTovar, &QPushButton::clicked, this, &TMainForm::ButtonZmazZrusClick);
+}
+
+int TMainForm::VybranyRiadok() const
+{
+    const QModelIndexList vybrane = ui->ListBoxZoznamTovaru->selectionModel()->selectedIndexes();
+    return vybrane.isEmpty() ? -1 : vybrane.first().row();
+}
+
+void TMainForm::VyberRiadok(int riadok)
+{
+    const QSignalBlocker ticho(ui->ListBoxZoznamTovaru);
+    if (riadok >= 0 && riadok < ui->ListBoxZoznamTovaru->count())
+        ui->ListBoxZoznamTovaru->setCurrentRow(riadok);
+    else
+        ui->ListBoxZoznamTovaru->clearSelection();
+}
+
+void TMainForm::ObnovRiadkyTovaru()
+{
+    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
+    const auto pocet = static_cast<qsizetype>(HudobneOddelenie->Tovary().size());
+    if (zoznam->count() == pocet && Tag(zoznam) != 1)
+        return;
+    SetTag(zoznam, 0);
+    QStringList riadky;
+    riadky.reserve(pocet);
+    for (const Hudba* tovar = HudobneOddelenie->PrvyTovar(); tovar; tovar = tovar->Dalsi)
+        riadky.append(tovar->DajNazov());
+    const QSignalBlocker ticho(zoznam);
+    zoznam->clear();
+    zoznam->addItems(riadky);
+}
+
+void TMainForm::TabSheetZoznamTovaruShow()
+{
+    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
+    const auto pocet = static_cast<qsizetype>(HudobneOddelenie->Tovary().size());
+    if (zoznam->count() != pocet || Tag(zoznam) == 1) {
+        ObnovRiadkyTovaru();
+        VyberRiadok(0);
+    }
+
+    ui->LabelTovarPocet->setText(QString::number(pocet));
+
+    const bool tovary = pocet > 0;
+    ui->ButtonUpravit->setEnabled(tovary);
+    ui->ButtonZmazTovar->setEnabled(tovary);
+    ui->EditNajdiTovar->setEnabled(tovary);
+    ui->EditNakupovaneMnozstvo->setEnabled(tovary);
+    if (!tovary) {
+        ui->EditNajdiTovar->clear();
+        ui->EditNakupovaneMnozstvo->clear();
+    }
+
+    const bool vybrany = VybranyRiadok() >= 0;
+    ui->ButtonUpravit->setEnabled(vybrany);
+    ui->ButtonZmazTovar->setEnabled(vybrany);
+
+    ui->ButtonNajdiTovar->setEnabled(!ui->EditNajdiTovar->text().isEmpty());
+
+    ListBoxZoznamTovaruClick();
+
+    if (zoznam->count() > 0)
+        zoznam->setFocus();
+}
+
+void TMainForm::ListBoxZoznamTovaruClick()
+{
+    const int riadok = VybranyRiadok();
+    const Hudba* tovar = riadok >= 0 ? HudobneOddelenie->TovarNaPozicii(riadok) : nullptr;
+    if (!tovar) {
+        ui->LabelZoznamTovaruNaSklade->clear();
+        ui->LabelZoznamTovaruCena->clear();
+        ui->LabelNakupovaneMnozstvoJednotka->clear();
+        ui->LabelNosic->clear();
+        ui->EditNakupovaneMnozstvo->clear();
+        ui->ButtonPridajDoNakupu->setEnabled(false);
+        ui->ButtonUpravit->setEnabled(false);
+        ui->ButtonZmazTovar->setEnabled(false);
+        IndexTovaru = -1;
+        return;
+    }
+
+    IndexTovaru = riadok;
+    const QLocale locale = platform::locale();
+    ui->LabelZoznamTovaruNaSklade->setText(QStringLiteral("%1 %2").arg(
+        locale.toString(tovar->DajStavNaSklade(), 'f', 2), tovar->DajMernuJednotku()));
+    ui->LabelZoznamTovaruCena->setText(
+        QStringLiteral("%1 Sk").arg(locale.toString(tovar->DajJednotkovuCenu(), 'f', 2)));
+    ui->LabelNakupovaneMnozstvoJednotka->setText(tovar->DajMernuJednotku());
+    const QStringList& nosice = Hudba::Nosice();
+    const int nosic = tovar->DajNosic();
+    ui->LabelNosic->setText(nosic >= 0 && nosic < nosice.size() ? nosice[nosic] : QString());
+
+    PracovnyTovar = *tovar;
+    SkontrolujMnozstvo(false);
+
+    QTabWidget* stranky = ui->PageControl;
+    if (!stranky->isTabVisible(stranky->indexOf(ui->TabSheetNovyNakup)))
+        stranky->setTabVisible(stranky->indexOf(ui->TabSheetUdajeoTovare), true);
+}
+
+void TMainForm::ListBoxZoznamTovaruDblClick()
+{
+    if (VybranyRiadok() < 0 || ui->ListBoxZoznamTovaru->count() == 0)
+        return;
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+}
+
+void TMainForm::CheckBoxZoraditTovarClick()
+{
+    if (ui->CheckBoxZoraditTovar->isChecked())
+        HudobneOddelenie->NastavZoradenie(true);
+    else
+        HudobneOddelenie->ObnovPoradieTovaru();
+    SetTag(ui->ListBoxZoznamTovaru, 1);
+    TabSheetZoznamTovaruShow();
+    ListBoxZoznamTovaruClick();
+}
+
+void TMainForm::EditExitZoznamTovaru(QObject* sender)
+{
+    if (FokusLenOdbehol())
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(sender))
+        Zvyrazni(edit, false);
+    SkontrolujMnozstvo(false);
+}
+
+void TMainForm::EditNajdiTovarChange()
+{
+    ui->ButtonNajdiTovar->setEnabled(!ui->EditNajdiTovar->text().isEmpty());
+}
+
+void TMainForm::ButtonNajdiTovarClick()
+{
+    const std::int32_t najdeny =
+        HudobneOddelenie->NajdiTovar(ui->EditNajdiTovar->text(), VybranyRiadok() + 1);
+    if (najdeny < 0)
+        return;
+    VyberRiadok(najdeny);
+    IndexTovaru = najdeny;
+    ListBoxZoznamTovaruClick();
+    TabSheetZoznamTovaruShow();
+}

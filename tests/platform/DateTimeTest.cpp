@@ -28,6 +28,9 @@ TEST(DateTime, PurchaseListForm)
     EXPECT_EQ(platform::formatPurchaseDateTime(v), QStringLiteral("5.3.2003 9:07:05"));
     const double w = platform::toDateTimeValue(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)));
     EXPECT_EQ(platform::formatPurchaseDateTime(w), QStringLiteral("15.12.2026 23:59:59"));
+    // A stored wall-clock time inside a daylight-saving gap shows as stamped, whatever the zone.
+    const double gap = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 31)) + 2.5 / 24;
+    EXPECT_EQ(platform::formatPurchaseDateTime(gap), QStringLiteral("31.3.2024 2:30:00"));
 }
 
 TEST(Clock, CanBeFrozenAndReleased)

@@ -45,8 +45,14 @@ protected:
     {
         Clock::set(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         // In name order: "Elán - Hodina slovenčiny" at 0, "Hex - Tri" at 1.
-        dir.write("tovar.dtb", SuborTovaru({TovarNaPredaj("Hex", "Tri", 3, 99.5f),
-                                            TovarNaPredaj("Elán", "Hodina slovenčiny", 10, 120.5f)}));
+        spusti(SuborTovaru({TovarNaPredaj("Hex", "Tri", 3, 99.5f),
+                            TovarNaPredaj("Elán", "Hodina slovenčiny", 10, 120.5f)}));
+    }
+    // (Re)starts the program on the given goods file.
+    void spusti(const QByteArray& tovary)
+    {
+        form.reset();
+        dir.write("tovar.dtb", tovary);
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->Spustene());
         form->show();
@@ -78,10 +84,10 @@ TEST_F(Kosik, WholeSaleReachesTheFileAndThePurchaseList)
     EXPECT_EQ(ui->LabelNovyNakupCenaCelkom->text(), "241,00 Sk");
     EXPECT_TRUE(ui->ButtonNovyNakupOK->isEnabled());
 
-    // The same goods again make a second line; the quantity stays as entered.
+    // The same goods again make a second line; the quantity stays, rewritten by the goods list.
     klikni(ui->ButtonDalsiTovar);
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);
-    EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), "2");
+    EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), "2,00");
     klikni(ui->ButtonPridajDoNakupu);
     klikni(ui->ButtonDalsiTovar);
     VyberTovar(*form, 1);
@@ -173,7 +179,7 @@ class MnozstvoKosika : public Kosik, public ::testing::WithParamInterface<Pripad
 TEST_P(MnozstvoKosika, EnablesAddingOnlyForAQuantityInStock)
 {
     const PripadMnozstva& p = GetParam();
-    form->HudobneOddelenie->TovarNaPozicii(0)->NastavStavNaSklade(p.naSklade);
+    spusti(SuborTovaru({TovarNaPredaj("Elán", "Hodina slovenčiny", p.naSklade, 120.5f)}));
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "3");
     ZadajMnozstvo(*form, QString::fromUtf8(p.napisane));
@@ -331,10 +337,7 @@ TEST_P(DlhyNazov, FitsTheLineOrIsRefusedBeforeTheBasketOpens)
     const int dlzka = GetParam();
     // One byte per character in windows-1250, accents included.
     const QString album(dlzka - 4, QChar(u'č'));
-    dir.write("tovar.dtb", SuborTovaru({TovarNaPredaj("A", album, 5, 10)}));
-    form.reset();
-    form = std::make_unique<TMainForm>();
-    ui = form->Ovladace();
+    spusti(SuborTovaru({TovarNaPredaj("A", album, 5, 10)}));
     ASSERT_EQ(form->HudobneOddelenie->TovarNaPozicii(0)->DajNazov().size(), dlzka);
 
     VyberTovar(*form, 0);
@@ -354,7 +357,8 @@ TEST_P(DlhyNazov, FitsTheLineOrIsRefusedBeforeTheBasketOpens)
     EXPECT_EQ(dialogs.shown[0].title, "Chyba");
     EXPECT_TRUE(dialogs.shown[0].text.contains("príliš dlhý"));
     EXPECT_FALSE(form->NovyNakup.Polozky);
-    EXPECT_EQ(viditelneZalozky(ui->PageControl), (QStringList{"Zoznam tovaru", "Zoznam nákupov"}));
+    // The selection opened the detail tab; the refused line opened no basket.
+    EXPECT_EQ(viditelneZalozky(ui->PageControl), BezKosika);
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP");
 }

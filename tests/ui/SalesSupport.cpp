@@ -9,6 +9,7 @@
 #include "FormatTovaru.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,10 +66,13 @@ Hudba TovarNaPredaj(const QString& interpret, const QString& album, float naSkla
 
 void VyberTovar(TMainForm& form, int pozicia)
 {
-    const Hudba* tovar = form.HudobneOddelenie->TovarNaPozicii(pozicia);
-    ASSERT_NE(tovar, nullptr);
-    form.PracovnyTovar = *tovar;
-    form.SkontrolujMnozstvo(false);
+    const Ui::TMainForm* ui = form.Ovladace();
+    ASSERT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);
+    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
+    ASSERT_LT(pozicia, zoznam->count());
+    zoznam->scrollToItem(zoznam->item(pozicia));
+    QTest::mouseClick(zoznam->viewport(), Qt::LeftButton, {}, zoznam->visualItemRect(zoznam->item(pozicia)).center());
+    ASSERT_EQ(form.IndexTovaru, pozicia);
 }
 
 void ZadajMnozstvo(TMainForm& form, const QString& text)

@@ -1,0 +1,521 @@
+#include "GoodsPages.h"
+
+#include "Clock.h"
+#include "DatabazaTovaru.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+using Icon = platform::Dialogs::Icon;
+using Answer = platform::Dialogs::Answer;
+using GoodsDetail = GoodsPages;
+
+float citajFloat(const QByteArray& bajty, qsizetype pozicia)
+{
+    float hodnota = 0;
+    std::memcpy(&hodnota, bajty.constData() + pozicia, sizeof hodnota);
+    return hodnota;
+}
+
+// The offsets of the fields that follow the album in a record whose artist and album take a and b bytes.
+struct Polia {
+    qsizetype zaciatok, a, b;
+    qsizetype nakupna() const { return zaciatok + 13 + a + b; }
+    qsizetype predajna() const { return zaciatok + 17 + a + b; }
+    qsizetype jednotkova() const { return zaciatok + 21 + a + b; }
+    qsizetype stav() const { return zaciatok + 25 + a + b; }
+};
+
+TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
+{
+    spusti(suborTovaru({tovar("A", "1", 1), tovar("B", "2", 2), tovar("C", "3", 3)}));
+    dvojklikRiadok(0);
+    ASSERT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
+    EXPECT_TRUE(ui->ButtonNasledujuciTovar->isEnabled());
+
+    klikni(ui->ButtonNasledujuciTovar);
+    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
+    EXPECT_EQ(ui->EditStavNaSklade->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(ui->ListBoxZoznamTovaru->currentRow(), 1);
+    EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("2,00 ks"));
+    EXPECT_TRUE(ui->ButtonPredoslyTovar->isEnabled());
+    EXPECT_TRUE(ui->ButtonNasledujuciTovar->isEnabled());
+
+    klikni(ui->ButtonNasledujuciTovar);
+    EXPECT_EQ(form->IndexTovaru, 2);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("C - 3"));
+    EXPECT_TRUE(ui->ButtonPredoslyTovar->isEnabled());
+    EXPECT_FALSE(ui->ButtonNasledujuciTovar->isEnabled());
+    klikni(ui->ButtonNasledujuciTovar);
+    EXPECT_EQ(form->IndexTovaru, 2);
+
+    klikni(ui->ButtonPredoslyTovar);
+    klikni(ui->ButtonPredoslyTovar);
+    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
+    EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("A - 1"));
+    EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
+    // Browsing shows; every entry field stays closed.
+    EXPECT_FALSE(ui->EditInterpret->isEnabled());
+    EXPECT_FALSE(ui->ComboBoxZarucnaDoba->isEnabled());
+    EXPECT_EQ(rezim(), 0);
+}
+
+TEST_F(GoodsDetail, SingleItemCannotBeBrowsed)
+{
+    spusti(suborTovaru({tovar("A", "1")}));
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
+    EXPECT_FALSE(ui->ButtonNasledujuciTovar->isEnabled());
+    EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
+    EXPECT_TRUE(ui->ButtonZmazZrus->isEnabled());
+}
+
+TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
+{
+    platform::Clock::set(QDateTime(QDate(2003, 4, 3), QTime(0, 0)));
+    spusti();
+    klikni(ui->ButtonNovyTovar);
+
+    ASSERT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(rezim(), 1);
+    EXPECT_FALSE(kartaViditelna(ui->TabSheetZoznamTovaru));
+    EXPECT_FALSE(kartaViditelna(ui->TabSheetZoznamNakupov));
+    EXPECT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));
+    EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Pridaj"));
+    EXPECT_FALSE(ui->ButtonNovyPridaj->isEnabled());
+    EXPECT_FALSE(ui->ButtonUpravZapis->isVisible());
+    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zrušiť"));
+    EXPECT_TRUE(ui->ButtonZmazZrus->isEnabled());
+    EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
+    EXPECT_FALSE(ui->ButtonNasledujuciTovar->isEnabled());
+    EXPECT_TRUE(ui->EditInterpret->hasFocus());
+    // An emptied item.
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral(" - "));
+    for (const QLineEdit* cena :
+         {ui->EditNakupnaCena, ui->EditPredajnaCena, ui->EditStavNaSklade, ui->EditJednotkovaCena})
+        EXPECT_EQ(cena->text(), QStringLiteral("0,00")) << cena->objectName().toStdString();
+    EXPECT_EQ(ui->EditDPH->text(), QStringLiteral("0,0"));
+    EXPECT_EQ(ui->DateTimePickerDatumVyroby->date(), QDate(2003, 4, 3));
+    EXPECT_EQ(ui->ComboBoxZarucnaDoba->currentText(), QStringLiteral("Bez záruky"));
+    EXPECT_EQ(ui->ComboBoxNosic->currentIndex(), 0);
+    EXPECT_EQ(ui->ComboBoxZaner->currentIndex(), 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    napis(ui->EditInterpret, "AB");
+    QTest::keyClick(ui->EditInterpret, Qt::Key_Tab);
+    QTest::keyClicks(ui->EditAlbum, "C");
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("AB - C"));
+    vyber(ui->ComboBoxNosic, 3);
+    vyber(ui->ComboBoxZaner, 19);
+    vymaz(ui->EditNakupnaCena);
+    napis(ui->EditNakupnaCena, "100");
+    QTest::keyClick(ui->EditNakupnaCena, Qt::Key_Tab);
+    vymaz(ui->EditDPH);
+    napis(ui->EditDPH, "20");
+    QTest::keyClick(ui->EditDPH, Qt::Key_Tab);
+    EXPECT_EQ(ui->EditPredajnaCena->text(), QStringLiteral("120,00"));
+    vyber(ui->ComboBoxZarucnaDoba, 10);
+    vymaz(ui->EditStavNaSklade);
+    napis(ui->EditStavNaSklade, "5");
+    napis(ui->EditMernaJednotka, "ks");
+    EXPECT_FALSE(ui->ButtonNovyPridaj->isEnabled());
+    vymaz(ui->EditJednotkovaCena);
+    napis(ui->EditJednotkovaCena, "120");
+    EXPECT_TRUE(ui->ButtonNovyPridaj->isEnabled());
+    EXPECT_EQ(dialogs.beeps, 0);
+
+    klikni(ui->ButtonNovyPridaj);
+
+    // Exactly the record of the file format's example, appended behind the header.
+    EXPECT_EQ(dir.read("tovar.dtb"),
+              QByteArray("TOVAR") +
+                  hexBytes("2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 "
+                           "00 00 f0 42 00 00 a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00"));
+    EXPECT_EQ(rezim(), 0);
+    EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamTovaru));
+    EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamNakupov));
+    EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Nový tovar"));
+    EXPECT_TRUE(ui->ButtonUpravZapis->isVisible());
+    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Upraviť údaje"));
+    EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
+    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zmaž tovar"));
+    EXPECT_FALSE(ui->EditInterpret->isEnabled());
+    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("AB - C"));
+    ASSERT_EQ(form->HudobneOddelenie->Tovary().size(), 1u);
+    const Hudba* novy = form->HudobneOddelenie->TovarNaPozicii(0);
+    EXPECT_EQ(novy->DajNazov(), QStringLiteral("AB - C"));
+    EXPECT_EQ(novy->PoziciaZaznamu, 5u);
+
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    EXPECT_EQ(riadky(), QStringList{"AB - C"});
+    EXPECT_EQ(ui->LabelZoznamTovaruCena->text(), QStringLiteral("120,00 Sk"));
+
+    // What a restart loads is what the running program holds.
+    const QStringList pred = katalog(*form->HudobneOddelenie);
+    restartuj();
+    EXPECT_EQ(katalog(*form->HudobneOddelenie), pred);
+}
+
+TEST_F(GoodsDetail, NewItemTakesItsPlaceInTheChain)
+{
+    spusti(suborTovaru({tovar("C", "3"), tovar("A", "1")}));
+    vyplnNovy("B", "2", "ks", "1");
+    klikni(ui->ButtonNovyPridaj);
+    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
+    // Browsing reaches the new item's neighbours along the chain.
+    klikni(ui->ButtonNasledujuciTovar);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("C - 3"));
+    EXPECT_EQ(ui->ListBoxZoznamTovaru->currentRow(), 2);
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    EXPECT_EQ(riadky(), (QStringList{"A - 1", "B - 2", "C - 3"}));
+
+    klikni(ui->CheckBoxZoraditTovar);
+    vyplnNovy("0", "0", "ks", "1");
+    klikni(ui->ButtonNovyPridaj);
+    EXPECT_EQ(form->IndexTovaru, 3);
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    EXPECT_EQ(riadky(), (QStringList{"C - 3", "A - 1", "B - 2", "0 - 0"}));
+}
+
+TEST_F(GoodsDetail, ChangeMarksTheOldRecordAndAppendsTheNew)
+{
+    const std::vector<Hudba> tovary = {tovar("A", "1"), tovar("B", "2"), tovar("C", "3")};
+    const QByteArray povodny = suborTovaru(tovary);
+    spusti(povodny);
+    klikniRiadok(1);
+    klikni(ui->ButtonUpravit);
+
+    ASSERT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(rezim(), 2);
+    EXPECT_FALSE(ui->ButtonNovyPridaj->isVisible());
+    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Zapíš zmeny"));
+    EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
+    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zrušiť"));
+    EXPECT_FALSE(kartaViditelna(ui->TabSheetZoznamTovaru));
+    EXPECT_FALSE(kartaViditelna(ui->TabSheetZoznamNakupov));
+    EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
+    EXPECT_FALSE(ui->ButtonNasledujuciTovar->isEnabled());
+    EXPECT_TRUE(ui->EditInterpret->hasFocus());
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
+
+    vymaz(ui->EditInterpret);
+    EXPECT_FALSE(ui->ButtonUpravZapis->isEnabled());
+    napis(ui->EditInterpret, "D");
+    EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
+    // The working copy takes the artist when the field is left.
+    EXPECT_EQ(form->PracovnyTovar.DajInterpreta(), QStringLiteral("B"));
+    QTest::keyClick(ui->EditInterpret, Qt::Key_Tab);
+    EXPECT_EQ(form->PracovnyTovar.DajInterpreta(), QStringLiteral("D"));
+    EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("D - 2"));
+
+    klikni(ui->ButtonUpravZapis);
+
+    Hudba zmeneny = tovary[1];
+    zmeneny.NastavInterpreta("D");
+    QByteArray ocakavany = povodny + zaznam(zmeneny);
+    const qsizetype stary = 5 + zaznam(tovary[0]).size();
+    ocakavany[stary + 4] = char(0xFF);
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
+
+    EXPECT_EQ(rezim(), 0);
+    EXPECT_EQ(form->HudobneOddelenie->Tovary().size(), 3u);
+    EXPECT_EQ(form->IndexTovaru, 2);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("D - 2"));
+    EXPECT_EQ(form->HudobneOddelenie->TovarNaPozicii(2)->PoziciaZaznamu, std::uint32_t(povodny.size()));
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    EXPECT_EQ(riadky(), (QStringList{"A - 1", "C - 3", "D - 2"}));
+
+    const QStringList pred = katalog(*form->HudobneOddelenie);
+    restartuj();
+    EXPECT_EQ(katalog(*form->HudobneOddelenie), pred);
+}
+
+TEST_F(GoodsDetail, TwoDecimalPriceStaysExactUntilItsTextChanges)
+{
+    Hudba t = tovar("A", "1");
+    t.NastavNakupnuCenu(12.57f);
+    const QByteArray povodny = suborTovaru({t});
+    spusti(povodny);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(ui->EditNakupnaCena->text(), QStringLiteral("12,60"));
+
+    klikni(ui->ButtonUpravZapis);
+    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 12.57f);
+    napis(ui->EditAlbum, "2");
+    QTest::keyClick(ui->EditAlbum, Qt::Key_Tab);
+    klikni(ui->ButtonUpravZapis);
+    const QByteArray subor = dir.read("tovar.dtb");
+    EXPECT_EQ(citajFloat(subor, Polia{povodny.size(), 1, 1}.nakupna()), 12.57f);
+
+    // Typing the same price makes it a value with one decimal.
+    klikni(ui->ButtonUpravZapis);
+    vymaz(ui->EditNakupnaCena);
+    napis(ui->EditNakupnaCena, "12,57");
+    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 12.57f);
+    QTest::keyClick(ui->EditNakupnaCena, Qt::Key_Tab);
+    EXPECT_EQ(ui->EditNakupnaCena->text(), QStringLiteral("12,60"));
+    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 12.6f);
+}
+
+TEST_F(GoodsDetail, LargeValuesShowWithoutChange)
+{
+    Hudba t = tovar("A", "1", 1e7f, "ks", 33563532.0f);
+    t.NastavNakupnuCenu(123456792.0f);
+    t.NastavPredajnuCenu(3e9f);
+    const QByteArray povodny = suborTovaru({t});
+    spusti(povodny);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(ui->EditNakupnaCena->text(), QStringLiteral("123456792,00"));
+    EXPECT_EQ(ui->EditPredajnaCena->text(), QStringLiteral("3000000000,00"));
+    EXPECT_EQ(ui->EditStavNaSklade->text(), QStringLiteral("10000000,00"));
+    EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("33563532,00"));
+    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 123456792.0f);
+    EXPECT_EQ(form->PracovnyTovar.DajPredajnuCenu(), 3e9f);
+    EXPECT_EQ(form->PracovnyTovar.DajJednotkovuCenu(), 33563532.0f);
+    EXPECT_EQ(dialogs.beeps, 0);
+
+    klikni(ui->ButtonUpravZapis);
+    napis(ui->EditAlbum, "2");
+    klikni(ui->ButtonUpravZapis);
+    const QByteArray subor = dir.read("tovar.dtb");
+    const Polia polia{povodny.size(), 1, 1};
+    EXPECT_EQ(citajFloat(subor, polia.nakupna()), 123456792.0f);
+    EXPECT_EQ(citajFloat(subor, polia.predajna()), 3e9f);
+    EXPECT_EQ(citajFloat(subor, polia.stav()), 1e7f);
+    EXPECT_EQ(citajFloat(subor, polia.jednotkova()), 33563532.0f);
+
+    // No guard is left behind by showing them: the first keystroke counts.
+    klikni(ui->ButtonUpravZapis);
+    napis(ui->EditJednotkovaCena, "5");
+    EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->PracovnyTovar.DajJednotkovuCenu(), 5.0f);
+}
+
+TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
+{
+    const std::vector<Hudba> tovary = {tovar("A", "1", 1), tovar("B", "2", 2)};
+    const QByteArray povodny = suborTovaru(tovary);
+    spusti(povodny);
+    klikniRiadok(1);
+
+    klikni(ui->ButtonZmazTovar);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, Icon::Question);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Odelenie Hudby"));
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Zmazať tento tovar?"));
+    EXPECT_EQ(dialogs.shown[0].buttons, platform::Dialogs::Buttons::YesNo);
+    // No: nothing changes.
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_EQ(riadky(), (QStringList{"A - 1", "B - 2"}));
+    EXPECT_EQ(form->IndexTovaru, 1);
+
+    dialogs.answerNext(Answer::Yes);
+    klikni(ui->ButtonZmazTovar);
+    QByteArray ocakavany = povodny;
+    ocakavany[5 + zaznam(tovary[0]).size() + 4] = char(0xFF);
+    EXPECT_EQ(dir.read("tovar.dtb"), ocakavany);
+    EXPECT_EQ(riadky(), QStringList{"A - 1"});
+    EXPECT_EQ(ui->LabelTovarPocet->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(ui->ListBoxZoznamTovaru->currentRow(), 0);
+    EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("1,00 ks"));
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
+
+    const QStringList pred = katalog(*form->HudobneOddelenie);
+    restartuj();
+    EXPECT_EQ(katalog(*form->HudobneOddelenie), pred);
+}
+
+TEST_F(GoodsDetail, WithoutACurrentItemNothingCanBeChangedOrDeleted)
+{
+    spusti(suborTovaru({tovar("A", "1")}));
+    dvojklikRiadok(0);
+    dialogs.answerNext(Answer::Yes);
+    klikni(ui->ButtonZmazZrus);
+
+    EXPECT_EQ(form->IndexTovaru, -1);
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
+    EXPECT_EQ(ui->ListBoxZoznamTovaru->count(), 0);
+    EXPECT_FALSE(ui->ButtonUpravit->isEnabled());
+    EXPECT_FALSE(ui->ButtonZmazTovar->isEnabled());
+    EXPECT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));
+
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral(" - "));
+    EXPECT_FALSE(ui->ButtonUpravZapis->isEnabled());
+    EXPECT_FALSE(ui->ButtonZmazZrus->isEnabled());
+
+    // Not even a call past the disabled buttons does anything.
+    const QByteArray subor = dir.read("tovar.dtb");
+    const auto otazky = dialogs.shown.size();
+    form->ButtonUpravZapisClick();
+    EXPECT_EQ(rezim(), 0);
+    form->ButtonZmazZrusClick();
+    EXPECT_EQ(dialogs.shown.size(), otazky);
+    EXPECT_EQ(dir.read("tovar.dtb"), subor);
+
+    // A new item can still be made, and then it is current.
+    vyplnNovy("B", "2", "ks", "1");
+    klikni(ui->ButtonNovyPridaj);
+    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
+    EXPECT_TRUE(ui->ButtonZmazZrus->isEnabled());
+}
+
+TEST_F(GoodsDetail, CancelWritesNothing)
+{
+    const QByteArray povodny = suborTovaru({tovar("A", "1", 3)});
+    spusti(povodny);
+    vyplnNovy("B", "2", "kg", "9");
+    EXPECT_TRUE(ui->ButtonNovyPridaj->isEnabled());
+    klikni(ui->ButtonZmazZrus);
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_EQ(rezim(), 0);
+    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zmaž tovar"));
+    EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Nový tovar"));
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
+    EXPECT_EQ(ui->EditMernaJednotka->text(), QStringLiteral("ks"));
+    EXPECT_EQ(form->PracovnyTovar.DajStavNaSklade(), 3.0f);
+    EXPECT_FALSE(ui->EditInterpret->isEnabled());
+    EXPECT_EQ(form->HudobneOddelenie->Tovary().size(), 1u);
+
+    klikni(ui->ButtonUpravZapis);
+    napis(ui->EditInterpret, "xyz");
+    QTest::keyClick(ui->EditInterpret, Qt::Key_Tab);
+    klikni(ui->ButtonZmazZrus);
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
+    EXPECT_EQ(form->PracovnyTovar.DajInterpreta(), QStringLiteral("A"));
+    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Upraviť údaje"));
+    EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamTovaru));
+    EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamNakupov));
+}
+
+TEST_F(GoodsDetail, CancelInAnEmptyDepartmentShowsAnEmptyPage)
+{
+    spusti();
+    vyplnNovy("B", "2", "kg", "9");
+    klikni(ui->ButtonZmazZrus);
+    EXPECT_EQ(dir.read("tovar.dtb"), QByteArray("TOVAR"));
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral(" - "));
+    EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->IndexTovaru, -1);
+}
+
+TEST_F(GoodsDetail, ShowingThePageAgainKeepsTheMode)
+{
+    spusti(suborTovaru({tovar("A", "1")}));
+    vyplnNovy("B", "2", "kg", "9");
+    // Only the open basket's tab can be visible beside the detail page now.
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), true);
+    ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(rezim(), 1);
+    EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Pridaj"));
+    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zrušiť"));
+    EXPECT_FALSE(ui->EditInterpret->isEnabled());
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
+}
+
+TEST_F(GoodsDetail, ClosingTheFieldsLeavesNoneOfThem)
+{
+    // A carrier outside the list would complain if it were left.
+    spusti(suborTovaru({tovar("A", "1", 1, "ks", 1, 9)}));
+    klikni(ui->ButtonUpravit);
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), true);
+    ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(rezim(), 2);
+    EXPECT_FALSE(ui->ComboBoxNosic->isEnabled());
+    EXPECT_EQ(dialogs.beeps, 0);
+    const QColor okno = QApplication::palette().color(QPalette::Base);
+    for (QWidget* pole : ui->TabSheetUdajeoTovare->findChildren<QWidget*>()) {
+        if (!pole->isEnabled() && pole->objectName().startsWith(QLatin1String("Edit")) &&
+            pole != ui->EditNazovTovaru) {
+            EXPECT_EQ(pole->palette().color(QPalette::Base), okno) << pole->objectName().toStdString();
+        }
+    }
+}
+
+// A write that fails shows why, and leaves the file, the department, the list and the mode as
+// they were, so the user can try again.
+struct Zlyhanie {
+    const char* nazov;
+    int rezim; // the mode the action starts in
+};
+
+void PrintTo(const Zlyhanie& z, std::ostream* os)
+{
+    *os << z.nazov;
+}
+
+class FailedWrite : public GoodsPages, public ::testing::WithParamInterface<Zlyhanie> {};
+
+TEST_P(FailedWrite, IsReportedAndChangesNothing)
+{
+    const QByteArray povodny = suborTovaru({tovar("A", "1"), tovar("B", "2")});
+    spusti(povodny);
+    klikniRiadok(1);
+    const int rezimAkcie = GetParam().rezim;
+    if (rezimAkcie == 1)
+        vyplnNovy("C", "3", "ks", "5");
+    if (rezimAkcie == 2) {
+        klikni(ui->ButtonUpravit);
+        napis(ui->EditAlbum, "x");
+        QTest::keyClick(ui->EditAlbum, Qt::Key_Tab);
+    }
+    if (rezimAkcie == 0)
+        dialogs.answerNext(Answer::Yes);
+    const QStringList katalogPred = katalog(*form->HudobneOddelenie);
+    const QStringList riadkyPred = riadky();
+    const std::uint32_t poziciaPred = form->PracovnyTovar.PoziciaZaznamu;
+
+    form->SuborTovar->Subor().setWriteBudgetForTesting(0);
+    QPushButton* potvrd = rezimAkcie == 1   ? ui->ButtonNovyPridaj
+                          : rezimAkcie == 2 ? ui->ButtonUpravZapis
+                                            : ui->ButtonZmazTovar;
+    klikni(potvrd);
+
+    ASSERT_FALSE(dialogs.shown.empty());
+    const auto& chyba = dialogs.shown.back();
+    EXPECT_EQ(chyba.icon, Icon::Error);
+    EXPECT_EQ(chyba.title, QStringLiteral("Chyba"));
+    EXPECT_FALSE(form->SuborTovar->PoslednaChyba().isEmpty());
+    EXPECT_TRUE(chyba.text.contains(form->SuborTovar->PoslednaChyba())) << chyba.text.toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_EQ(katalog(*form->HudobneOddelenie), katalogPred);
+    EXPECT_EQ(riadky(), riadkyPred);
+    EXPECT_EQ(rezim(), rezimAkcie);
+    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(form->PracovnyTovar.PoziciaZaznamu, poziciaPred);
+
+    // Once the disk takes writes again, the same click succeeds.
+    form->SuborTovar->Subor().setWriteBudgetForTesting(-1);
+    if (rezimAkcie == 0)
+        dialogs.answerNext(Answer::Yes);
+    klikni(potvrd);
+    EXPECT_EQ(rezim(), 0);
+    EXPECT_NE(dir.read("tovar.dtb"), povodny);
+    const QStringList po = katalog(*form->HudobneOddelenie);
+    restartuj();
+    EXPECT_EQ(katalog(*form->HudobneOddelenie), po);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedWrite,
+                         ::testing::Values(Zlyhanie{"ConfirmNew", 1}, Zlyhanie{"ConfirmChange", 2},
+                                           Zlyhanie{"Delete", 0}),
+                         [](const auto& info) { return std::string(info.param.nazov); });
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "GoodsPages.h"
+
+#include "Clock.h"
+#include "FormatTovaru.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+Hudba tovar(const QString& interpret, const QString& album, float stav, const QString& jednotka,
+            float jednotkovaCena, std::int8_t nosic)
+{
+    Hudba t;
+    t.NastavInterpreta(interpret);
+    t.NastavAlbum(album);
+    t.NastavNazov(interpret + QStringLiteral(" - ") + album);
+    t.NastavNosic(nosic);
+    t.NastavZaner(19);
+    t.NastavDPH(20);
+    t.NastavNakupnuCenu(100);
+    t.NastavPredajnuCenu(120);
+    t.NastavJednotkovuCenu(jednotkovaCena);
+    t.NastavStavNaSklade(stav);
+    t.NastavZarucnuDobu(AkoDni, -1);
+    t.NastavDatumVyroby(37714);
+    t.NastavMernuJednotku(jednotka);
+    return t;
+}
+
+QByteArray zaznam(const Hudba& tovar)
+{
+    QByteArray bajty;
+    QString chyba;
+    if (!FormatTovaru::Zloz(tovar, bajty, chyba))
+        ADD_FAILURE() << chyba.toStdString();
+    return bajty;
+}
+
+QByteArray suborTovaru(const std::vector<Hudba>& tovary)
+{
+    QByteArray bajty = FormatTovaru::Hlavicka.toByteArray();
+    for (const Hudba& t : tovary)
+        bajty += zaznam(t);
+    return bajty;
+}
+
+QStringList katalog(const Oddelenie& oddelenie)
+{
+    QStringList out;
+    for (const Hudba* t = oddelenie.PrvyTovar(); t; t = t->Dalsi) {
+        std::int32_t dni = 0;
+        t->DajZarucnuDobu(AkoDni, &dni);
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13|@%14")
+                   .arg(t->DajNazov(), t->DajInterpreta(), t->DajAlbum())
+                   .arg(t->DajNosic())
+                   .arg(t->DajZaner())
+                   .arg(double(t->DajDPH()), 0, 'g', 9)
+                   .arg(double(t->DajNakupnuCenu()), 0, 'g', 9)
+                   .arg(double(t->DajPredajnuCenu()), 0, 'g', 9)
+                   .arg(double(t->DajJednotkovuCenu()), 0, 'g', 9)
+                   .arg(double(t->DajStavNaSklade()), 0, 'g', 9)
+                   .arg(dni)
+                   .arg(t->DajDatumVyroby(), 0, 'g', 17)
+                   .arg(t->DajMernuJednotku())
+                   .arg(t->PoziciaZaznamu);
+    }
+    return out;
+}
+
+void GoodsPages::TearDown()
+{
+    form.reset();
+    platform::Clock::set(std::nullopt);
+}
+
+void GoodsPages::spusti(const QByteArray& subor)
+{
+    if (!subor.isEmpty())
+        dir.write("tovar.dtb", subor);
+    form = std::make_unique<TMainForm>();
+    ASSERT_TRUE(form->Spustene());
+    ui = form->Ovladace();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+}
+
+void GoodsPages::restartuj()
+{
+    form.reset();
+    ui = nullptr;
+    spusti();
+}
+
+QStringList GoodsPages::riadky() const
+{
+    QStringList out;
+    for (int i = 0; i < ui->ListBoxZoznamTovaru->count(); ++i)
+        out << ui->ListBoxZoznamTovaru->item(i)->text();
+    return out;
+}
+
+bool GoodsPages::kartaViditelna(QWidget* stranka) const
+{
+    return ui->PageControl->isTabVisible(ui->PageControl->indexOf(stranka));
+}
+
+void GoodsPages::klikni(QWidget* tlacidlo)
+{
+    // A check box reacts only on its box and its text, not on the whole width the layout gives it.
+    if (auto* policko = qobject_cast<QCheckBox*>(tlacidlo)) {
+        QStyleOptionButton volby;
+        volby.initFrom(policko);
+        const QRect miesto = policko->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &volby, policko);
+        QTest::mouseClick(policko, Qt::LeftButton, {}, miesto.center());
+        return;
+    }
+    QTest::mouseClick(tlacidlo, Qt::LeftButton);
+}
+
+void GoodsPages::klikniRiadok(int riadok)
+{
+    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
+    zoznam->scrollToItem(zoznam->item(riadok));
+    QTest::mouseClick(zoznam->viewport(), Qt::LeftButton, {},
+                      zoznam->visualItemRect(zoznam->item(riadok)).center());
+}
+
+void GoodsPages::dvojklikRiadok(int riadok)
+{
+    klikniRiadok(riadok);
+    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
+    QTest::mouseDClick(zoznam->viewport(), Qt::LeftButton, {},
+                       zoznam->visualItemRect(zoznam->item(riadok)).center());
+}
+
+void GoodsPages::vyber(QComboBox* zoznam, int index)
+{
+    zamer(zoznam);
+    QTest::keyClick(zoznam, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(zoznam, Qt::Key_Down);
+    ASSERT_EQ(zoznam->currentIndex(), index);
+}
+
+void GoodsPages::vymaz(QLineEdit* pole)
+{
+    zamer(pole);
+    QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pole, Qt::Key_Delete);
+}
+
+void GoodsPages::napis(QLineEdit* pole, const QString& text)
+{
+    zamer(pole);
+    for (const QChar znak : text) {
+        // The keyboard simulation knows keys for ASCII only; other letters arrive as typed text.
+        if (znak.unicode() < 128)
+            QTest::keyClick(pole, char(znak.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, pole, Qt::Key_unknown, QString(znak), Qt::NoModifier);
+    }
+}
+
+void GoodsPages::vloz(QLineEdit* pole, const QString& text)
+{
+    zamer(pole);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(pole, Qt::Key_V, Qt::ControlModifier);
+}
+
+void GoodsPages::zamer(QWidget* pole)
+{
+    if (!pole->hasFocus())
+        pole->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(pole->hasFocus()) << pole->objectName().toStdString();
+}
+
+void GoodsPages::vyplnNovy(const QString& interpret, const QString& album, const QString& jednotka,
+                           const QString& jednotkovaCena)
+{
+    klikni(ui->ButtonNovyTovar);
+    ASSERT_EQ(rezim(), 1);
+    napis(ui->EditInterpret, interpret);
+    napis(ui->EditAlbum, album);
+    napis(ui->EditMernaJednotka, jednotka);
+    vymaz(ui->EditJednotkovaCena);
+    napis(ui->EditJednotkovaCena, jednotkovaCena);
+    zamer(ui->EditInterpret);
+}

@@ -15,17 +15,12 @@ CODEC = "cp1250"
 # Carrier and genre indexes as the detail page's lists number them.
 CARRIERS = ["", "LP", "MC", "CD", "MiniDisc", "DVD", "VHS"]
 GENRES = ["", "A Cappella", "Bluegrass", "Blues", "Classic", "Country", "Dance", "Disco", "Folk", "FolkRock",
-          "Folklór", "Funky", "Gospel", "Heavy Metal", "House", "Jazz", "Pop", "Punk", "Rap", "Rock", "Speech",
-          "Techno"]
+          "Folklór", "Funky", "Gospel", "Heavy Metal", "House", "Jazz", "Pop", "Punk", "Rap", "Rock",
+          "Speech", "Techno"]
 
 
 class FormatError(Exception):
     pass
-
-
-def f32(value):
-    """The value as a 32-bit float holds it, for comparing with what a record stores."""
-    return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
 def _text(body, at, what):
@@ -89,8 +84,8 @@ def parse_goods(data):
         a, b, c = (len(t.encode(CODEC)) for t in (interpret, album, jednotka))
         if length != 38 + a + b + c:
             raise FormatError(f"goods record at byte {pos}: length {length} is not 38 + {a} + {b} + {c}")
-        records.append(Goods(interpret, album, nosic, zaner, dph, nakupna, predajna, jednotkova, stav, zarucna,
-                             datum, jednotka, body[0], pos, 4 + length))
+        records.append(Goods(interpret, album, nosic, zaner, dph, nakupna, predajna, jednotkova, stav,
+                             zarucna, datum, jednotka, body[0], pos, 4 + length))
         pos += 4 + length
     return records
 
@@ -140,7 +135,8 @@ def parse_purchases(data):
                 raise FormatError(f"purchase at byte {pos}: line {i} cut off")
             name, end = _text(line, 0, f"name of line {i} of the purchase at byte {pos}")
             if line_length != len(name.encode(CODEC)) + 9 or end + 8 != line_length:
-                raise FormatError(f"purchase at byte {pos}: line {i} has length {line_length} for the name {name!r}")
+                raise FormatError(f"purchase at byte {pos}: line {i} has length {line_length} "
+                                  f"for the name {name!r}")
             mnozstvo, cena = struct.unpack_from("<ff", line, end)
             purchase.lines.append(Line(name, mnozstvo, cena))
             at += 1 + line_length

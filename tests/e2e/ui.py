@@ -35,7 +35,6 @@ def step(name):
         Steps.count += 1
         screenshot(os.path.join(Steps.shots, f"{Steps.count:02d}-before-{name[:40]}.png".replace("/", "-")))
     Steps.current = name
-    Steps.started = time.monotonic()
     print(f"  - {name}", flush=True)
 
 
@@ -44,7 +43,9 @@ def fail(message):
 
 
 def wait_until(what, probe, timeout=TIMEOUT):
-    """Polls until probe() gives something true, and returns it; fails naming what was awaited."""
+    """Polls until probe() gives something true, and returns it; fails naming what was awaited.
+    `what` may be a function, so that the message tells the state at the time of the failure.
+    A Failure inside the probe ends the wait at once; any other error only this one poll."""
     deadline = time.monotonic() + timeout
     last_error = None
     while True:
@@ -52,11 +53,17 @@ def wait_until(what, probe, timeout=TIMEOUT):
             result = probe()
             if result:
                 return result
+        except Failure:
+            raise
         except Exception as e:  # a widget can vanish between finding it and asking it something
             last_error = e
         if time.monotonic() > deadline:
             detail = f" (last error: {last_error})" if last_error else ""
-            fail(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+            try:
+                description = what() if callable(what) else what
+            except Exception as e:
+                description = f"? ({e})"
+            fail(f"timed out after {timeout:.0f} s waiting for {description}{detail}")
         time.sleep(POLL)
 
 
@@ -80,10 +87,6 @@ def is_visible(acc):
 
 def is_enabled(acc):
     return acc.getState().contains(pyatspi.STATE_ENABLED)
-
-
-def is_checked(acc):
-    return acc.getState().contains(pyatspi.STATE_CHECKED)
 
 
 def is_selected(acc):
@@ -122,7 +125,7 @@ def find(root, role, name, timeout=TIMEOUT):
     def one():
         found = find_all(root, role, name)
         if len(found) > 1:
-            fail(f"{len(found)} visible widgets {role} {name!r}, expected one")
+            raise LookupError(f"{len(found)} visible widgets {role} {name!r}, expected one")
         return found[0] if found else None
 
     return wait_until(f"{role} {name!r}", one, timeout)
@@ -183,7 +186,8 @@ def prepare_keyboard():
     spare = [name for name, code in names if name not in taken and 8 <= int(code) <= 255]
     if len(spare) < len(SLOVAK_KEYS):
         raise Failure(f"only {len(spare)} spare keys on the X server's keyboard")
-    keys = "".join(f"\n    key <{name}> {{ [ {lower}, {upper} ] }};" for name, (lower, upper) in zip(spare, SLOVAK_KEYS))
+    keys = "".join(f"\n    key <{name}> {{ [ {lower}, {upper} ] }};"
+                   for name, (lower, upper) in zip(spare, SLOVAK_KEYS))
     subprocess.run(["xkbcomp", "-w", "0", "-", os.environ["DISPLAY"]], input=dump[:end] + keys + dump[end:],
                    check=True, timeout=TIMEOUT, capture_output=True, text=True)
 
@@ -199,15 +203,12 @@ def centre(acc):
     return x + w // 2, y + h // 2
 
 
-def click(acc, double=False):
+def click(acc):
     if not is_enabled(acc):
         fail(f"{acc.getRoleName()} {acc.name!r} is disabled, cannot click it")
     x, y = centre(acc)
     # No --sync: it waits for a motion that never comes when the pointer is already there.
-    args = ["mousemove", str(x), str(y), "click"]
-    if double:
-        args += ["--repeat", "2", "--delay", "80"]
-    xdotool(*args, "1")
+    xdotool("mousemove", str(x), str(y), "click", "1")
 
 
 def key(*keys):
@@ -225,11 +226,12 @@ def fill(edit, text):
     key("ctrl+a", "BackSpace")
     if text:
         type_text(text)
-    wait_until(f"{edit.name!r} to hold {text!r}", lambda: text_of(edit) == text)
+    wait_until(lambda: f"{edit.name!r} to hold {text!r} (holds {text_of(edit)!r})",
+               lambda: text_of(edit) == text)
 
 
 def wait_text(acc, expected, what=None):
-    wait_until(f"{what or acc.name!r} to read {expected!r} (reads {text_of(acc)!r})",
+    wait_until(lambda: f"{what or acc.name!r} to read {expected!r} (reads {text_of(acc)!r})",
                lambda: text_of(acc) == expected)
 
 
@@ -354,10 +356,20 @@ class Program:
         click(item)
 
     def exit_code(self, timeout=TIMEOUT):
+        """The code the program ended with; an end by a signal, or a report of a sanitizer in
+        the program's output, is a failure of its own."""
         try:
-            return self.process.wait(timeout)
+            code = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             fail(f"program {self.pid} did not end within {timeout:.0f} s; windows: {self.top_windows()}")
+        self.log.flush()
+        with open(self.log.name, "rb") as f:
+            output = f.read().decode(errors="replace")
+        if "Sanitizer" in output or "runtime error:" in output:
+            fail(f"the program reported an error of its own on the way (see {self.log.name})")
+        if code < 0:
+            fail(f"the program was ended by signal {-code} (see {self.log.name})")
+        return code
 
     def kill(self):
         if self.process.poll() is None:

@@ -14,14 +14,20 @@ import tempfile
 import time
 import traceback
 
+import datetime
+
 import formats
+import pages
 import ui
 from formats import Goods, Line, Purchase, parse_goods, parse_purchases
-from ui import fail, step
+from pages import number
+from ui import click, fail, fill, find, step, wait_enabled, wait_until
 
 CLEANUP = ("Oddelenie", "Tovar", "\"Vyčistiť\" databázu")
 QUIT = ("Oddelenie", "Koniec")
 OPEN_FAILED = "Nepodarilo sa otvoriť databázy programu!"
+GOODS_UNREADABLE = "Chyba pri čítaní z databázy TOVAR!"
+PURCHASES_UNREADABLE = "Chyba pri čítaní z databázy NAKUP!"
 
 
 class Run:
@@ -56,6 +62,31 @@ class Run:
         self.programs.append(program)
         return program
 
+    def open_messages(self):
+        """The message boxes on screen: often the reason why an awaited state did not come."""
+        shown = []
+        for program in self.programs:
+            try:
+                if program.process.poll() is None:
+                    for box in ui.children(program.app()):
+                        if box.getRoleName() == "alert" and ui.is_visible(box):
+                            texts = [n.name for n in ui.find_all(box, "label") if n.name]
+                            shown.append(f"{box.name!r}: {' '.join(texts)!r}")
+            except Exception as e:
+                shown.append(f"(could not look: {e})")
+        return shown
+
+    def save_trees(self, path):
+        """The widgets on screen of every copy still running, for the diagnosis of a failure."""
+        try:
+            with open(path, "w") as f:
+                for program in self.programs:
+                    if program.process.poll() is None:
+                        f.write(f"program {program.pid}:\n{ui.describe(program.app())}\n")
+            return path
+        except Exception as e:
+            return f"(not saved: {e})"
+
     def finish(self, failed):
         for program in self.programs:
             program.kill()
@@ -83,8 +114,7 @@ def expect_fatal_message(program, text):
     expect_equal("message text", shown, text)
     expect_equal("windows while the message is shown", program.top_windows(), [("alert", "Chyba")])
     program.answer(box, "OK")
-    code = program.exit_code()
-    if code == 0:
+    if program.exit_code() == 0:
         fail("the program ended with code 0 after a fatal start-up error")
 
 
@@ -100,10 +130,16 @@ def clean_up_goods(program):
     program.answer(box, "OK")
 
 
-# Fixture records: one with Slovak letters, one plain, and a purchase of both.
-STARE_LP = Goods("Ľudová hudba Šťastné", "Žiaľ čo ťa", 1, 10, 20.0, 100.0, 120.0, 120.0, 4.0, 30, 37714.0, "ks")
+# Records put in place before a start: one with Slovak letters, one plain, a purchase of both.
+STARE_LP = Goods("Ľudová hudba Šťastné", "Žiaľ čo ťa", 1, 10, 20.0, 100.0, 120.0, 120.0, 4.0, 30, 37714.0,
+                 "ks")
 NOVE_CD = Goods("Beta", "Gama", 3, 16, 20.0, 50.0, 60.0, 60.0, 10.0, 180, 38000.0, "ks")
 NAKUP = Purchase(37714.5, 300.0, [Line(STARE_LP.nazov, 2.0, 120.0), Line(NOVE_CD.nazov, 1.0, 60.0)])
+
+# Typed in through the pages. The prices are whole or halves, so what the pages show and what a
+# 32-bit float holds agree; the selling price is what the VAT rate makes of the purchase price.
+ALBUM = Goods("Ľudovít Štúr a Ďumbier", "Čarovné ťahy", 1, 10, 20.0, 100.0, 120.0, 120.0, 4.0, 360, 0.0, "ks")
+SINGEL = Goods("Kapela Beta", "Singel Gama", 3, 16, 20.0, 50.0, 60.0, 60.0, 10.0, 180, 0.0, "ks")
 
 
 def goods_file(*records):
@@ -116,6 +152,20 @@ def purchases_file(*purchases):
 
 def deleted(goods):
     return Goods(**{**goods.__dict__, "zmazany": 0xFF})
+
+
+def now_value():
+    """The present moment as the files store dates: days since 30 December 1899, local time."""
+    return (datetime.datetime.now() - datetime.datetime(1899, 12, 30)).total_seconds() / 86400
+
+
+def expect_goods(what, record, goods, zmazany, made_between):
+    """A goods record holds what was typed; its date of manufacture is the moment of entry."""
+    low, high = made_between
+    if not low <= record.datum <= high:
+        fail(f"{what}: date of manufacture {record.datum} outside the entry's time {low}..{high}")
+    fields = dict(goods.__dict__, zmazany=zmazany, datum=record.datum, offset=record.offset, size=record.size)
+    expect_equal(what, record, Goods(**fields))
 
 
 # --- scenarios ------------------------------------------------------------------------------
@@ -137,10 +187,16 @@ def second_copy(run):
     expect_file(run, "tovar.dtb", seeded_goods)
     expect_file(run, "nakupy.dtb", seeded_purchases)
 
-    step("first copy still writes the goods file")
-    clean_up_goods(first)
-    expect_file(run, "tovar.dtb", goods_file(NOVE_CD))
-    expect_file(run, "tovar.old", seeded_goods)
+    step("first copy still stores a new item")
+    main = first.main_window()
+    pages.wait_goods_rows(main, [NOVE_CD.nazov])
+    before = now_value()
+    pages.new_goods(main, ALBUM)
+    made = (before, now_value())
+    records = parse_goods(run.read("tovar.dtb"))
+    expect_equal("records", len(records), 3)
+    expect_equal("file before the new record", run.read("tovar.dtb")[:len(seeded_goods)], seeded_goods)
+    expect_goods("new record", records[2], ALBUM, 0, made)
     expect_file(run, "nakupy.dtb", seeded_purchases)
 
     step("first copy ends with \"Koniec\"")
@@ -149,9 +205,9 @@ def second_copy(run):
 
 DAMAGED_HEADERS = [
     # (name, goods file, purchases file, message)
-    ("goods-header", b"TOVAX" + NOVE_CD.to_bytes(), purchases_file(NAKUP), "Chyba pri čítaní z databázy TOVAR!"),
-    ("goods-short", b"TOV", purchases_file(NAKUP), "Chyba pri čítaní z databázy TOVAR!"),
-    ("purchases-header", goods_file(NOVE_CD), b"nakup" + NAKUP.to_bytes(), "Chyba pri čítaní z databázy NAKUP!"),
+    ("goods-header", b"TOVAX" + NOVE_CD.to_bytes(), purchases_file(NAKUP), GOODS_UNREADABLE),
+    ("goods-short", b"TOV", purchases_file(NAKUP), GOODS_UNREADABLE),
+    ("purchases-header", goods_file(NOVE_CD), b"nakup" + NAKUP.to_bytes(), PURCHASES_UNREADABLE),
 ]
 
 
@@ -204,6 +260,10 @@ def torn_record(run):
     expect_file(run, "nakupy.dtb", purchases)
 
     step("both whole records were loaded")
+    main = program.main_window()
+    pages.wait_goods_rows(main, [NOVE_CD.nazov, STARE_LP.nazov])
+    pages.tab(main, "Zoznam nákupov")
+    pages.wait_purchases(main, [(pages.purchase_time(NAKUP.datum), "300,00")])
     # The cleanup writes the goods held in memory: the loaded ones, in file order.
     clean_up_goods(program)
     expect_file(run, "tovar.dtb", whole)
@@ -215,13 +275,146 @@ def torn_record(run):
     program = run.start()
     box, side = repair_question(program, "nakupy.dtb", len(purchases))
     program.answer(box, "Áno")
-    program.main_window()
+    main = program.main_window()
     expect_file(run, "nakupy.dtb", purchases)
     expect_file(run, side, torn_purchase)
+    pages.wait_goods_rows(main, [NOVE_CD.nazov, STARE_LP.nazov])
+    pages.tab(main, "Zoznam nákupov")
+    pages.wait_purchases(main, [(pages.purchase_time(NAKUP.datum), "300,00")])
+    pages.select_purchase(main, 0)
+    pages.wait_rows(main, pages.BASKET_COLUMNS,
+                    [(STARE_LP.nazov, "2,00", "120,00"), (NOVE_CD.nazov, "1,00", "60,00")])
     quit_program(program)
 
 
+def goods_to_purchase_and_back(run):
+    """Two items entered, one changed, one deleted, the other sold in two lines, the goods file
+    cleaned up; after a restart the goods and the purchase are there."""
+    step("first start in an empty directory")
+    program = run.start()
+    main = program.main_window()
+    pages.wait_goods_rows(main, [])
+    expect_file(run, "tovar.dtb", b"TOVAR")
+    expect_file(run, "nakupy.dtb", b"NAKUP")
+
+    step("a new item with Slovak letters")
+    before = now_value()
+    pages.new_goods(main, ALBUM)
+    album_time = (before, now_value())
+    (album,) = parse_goods(run.read("tovar.dtb"))
+    expect_goods("stored item", album, ALBUM, 0, album_time)
+    pages.wait_tabs(main, ["Zoznam tovaru", "Údaje o tovare", "Zoznam nákupov"])
+
+    step("a second new item from the goods list")
+    pages.tab(main, "Zoznam tovaru")
+    before = now_value()
+    pages.new_goods(main, SINGEL)
+    singel_time = (before, now_value())
+    records = parse_goods(run.read("tovar.dtb"))
+    expect_equal("records after two items", len(records), 2)
+    expect_goods("first record", records[0], ALBUM, 0, album_time)
+    expect_goods("second record", records[1], SINGEL, 0, singel_time)
+    pages.tab(main, "Zoznam tovaru")
+    pages.wait_goods_rows(main, [SINGEL.nazov, ALBUM.nazov])
+
+    step("changing the second item")
+    pages.select_goods(main, SINGEL.nazov)
+    expect_equal("details of the selected item", pages.goods_details(main), ("CD", "10,00 ks", "60,00 Sk"))
+    before_change = run.read("tovar.dtb")
+    click(find(main, "push button", "Upraviť údaje >>"))
+    confirm = find(main, "push button", "Zapíš zmeny")
+    changed = Goods(**dict(SINGEL.__dict__, stav=7.0, jednotkova=65.5))
+    fill(find(main, "text", "Stav na sklade:"), number(changed.stav))
+    fill(find(main, "text", "Jednotková cena:"), number(changed.jednotkova))
+    click(confirm)
+    pages.wait_browsing(main, changed)
+    records = parse_goods(run.read("tovar.dtb"))
+    expect_equal("records after the change", len(records), 3)
+    expect_goods("unchanged first record", records[0], ALBUM, 0, album_time)
+    expect_goods("replaced record", records[1], SINGEL, 0xFF, singel_time)
+    expect_goods("changed record", records[2], changed, 0, singel_time)
+    expect_equal("date of manufacture kept by the change", records[2].datum, records[1].datum)
+    marked = bytearray(before_change)
+    marked[records[1].offset + 4] = 0xFF
+    expect_equal("file before the appended record", run.read("tovar.dtb")[:len(before_change)], bytes(marked))
+
+    step("deleting the first item")
+    pages.tab(main, "Zoznam tovaru")
+    pages.select_goods(main, ALBUM.nazov)
+    before_delete = run.read("tovar.dtb")
+    click(find(main, "push button", "Zmaž tovar"))
+    box, text = program.message("Odelenie Hudby")
+    expect_equal("question", text, "Zmazať tento tovar?")
+    program.answer(box, "Áno")
+    pages.wait_goods_rows(main, [changed.nazov])
+    marked = bytearray(before_delete)
+    marked[records[0].offset + 4] = 0xFF
+    expect_file(run, "tovar.dtb", bytes(marked))
+    goods_before_sale = run.read("tovar.dtb")
+
+    step("selling the remaining item in two lines")
+    pages.select_goods(main, changed.nazov)
+    quantity = find(main, "text", "Nakupované množstvo:")
+    add = find(main, "push button", "Pridaj tovar do nákupu >>")
+    for amount, allowed in (("7", True), ("8", False), ("2", True)):  # the stock is 7
+        fill(quantity, amount)
+        wait_enabled(add, allowed)
+    before = now_value()
+    click(add)
+    basket_opened = (before, now_value())
+    pages.wait_basket(main, [(changed.nazov, "2,00", "65,50")], "131,00 Sk")
+    pages.wait_tabs(main, ["Zoznam tovaru", "Nový nákup"])
+    click(find(main, "push button", "<< Ďalší tovar"))
+    quantity = find(main, "text", "Nakupované množstvo:")
+    fill(quantity, "3")
+    add = find(main, "push button", "Pridaj tovar do nákupu >>")
+    wait_enabled(add)
+    click(add)
+    lines = [(changed.nazov, "2,00", "65,50"), (changed.nazov, "3,00", "65,50")]
+    pages.wait_basket(main, lines, "327,50 Sk")
+    click(find(main, "push button", "Potvrď nákup"))
+    wait_until("the purchase in nakupy.dtb", lambda: len(run.read("nakupy.dtb")) > 5)
+    (purchase,) = parse_purchases(run.read("nakupy.dtb"))
+    purchase_row = (pages.purchase_time(purchase.datum), "327,50")
+    pages.wait_purchases(main, [purchase_row])
+    pages.wait_rows(main, pages.BASKET_COLUMNS, [])
+    low, high = basket_opened
+    if not low <= purchase.datum <= high:
+        fail(f"purchase dated {purchase.datum}, not when its basket was opened ({low}..{high})")
+    sold = [Line(changed.nazov, 2.0, 65.5), Line(changed.nazov, 3.0, 65.5)]
+    expect_equal("stored purchase", purchase, Purchase(purchase.datum, 327.5, sold, 5, purchase.size))
+    expect_file(run, "tovar.dtb", goods_before_sale)
+    purchases = run.read("nakupy.dtb")
+
+    step("cleaning up the goods database from the menu")
+    clean_up_goods(program)
+    expect_file(run, "tovar.old", goods_before_sale)
+    live = records[2]
+    expect_file(run, "tovar.dtb", b"TOVAR" + goods_before_sale[live.offset:live.offset + live.size])
+    expect_file(run, "nakupy.dtb", purchases)
+    goods = run.read("tovar.dtb")
+
+    step("\"Koniec\" ends the program")
+    quit_program(program)
+
+    step("after a restart the goods and the purchase are there")
+    program = run.start()
+    main = program.main_window()
+    pages.wait_goods_rows(main, [changed.nazov])
+    pages.select_goods(main, changed.nazov)
+    expect_equal("details of the item", pages.goods_details(main), ("CD", "7,00 ks", "65,50 Sk"))
+    pages.tab(main, "Zoznam nákupov")
+    pages.wait_purchases(main, [purchase_row])
+    pages.select_purchase(main, 0)
+    pages.wait_rows(main, pages.BASKET_COLUMNS, lines)
+    quit_program(program)
+    expect_file(run, "tovar.dtb", goods)
+    expect_file(run, "nakupy.dtb", purchases)
+    expect_file(run, "tovar.old", goods_before_sale)
+
+
 SCENARIOS = {
+    "goods-to-purchase": goods_to_purchase_and_back,
     "second-copy": second_copy,
     "damaged-header": damaged_header,
     "torn-record": torn_record,
@@ -240,6 +433,7 @@ def main(argv):
         return 2
     os.makedirs(artifacts, exist_ok=True)
     formats.self_check()
+    ui.prepare_keyboard()
 
     failed = []
     for name in names:
@@ -257,7 +451,10 @@ def main(argv):
             traceback.print_exc(file=sys.stdout)
         if not ok:
             shot = ui.screenshot(os.path.join(artifacts, f"{name}-failure.png"))
-            print(f"    screenshot: {shot}\n    directory: {run.dir}\n"
+            trees = run.save_trees(os.path.join(artifacts, f"{name}-failure-widgets.txt"))
+            for message in run.open_messages():
+                print(f"    message box on screen: {message}")
+            print(f"    screenshot: {shot}\n    widgets on screen: {trees}\n    directory: {run.dir}\n"
                   f"    program output: {[p.log.name for p in run.programs]}")
             failed.append(name)
         run.finish(failed=not ok)

@@ -7,14 +7,13 @@ and what lands in the database files. A failed scenario leaves a screenshot, the
 output and its directory behind (named in the report); the others still run.
 """
 
+import datetime
 import os
 import shutil
 import sys
 import tempfile
 import time
 import traceback
-
-import datetime
 
 import formats
 import pages
@@ -373,8 +372,8 @@ def goods_to_purchase_and_back(run):
     lines = [(changed.nazov, "2,00", "65,50"), (changed.nazov, "3,00", "65,50")]
     pages.wait_basket(main, lines, "327,50 Sk")
     click(find(main, "push button", "Potvrď nákup"))
-    wait_until("the purchase in nakupy.dtb", lambda: len(run.read("nakupy.dtb")) > 5)
-    (purchase,) = parse_purchases(run.read("nakupy.dtb"))
+    # A record still being written does not parse yet.
+    (purchase,) = wait_until("the purchase in nakupy.dtb", lambda: parse_purchases(run.read("nakupy.dtb")))
     purchase_row = (pages.purchase_time(purchase.datum), "327,50")
     pages.wait_purchases(main, [purchase_row])
     pages.wait_rows(main, pages.BASKET_COLUMNS, [])

@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "VzorkaTovaru.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,28 +26,7 @@ namespace {
 constexpr int PocetTovarov = 100'000;
 constexpr int PocetNakupov = 100'000;
 
-const QStringList Interpreti = {QStringLiteral("Čechomor"),   QStringLiteral("Elán"),
-                                QStringLiteral("Žlté Ploty"), QStringLiteral("Team"),
-                                QStringLiteral("Modus"),      QStringLiteral("Hex")};
-
-Hudba Tovar(int i)
-{
-    Hudba t;
-    t.NastavInterpreta(
-        QStringLiteral("%1 %2").arg(Interpreti[i % Interpreti.size()]).arg(i * 7919 % PocetTovarov));
-    t.NastavAlbum(QStringLiteral("Album č. %1").arg(i));
-    t.NastavNosic(std::int8_t(1 + i % 6));
-    t.NastavZaner(std::int8_t(1 + i % 21));
-    t.NastavDPH(20);
-    t.NastavNakupnuCenu(float(100 + i % 500));
-    t.NastavPredajnuCenu(float(120 + i % 600));
-    t.NastavJednotkovuCenu(float(120 + i % 600));
-    t.NastavStavNaSklade(float(i % 50));
-    t.NastavZarucnuDobu(AkoIndex, i % Tovar::PocetZarucnychDob);
-    t.NastavDatumVyroby(37000 + i % 3000);
-    t.NastavMernuJednotku(QStringLiteral("ks"));
-    return t;
-}
+Hudba Tovar(int i) { return VzorkaTovaru(i, PocetTovarov); }
 
 // The two files in a temporary directory, written once for all benchmarks.
 class Subory {

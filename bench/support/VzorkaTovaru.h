@@ -1,0 +1,7 @@
+#pragma once
+
+#include "Hudba.h"
+
+// The i-th goods item of a generated catalogue of `pocet` items: Slovak artists, every carrier,
+// genre and warranty, names spread so that sorting has work to do.
+Hudba VzorkaTovaru(int i, int pocet);

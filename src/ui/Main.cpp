@@ -141,6 +141,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TMainForm::UkazChybu(const QString& text)
+{
+    platform::Dialogs::instance().messageBox(platform::Dialogs::Icon::Error, QStringLiteral("Chyba"), text,
+                                             platform::Dialogs::Buttons::Ok);
+}
+
 void TMainForm::NormalizujOddelovac(QString& text)
 {
     for (qsizetype i = text.size() - 1; i >= 0; --i) {

@@ -39,6 +39,8 @@ public:
     // Number text helpers used by every page.
     static void NormalizujOddelovac(QString& text);
     static QString FormatujCislo(float hodnota, bool koncovaNula);
+    // An error message box: error icon, title "Chyba".
+    static void UkazChybu(const QString& text);
     // The text a number field shows for a value with `desatinne` decimals: seven significant
     // digits, and plain digits for ten million and more (which the entry rule reads back unchanged).
     static QString TextCisla(float hodnota, int desatinne);

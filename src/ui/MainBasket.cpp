@@ -17,12 +17,6 @@
 
 namespace {
 
-void ukazChybu(const QString& text)
-{
-    platform::Dialogs::instance().messageBox(platform::Dialogs::Icon::Error, QStringLiteral("Chyba"), text,
-                                             platform::Dialogs::Buttons::Ok);
-}
-
 // Columns of a view of purchase lines (the basket's and the purchase list page's): the numbers
 // keep the room their longest texts need, the goods name takes the rest and shows in full as a tip.
 void NastavStlpcePoloziek(QTreeWidget* view)
@@ -93,13 +87,13 @@ void TMainForm::ButtonPridajDoNakupuClick()
     const QString nazov = PracovnyTovar.DajNazov();
     const auto bajty = Text1250::Zakoduj(nazov);
     if (!bajty) {
-        ukazChybu(QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov obsahuje znak, ktorý sa do "
+        UkazChybu(QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov obsahuje znak, ktorý sa do "
                                  "databázy nákupov nedá uložiť.")
                       .arg(nazov));
         return;
     }
     if (bajty->size() > FormatNakupov::NajdlhsiNazov) {
-        ukazChybu(
+        UkazChybu(
             QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov je pre záznam nákupu príliš "
                            "dlhý (%2 bajtov, najviac %3).")
                 .arg(nazov)
@@ -159,7 +153,7 @@ void TMainForm::ButtonNovyNakupOKClick()
     // basket stays open with its lines, so the sale can be confirmed again.
     std::unique_ptr<Nakup> ulozeny = SuborNakupy->UlozNakup(NovyNakup);
     if (!ulozeny) {
-        ukazChybu(QStringLiteral("Nákup sa nepodarilo uložiť.\n%1").arg(SuborNakupy->PoslednaChyba()));
+        UkazChybu(QStringLiteral("Nákup sa nepodarilo uložiť.\n\n%1").arg(SuborNakupy->PoslednaChyba()));
         return;
     }
     HudobneOddelenie->PridajNakup(std::move(ulozeny));

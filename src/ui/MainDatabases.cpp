@@ -10,11 +10,6 @@ namespace {
 
 using platform::Dialogs;
 
-void ukazChybu(const QString& text)
-{
-    Dialogs::instance().messageBox(Dialogs::Icon::Error, QStringLiteral("Chyba"), text, Dialogs::Buttons::Ok);
-}
-
 // Damage found at loading: the user decides between a repair (the damaged part is kept in a side
 // file) and ending the program with the file untouched. False when the program must end.
 bool rieseniePoskodenia(DatabazovySubor& subor)
@@ -24,7 +19,7 @@ bool rieseniePoskodenia(DatabazovySubor& subor)
     if (odpoved != Dialogs::Answer::Yes)
         return false;
     if (!subor.Oprav()) {
-        ukazChybu(subor.PoslednaChyba());
+        TMainForm::UkazChybu(subor.PoslednaChyba());
         return false;
     }
     return true;
@@ -37,10 +32,10 @@ bool nacitaj(DatabazovySubor& subor, Nacitanie<T>& nacitanie, const QString& chy
     case StavNacitania::Nacitane:
         break;
     case StavNacitania::ChybnaHlavicka:
-        ukazChybu(chybaCitania);
+        TMainForm::UkazChybu(chybaCitania);
         return false;
     case StavNacitania::ChybaZapisu:
-        ukazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
         return false;
     }
     return !nacitanie.Poskodenie || rieseniePoskodenia(subor);
@@ -53,7 +48,7 @@ bool TMainForm::OtvorDatabazy()
     SuborTovar = std::make_unique<DatabazaTovaru>();
     SuborNakupy = std::make_unique<DatabazaNakupov>();
     if (!SuborTovar->Otvor() || !SuborNakupy->Otvor()) {
-        ukazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
         return false;
     }
 
@@ -83,7 +78,7 @@ void TMainForm::VycistitdatabazuClick()
     if (!SuborTovar->Vycisti(HudobneOddelenie->Tovary(), PracovnyTovar)) {
         // The previous file is still whole and in use, but the user asked for a rewrite that could
         // not be done: end here, as nothing confirmed can be lost.
-        ukazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"));
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"));
         close();
         return;
     }

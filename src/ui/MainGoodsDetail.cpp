@@ -16,11 +16,6 @@ using platform::Dialogs;
 
 enum Rezim { Prehliadanie = 0, Novy = 1, Uprava = 2 };
 
-void ukazChybu(const QString& text)
-{
-    Dialogs::instance().messageBox(Dialogs::Icon::Error, QStringLiteral("Chyba"), text, Dialogs::Buttons::Ok);
-}
-
 } // namespace
 
 void TMainForm::NapojUdajeOTovare()
@@ -193,7 +188,7 @@ void TMainForm::PotvrdNovy()
 {
     std::unique_ptr<Hudba> tovar = SuborTovar->UlozNovyTovar(PracovnyTovar);
     if (!tovar) {
-        ukazChybu(QStringLiteral("Tovar sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+        UkazChybu(QStringLiteral("Tovar sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
         return;
     }
     PridajUlozenyTovar(std::move(tovar));
@@ -208,7 +203,7 @@ void TMainForm::PotvrdZmenu()
     PracovnyTovar.PoziciaZaznamu = stary->PoziciaZaznamu;
     std::unique_ptr<Hudba> tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
     if (!tovar) {
-        ukazChybu(
+        UkazChybu(
             QStringLiteral("Zmeny tovaru sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
         return;
     }
@@ -262,7 +257,7 @@ void TMainForm::ButtonZmazZrusClick()
                                            Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
             return;
         if (!SuborTovar->OznacZmazany(tovar->PoziciaZaznamu)) {
-            ukazChybu(QStringLiteral("Tovar sa nepodarilo zmazať.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+            UkazChybu(QStringLiteral("Tovar sa nepodarilo zmazať.\n\n%1").arg(SuborTovar->PoslednaChyba()));
             return;
         }
         {

@@ -91,13 +91,16 @@ TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
         EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
         EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.message));
-        if (QString::fromUtf8(c.message).contains("TOVAR"))
+        // A goods file stopped the start before any purchase was read.
+        if (QString::fromUtf8(c.message).contains("TOVAR")) {
             EXPECT_TRUE(form.HudobneOddelenie->Nakupy().empty());
+        }
     }
     // Nothing is written to a file whose header is wrong.
     EXPECT_EQ(dir.read("tovar.dtb"), c.goods);
-    if (!c.purchases.isNull())
+    if (!c.purchases.isNull()) {
         EXPECT_EQ(dir.read("nakupy.dtb"), c.purchases);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,13 +22,6 @@ Hudba PrikladTovaru()
     return t;
 }
 
-QByteArray ZaznamPrikladuTovaru()
-{
-    return hexBytes(
-        "2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 00 00 f0 42 00 00 a0 40 "
-        "1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00");
-}
-
 std::unique_ptr<Nakup> PrikladNakupu()
 {
     auto n = std::make_unique<Nakup>();
@@ -41,13 +34,6 @@ std::unique_ptr<Nakup> PrikladNakupu()
     p->Cena = 120;
     n->Polozky->push_back(std::move(p));
     return n;
-}
-
-QByteArray ZaznamPrikladuNakupu()
-{
-    return hexBytes(
-        "20 00 00 00 00 00 00 00 40 6a e2 40 00 00 70 43 01 00 00 00 0f 41 42 20 2d 20 43 00 00 00 00 40 "
-        "00 00 f0 42");
 }
 
 QByteArray ZaznamTovaru(const Hudba& tovar)

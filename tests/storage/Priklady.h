@@ -3,17 +3,18 @@
 #include "Hudba.h"
 #include "Nakup.h"
 
+#include "WorkDir.h"
+
 #include <QByteArray>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// The example goods item and purchase whose records are 47 and 36 bytes long.
+// The example goods item and purchase whose records (ZaznamPrikladuTovaru, ZaznamPrikladuNakupu
+// in WorkDir.h) are 47 and 36 bytes long.
 Hudba PrikladTovaru();
-QByteArray ZaznamPrikladuTovaru();
 std::unique_ptr<Nakup> PrikladNakupu();
-QByteArray ZaznamPrikladuNakupu();
 
 // The record bytes the writer gives an item.
 QByteArray ZaznamTovaru(const Hudba& tovar);

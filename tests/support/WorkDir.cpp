@@ -33,3 +33,15 @@ void WorkDir::write(const QString& name, const QByteArray& bytes) const
 bool WorkDir::exists(const QString& name) const { return QFile::exists(path(name)); }
 
 QByteArray hexBytes(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+QByteArray ZaznamPrikladuTovaru()
+{
+    return hexBytes("2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 00 00 f0 42 00 00 "
+                    "a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00");
+}
+
+QByteArray ZaznamPrikladuNakupu()
+{
+    return hexBytes("20 00 00 00 00 00 00 00 40 6a e2 40 00 00 70 43 01 00 00 00 0f 41 42 20 2d 20 43 00 00 00 "
+                    "00 40 00 00 f0 42");
+}

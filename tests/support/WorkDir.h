@@ -25,3 +25,9 @@ private:
 
 // Bytes from a hex text with spaces ("2b 00 41").
 QByteArray hexBytes(const char* text);
+
+// The worked example records of the two files (47 and 36 bytes): the goods item "AB" / "C", CD,
+// Rock, VAT 20, prices 100/120/120, 5 ks, 30 days, made 3 April 2003; and its purchase of
+// 3 April 2003, total 240, one line "AB - C", 2 x 120.
+QByteArray ZaznamPrikladuTovaru();
+QByteArray ZaznamPrikladuNakupu();

@@ -135,9 +135,7 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
 
     // Exactly the record of the file format's example, appended behind the header.
     EXPECT_EQ(dir.read("tovar.dtb"),
-              QByteArray("TOVAR") +
-                  hexBytes("2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 "
-                           "00 00 f0 42 00 00 a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00"));
+              QByteArray("TOVAR") + ZaznamPrikladuTovaru());
     EXPECT_EQ(rezim(), 0);
     EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamTovaru));

@@ -15,18 +15,11 @@ namespace {
 using Icon = platform::Dialogs::Icon;
 using Answer = platform::Dialogs::Answer;
 
-// One goods record: artist "AB", album "C", 5 ks at 120 Sk.
-const char* const kGoodsRecord = "2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 00 00 "
-                                 "f0 42 00 00 a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00";
-// One purchase of 3 April 2003 with the line "AB - C", 2 x 120.
-const char* const kPurchaseRecord = "20 00 00 00 00 00 00 00 40 6a e2 40 00 00 70 43 01 00 00 00 0f 41 42 20 2d 20 "
-                                    "43 00 00 00 00 40 00 00 f0 42";
-
 QByteArray goodsFile(int records)
 {
     QByteArray f = "TOVAR";
     for (int i = 0; i < records; ++i)
-        f += hexBytes(kGoodsRecord);
+        f += ZaznamPrikladuTovaru();
     return f;
 }
 
@@ -52,7 +45,7 @@ TEST_F(Startup, EmptyDirectoryGetsBothHeaders)
 TEST_F(Startup, LoadsGoodsAndPurchasesAndSelectsTheFirstItem)
 {
     dir.write("tovar.dtb", goodsFile(2));
-    dir.write("nakupy.dtb", "NAKUP" + hexBytes(kPurchaseRecord));
+    dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
     EXPECT_EQ(form.HudobneOddelenie->Tovary().size(), 2u);
@@ -105,7 +98,7 @@ TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalStartup,
-    ::testing::Values(FatalCase{"GoodsHeaderWrong", "TOVAX" + hexBytes(kGoodsRecord), "NAKUP" + hexBytes(kPurchaseRecord),
+    ::testing::Values(FatalCase{"GoodsHeaderWrong", "TOVAX" + ZaznamPrikladuTovaru(), "NAKUP" + ZaznamPrikladuNakupu(),
                                 "Chyba pri čítaní z databázy TOVAR!"},
                       FatalCase{"GoodsHeaderLowerCase", "tovar", {}, "Chyba pri čítaní z databázy TOVAR!"},
                       FatalCase{"GoodsShorterThanHeader", "TOV", {}, "Chyba pri čítaní z databázy TOVAR!"},
@@ -143,7 +136,7 @@ TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
 
 TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
 {
-    const QByteArray torn = hexBytes(kGoodsRecord).left(20);
+    const QByteArray torn = ZaznamPrikladuTovaru().left(20);
     dir.write("tovar.dtb", goodsFile(2) + torn);
     dialogs.answerNext(Answer::Yes);
     {
@@ -178,8 +171,8 @@ TEST_F(Startup, DecliningTheRepairEndsWithTheFileUntouched)
 
 TEST_F(Startup, DamagedPurchasesAreOfferedARepairToo)
 {
-    const QByteArray purchases = "NAKUP" + hexBytes(kPurchaseRecord);
-    dir.write("nakupy.dtb", purchases + hexBytes(kPurchaseRecord).left(30));
+    const QByteArray purchases = "NAKUP" + ZaznamPrikladuNakupu();
+    dir.write("nakupy.dtb", purchases + ZaznamPrikladuNakupu().left(30));
     dialogs.answerNext(Answer::Yes);
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
@@ -195,7 +188,7 @@ TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
     QByteArray goods = goodsFile(2);
     goods[5 + 4] = char(0xFF);
     dir.write("tovar.dtb", goods);
-    dir.write("nakupy.dtb", "NAKUP" + hexBytes(kPurchaseRecord));
+    dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
     form.PracovnyTovar = *form.HudobneOddelenie->Tovary()[0];
@@ -207,7 +200,7 @@ TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Databáza tovaru je vyčistená!"));
     EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(1));
     EXPECT_EQ(dir.read("tovar.old"), goods);
-    EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + hexBytes(kPurchaseRecord));
+    EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
     // The working copy follows its record into the new file.
     EXPECT_EQ(form.PracovnyTovar.PoziciaZaznamu, 5u);
     EXPECT_EQ(form.HudobneOddelenie->Tovary()[0]->PoziciaZaznamu, 5u);

@@ -1,0 +1,62 @@
+#include "Windows1250.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <array>
+
+namespace platform::windows1250 {
+
+namespace {
+
+// Qt's decoding of each byte, taken once: a load decodes millions of short texts, and a
+// converter call costs more than the text itself.
+const std::array<char16_t, 256>& characters()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        QStringDecoder decoder("windows-1250", QStringConverter::Flag::Stateless);
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString c = decoder.decode(QByteArrayView(&byte, 1));
+            t[std::size_t(b)] = c.size() == 1 ? char16_t(c[0].unicode()) : char16_t(0xFFFD);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+char16_t character(unsigned char byte) { return characters()[byte]; }
+
+QString decode(QByteArrayView bytes)
+{
+    // The lower half is ASCII, for which Qt has a faster path still.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
+    const auto& table = characters();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (char c : bytes)
+        *out++ = table[uchar(c)];
+    return text;
+}
+
+std::optional<QByteArray> encode(const QString& text)
+{
+    // ASCII without the zero character is its own windows-1250; a cleanup writes many such texts.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; }))
+        return text.toLatin1();
+    QStringEncoder encoder("windows-1250", QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    // A zero byte would end the text early in the file.
+    if (encoder.hasError() || bytes.contains('\0'))
+        return std::nullopt;
+    return bytes;
+}
+
+bool canEncode(const QString& text) { return encode(text).has_value(); }
+
+} // namespace platform::windows1250

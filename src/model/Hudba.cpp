@@ -1,5 +1,31 @@
 #include "Hudba.h"
 
+Hudba::Hudba(const Hudba& other)
+    : Tovar(other), Dalsi(other.Dalsi), PoziciaZaznamu(other.PoziciaZaznamu), Nosic(other.Nosic),
+      Zaner(other.Zaner), DPH(other.DPH)
+{
+}
+
+Hudba& Hudba::operator=(const Hudba& other)
+{
+    if (this == &other)
+        return *this;
+    Tovar::operator=(other);
+    Dalsi = other.Dalsi;
+    PoziciaZaznamu = other.PoziciaZaznamu;
+    Nosic = other.Nosic;
+    Zaner = other.Zaner;
+    DPH = other.DPH;
+    return *this;
+}
+
+Hudba::Hudba(const char* blok, std::uint8_t interpret, std::uint8_t album, std::uint8_t jednotka,
+             double datumVyroby)
+    : Tovar(datumVyroby)
+{
+    Texty.PouziBlok(blok, interpret, album, jednotka);
+}
+
 QString Hudba::NazovOddelenia() const { return QStringLiteral("Nákupno-predajné oddelenie - Hudba"); }
 
 QString Hudba::DruhTovaru() const { return QStringLiteral("Hudobný nosič"); }

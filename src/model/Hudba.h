@@ -11,17 +11,19 @@
 class Hudba final : public Tovar {
 public:
     Hudba() = default;
-    Hudba(const Hudba&) = default;
-    Hudba& operator=(const Hudba&) = default;
+    Hudba(const Hudba& other);
+    Hudba& operator=(const Hudba& other);
     ~Hudba() = default;
 
     QString NazovOddelenia() const override;
     QString DruhTovaru() const override;
 
-    const QString& DajInterpreta() const { return Interpret; }
-    void NastavInterpreta(const QString& v) { Interpret = v; }
-    const QString& DajAlbum() const { return Album; }
-    void NastavAlbum(const QString& v) { Album = v; }
+    QString DajInterpreta() const { return Texty.Daj(TextyTovaru::Cast1); }
+    void NastavInterpreta(const QString& v) { Texty.Nastav(TextyTovaru::Cast1, v); }
+    bool MaInterpreta() const { return !Texty.JePrazdny(TextyTovaru::Cast1); }
+    QString DajAlbum() const { return Texty.Daj(TextyTovaru::Cast2); }
+    void NastavAlbum(const QString& v) { Texty.Nastav(TextyTovaru::Cast2, v); }
+    bool MaAlbum() const { return !Texty.JePrazdny(TextyTovaru::Cast2); }
     std::int8_t DajNosic() const { return Nosic; }
     void NastavNosic(std::int8_t v) { Nosic = v; }
     std::int8_t DajZaner() const { return Zaner; }
@@ -33,15 +35,31 @@ public:
     static const QStringList& Nosice();
     static const QStringList& Zanre();
 
+    // An item of a load: its texts are the windows-1250 bytes at `blok` (artist, " - ", album,
+    // then the unit), which stay owned by whoever holds the block. The name is the block's
+    // "artist - album", as a load composes it. The date of manufacture comes with it, so the
+    // clock is not read for an item whose record replaces it anyway.
+    Hudba(const char* blok, std::uint8_t interpret, std::uint8_t album, std::uint8_t jednotka, double datumVyroby);
+
     // Next item on the department's goods chain; maintained by the department.
     Hudba* Dalsi = nullptr;
     // Byte offset of the item's record in the goods file.
     std::uint32_t PoziciaZaznamu = 0;
 
 private:
-    QString Interpret;
-    QString Album;
+    friend class Oddelenie;
+
     std::int8_t Nosic = 0;
     std::int8_t Zaner = 0;
     float DPH = 0;
+
+    // The department's bookkeeping, not part of the item's value: where the item's ordering key
+    // lies, when the item was added and where on the chain it was seen last.
+    struct MiestoVOddeleni {
+        const char* kluc = nullptr;
+        std::uint32_t dlzkaKluca = 0;
+        std::uint32_t verziaKluca = 0;
+        std::uint32_t poradie = 0;
+        std::uint32_t pozicia = 0;
+    } miesto_;
 };

@@ -2,35 +2,73 @@
 
 #include "PolozkaNakupu.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <vector>
 
-// One sale: when it was begun, its total and its lines. The purchase owns its lines.
+// One sale: when it was begun, its total and its lines. The purchase owns its lines: either a
+// list of its own (the basket, a purchase read back after it was stored) or a run of lines in
+// the block of the load it came from.
 class Nakup {
 public:
-    using ZoznamPoloziek = std::vector<std::unique_ptr<PolozkaNakupu>>;
-
     Nakup();
+    // A purchase of a load, about to be filled from its record: the clock is not read for it.
+    Nakup(double datumNakupu, float cenaCelkom) : DatumNakupu(datumNakupu), CenaCelkom(cenaCelkom) {}
+    Nakup(const Nakup& other);
+    Nakup& operator=(const Nakup& other);
+    Nakup(Nakup&& other) noexcept = default;
+    Nakup& operator=(Nakup&& other) noexcept = default;
+    ~Nakup() = default;
 
     double DajDatumNakupu() const { return DatumNakupu; }
-    void NastavDatumNakupu(double v) { DatumNakupu = v; }
+    void NastavDatumNakupu(double v)
+    {
+        DatumNakupu = v;
+        Zmenene();
+    }
     float DajCenuCelkom() const { return CenaCelkom; }
-    void NastavCenuCelkom(float v) { CenaCelkom = v; }
+    void NastavCenuCelkom(float v)
+    {
+        CenaCelkom = v;
+        Zmenene();
+    }
 
-    // Appends a line (attaching the list if there is none yet) and adds its price times quantity
+    // The lines, in the order they were added; none while no list is attached.
+    std::span<const PolozkaNakupu> Polozky() const;
+    bool MaZoznamPoloziek() const { return maZoznam_; }
+    // Attaches a new empty list, dropping any lines held before.
+    void ZalozZoznamPoloziek();
+    // Destroys the lines and their list.
+    void ZrusZoznamPoloziek();
+    // Appends a line (attaching a list if there is none yet) and adds its price times quantity
     // to the total, worked out in extended precision and stored as a 32-bit value.
-    void PridajPolozku(std::unique_ptr<PolozkaNakupu> polozka);
+    void PridajPolozku(PolozkaNakupu polozka);
+    // The lines of a load: `pocet` lines at `polozky`, owned by whoever holds the block.
+    void PouziPolozky(const PolozkaNakupu* polozky, std::uint32_t pocet);
 
-    // The lines; absent until the creator attaches a list (the basket has one only while open).
-    std::optional<ZoznamPoloziek> Polozky;
     // Next purchase on the department's purchase chain.
     Nakup* Dalsi = nullptr;
     // Byte offset of the purchase's record in the purchases file.
     std::uint32_t PoziciaZaznamu = 0;
 
 private:
+    friend class Oddelenie;
+    // A purchase on a department's chain changed its date or total, so the chain's order may not
+    // hold any more; the department finds out when it next adds or sorts.
+    void Zmenene()
+    {
+        if (vOddeleni_)
+            ++zmenyVOddeleni_;
+    }
+    static std::atomic<std::uint64_t> zmenyVOddeleni_;
+
     double DatumNakupu;
     float CenaCelkom = 0;
+    bool maZoznam_ = false;
+    bool vOddeleni_ = false;
+    std::uint32_t pocetVBloku_ = 0;
+    const PolozkaNakupu* vBloku_ = nullptr;
+    std::unique_ptr<std::vector<PolozkaNakupu>> vlastne_;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Arena.h"
+#include "Bloky.h"
 #include "Hudba.h"
 #include "Nakup.h"
 
-#include <QCollatorSortKey>
-
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,12 +14,15 @@
 // and as a chain through the items' `Dalsi` in the order the user sees. Positions are counted
 // along the chain from 0; -1 means none.
 //
-// The chain is mirrored in a vector, so positions are O(1) and sorting is a stable O(n log n)
-// sort that gives exactly the order a stable neighbour-swapping sort would.
+// Built for a million items of each kind. The chain is mirrored in a vector, so positions are
+// O(1); ordering is a stable O(n log n) sort that gives exactly the order a stable
+// neighbour-swapping sort would, over collation keys that lie side by side in one block and are
+// made once per name; adding keeps the order with one binary search. Items of a load stay in the
+// block they were made in and are freed with it.
 class Oddelenie {
 public:
-    using ZoznamTovarov = std::vector<std::unique_ptr<Hudba>>;
-    using ZoznamNakupov = std::vector<std::unique_ptr<Nakup>>;
+    using ZoznamTovarov = std::vector<Hudba*>;
+    using ZoznamNakupov = std::vector<Nakup*>;
 
     Oddelenie();
     ~Oddelenie();
@@ -33,6 +35,8 @@ public:
     bool ZoraditTovar() const { return ZoraditTovar_; }
 
     void PridajTovar(std::unique_ptr<Hudba> tovar);
+    // A whole load: the same result as PridajTovar for each item in file order.
+    void PridajTovary(BlokTovarov blok);
     void OdoberTovar(Hudba* tovar);
     Hudba* TovarNaPozicii(std::int32_t pozicia) const;
     std::int32_t PoziciaTovaru(const Hudba* tovar) const;
@@ -42,6 +46,10 @@ public:
     void ObnovPoradieTovaru();
     Hudba* PredchodcaTovaru(const Hudba* tovar) const;
 
+    // Makes the ordering keys of a load's items ahead of time, on any thread, so that switching
+    // name ordering on after the load only sorts. Safe to call on a block no department holds.
+    static void PripravKluce(BlokTovarov& blok);
+
     // Purchases.
     const ZoznamNakupov& Nakupy() const { return Nakupy_; }
     Nakup* PrvyNakup() const { return PrvyNakup_; }
@@ -50,6 +58,7 @@ public:
     void PridajNakup(std::unique_ptr<Nakup> nakup);
     // The same result as PridajNakup for each purchase in turn, with one sort at the end.
     void PridajNakupy(std::vector<std::unique_ptr<Nakup>> nakupy);
+    void PridajNakupy(BlokNakupov blok);
     Nakup* NakupNaPozicii(std::int32_t pozicia) const;
     void ZoradNakupy();
     void NastavPoradieNakupov(std::int32_t poradie);
@@ -60,6 +69,21 @@ public:
     Nakup* NakupMesiaca(std::int16_t mesiac, std::int32_t& pozicia) const;
 
 private:
+    // Goods.
+    void Zarad(Hudba* tovar);
+    void PrepojRetazTovarov();
+    void ZoradCelyRetazTovarov();
+    // Keys for every item of the chain that has none, or whose name changed since.
+    void DoplnKluce();
+    bool KlucPlatny(const Hudba* tovar) const;
+    bool NazvySaMenili() const;
+    std::int64_t IndexNaRetazi(const Hudba* tovar) const;
+
+    // Purchases.
+    void PrepojRetazNakupov();
+    bool NakupPredchadza(const Nakup* a, const Nakup* b) const;
+    void ZaradNakup(Nakup* nakup);
+
     ZoznamTovarov Tovary_;
     ZoznamNakupov Nakupy_;
     Hudba* PrvyTovar_ = nullptr;
@@ -67,34 +91,22 @@ private:
     bool ZoraditTovar_ = false;
     std::int32_t PoradieNakupov_ = 0;
 
-    // One place of the goods chain. The sort key and the lower-cased name are made on demand from
-    // `nazov`, a copy sharing the item's text: if the item's name is ever replaced, the text no
-    // longer shares its data and both are made anew.
-    struct ClanokTovaru {
-        Hudba* tovar;
-        QString nazov;
-        std::optional<QCollatorSortKey> kluc;
-        std::optional<QString> maly;
-    };
-
-    static void ObnovClanok(ClanokTovaru& clanok);
-    static bool ClanokAktualny(const ClanokTovaru& clanok);
-    static const QCollatorSortKey& Kluc(ClanokTovaru& clanok);
-    static const QString& MalyNazov(ClanokTovaru& clanok);
-
-    void ZoradCelyRetazTovarov();
-    void PrepojRetazTovarov();
-    void PrepojRetazNakupov();
-    bool NakupPredchadza(const Nakup* a, const Nakup* b) const;
-    // Chain index of the item, or -1 when it is not on the chain.
-    std::int64_t IndexTovaru(const Hudba* tovar) const;
-    void ZneplatniIndexyOd(std::size_t index);
-
     // The goods chain in order; element i is the item at position i.
-    mutable std::vector<ClanokTovaru> retazTovarov_;
+    std::vector<Hudba*> retazTovarov_;
+    // True while the chain is in the order of valid keys (so a binary search may find a place).
+    bool retazPodlaKlucov_ = false;
+    // Names of items in a department changed since the keys were last checked.
+    mutable std::uint64_t videneZmenyNazvov_ = 0;
+    std::uint32_t dalsiePoradie_ = 0;
+    ByteArena kluce_;
+
     std::vector<Nakup*> retazNakupov_;
-    // Chain index of each item, correct for every index below indexyPlatneDo_; rebuilt lazily
-    // from there, since an insertion or removal shifts everything behind it.
-    mutable std::unordered_map<const Hudba*, std::size_t> indexTovarov_;
-    mutable std::size_t indexyPlatneDo_ = 0;
+    bool retazNakupovZoradena_ = true;
+    std::uint64_t videneZmenyNakupov_ = 0;
+
+    // What the department owns: the blocks of loads and the items added one by one.
+    std::vector<std::unique_ptr<BlokTovarov>> blokyTovarov_;
+    std::unordered_map<const Hudba*, std::unique_ptr<Hudba>> samostatneTovary_;
+    std::vector<std::unique_ptr<BlokNakupov>> blokyNakupov_;
+    std::vector<std::unique_ptr<Nakup>> samostatneNakupy_;
 };

@@ -3,7 +3,39 @@
 #include "Clock.h"
 #include "Locale.h"
 
+std::atomic<std::uint64_t> Tovar::zmenyNazvovVOddeleni_{0};
+
 Tovar::Tovar() : DatumVyroby(platform::Clock::nowValue()) {}
+
+Tovar::Tovar(const Tovar& other) { *this = other; }
+
+Tovar& Tovar::operator=(const Tovar& other)
+{
+    if (this == &other)
+        return *this;
+    const bool inyNazov = vOddeleni_ && DajNazov() != other.DajNazov();
+    Texty = other.Texty;
+    NakupnaCena = other.NakupnaCena;
+    PredajnaCena = other.PredajnaCena;
+    DatumVyroby = other.DatumVyroby;
+    ZarucnaDoba = other.ZarucnaDoba;
+    StavNaSklade = other.StavNaSklade;
+    JednotkovaCena = other.JednotkovaCena;
+    if (inyNazov) {
+        ++verziaNazvu_;
+        ++zmenyNazvovVOddeleni_;
+    }
+    return *this;
+}
+
+void Tovar::NastavNazov(const QString& v)
+{
+    Texty.Nastav(TextyTovaru::Nazov, v);
+    if (vOddeleni_) {
+        ++verziaNazvu_;
+        ++zmenyNazvovVOddeleni_;
+    }
+}
 
 QString Tovar::TextZarucnejDoby(std::int32_t dni)
 {
@@ -83,5 +115,5 @@ void Tovar::NastavZarucnuDobu(FormaZarucnejDoby forma, std::int32_t hodnota)
 
 bool Tovar::NazovPredchadza(const Tovar& a, const Tovar& b)
 {
-    return platform::compareText(a.Nazov, b.Nazov) < 0;
+    return platform::compareText(a.DajNazov(), b.DajNazov()) < 0;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "TextyTovaru.h"
+
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+
+class Oddelenie;
 
 // The form in which a warranty period is read or set.
 enum FormaZarucnejDoby : std::int32_t { AkoText = 0, AkoIndex = 1, AkoDni = 2 };
@@ -13,14 +18,16 @@ enum FormaZarucnejDoby : std::int32_t { AkoText = 0, AkoIndex = 1, AkoDni = 2 };
 class Tovar {
 public:
     static constexpr int PocetZarucnychDob = 21;
-    static constexpr std::array<std::int32_t, PocetZarucnychDob> ZakladneZarucneDoby = {
+    // The selectable warranty periods in days. Nothing changes them, so every item reads this one
+    // table instead of carrying a copy.
+    static constexpr std::array<std::int32_t, PocetZarucnychDob> ZarucneDoby = {
         -1, 1, 2, 3, 4, 5, 6, 7, 14, 21, 30, 60, 90, 120, 150, 180, 270, 360, 540, 720, 1080};
 
     virtual QString NazovOddelenia() const = 0;
     virtual QString DruhTovaru() const = 0;
 
-    const QString& DajNazov() const { return Nazov; }
-    void NastavNazov(const QString& v) { Nazov = v; }
+    QString DajNazov() const { return Texty.Daj(TextyTovaru::Nazov); }
+    void NastavNazov(const QString& v);
     float DajNakupnuCenu() const { return NakupnaCena; }
     void NastavNakupnuCenu(float v) { NakupnaCena = v; }
     float DajPredajnuCenu() const { return PredajnaCena; }
@@ -29,8 +36,9 @@ public:
     void NastavDatumVyroby(double v) { DatumVyroby = v; }
     float DajStavNaSklade() const { return StavNaSklade; }
     void NastavStavNaSklade(float v) { StavNaSklade = v; }
-    const QString& DajMernuJednotku() const { return MernaJednotka; }
-    void NastavMernuJednotku(const QString& v) { MernaJednotka = v; }
+    QString DajMernuJednotku() const { return Texty.Daj(TextyTovaru::MernaJednotka); }
+    void NastavMernuJednotku(const QString& v) { Texty.Nastav(TextyTovaru::MernaJednotka, v); }
+    bool MaMernuJednotku() const { return !Texty.JePrazdny(TextyTovaru::MernaJednotka); }
     float DajJednotkovuCenu() const { return JednotkovaCena; }
     void NastavJednotkovuCenu(float v) { JednotkovaCena = v; }
 
@@ -43,20 +51,33 @@ public:
     // True when a's name sorts strictly before b's in the user's locale collation (case-sensitive).
     static bool NazovPredchadza(const Tovar& a, const Tovar& b);
 
+    // The name's windows-1250 bytes while the item keeps the texts of its load; empty otherwise.
+    QByteArrayView NazovVBloku() const { return Texty.NazovVBloku(); }
+
 protected:
     Tovar();
-    Tovar(const Tovar&) = default;
-    Tovar& operator=(const Tovar&) = default;
+    // An item about to be filled from a record: its date of manufacture is the record's, so the
+    // clock is not read for it.
+    explicit Tovar(double datumVyroby) : DatumVyroby(datumVyroby) {}
+    Tovar(const Tovar& other);
+    Tovar& operator=(const Tovar& other);
     ~Tovar() = default;
 
+    TextyTovaru Texty;
+
 private:
-    QString Nazov;
+    friend class Oddelenie;
+
     float NakupnaCena = 0;
     float PredajnaCena = 0;
     double DatumVyroby = 0;
     std::int32_t ZarucnaDoba = -1;
     float StavNaSklade = 0;
-    QString MernaJednotka;
     float JednotkovaCena = 0;
-    std::array<std::int32_t, PocetZarucnychDob> ZarucneDoby = ZakladneZarucneDoby;
+
+    // Kept by the department that holds the item, so its ordering keys follow a renamed item;
+    // a copy starts outside any department.
+    std::uint32_t verziaNazvu_ = 0;
+    bool vOddeleni_ = false;
+    static std::atomic<std::uint64_t> zmenyNazvovVOddeleni_;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Arena.h"
+#include "Hudba.h"
+#include "Nakup.h"
+
+#include <QString>
+
+#include <vector>
+
+// What one load makes: the items in file order, kept side by side in an arena with the block
+// of their texts. The department takes a block over as a whole; its items never move.
+struct BlokTovarov {
+    // The items as a list: the block reads like the list of its items.
+    std::size_t size() const { return Zoznam.size(); }
+    bool empty() const { return Zoznam.empty(); }
+    Hudba* operator[](std::size_t i) const { return Zoznam[i]; }
+    auto begin() const { return Zoznam.begin(); }
+    auto end() const { return Zoznam.end(); }
+
+    ObjectArena<Hudba> Tovary;
+    ByteArena Texty;
+    // The items in file order.
+    std::vector<Hudba*> Zoznam;
+    // Ordering keys made ahead of time (Oddelenie::PripravKluce), for the locale named here.
+    ByteArena Kluce{1u << 20};
+    QString LokalitaKlucov;
+};
+
+struct BlokNakupov {
+    std::size_t size() const { return Zoznam.size(); }
+    bool empty() const { return Zoznam.empty(); }
+    Nakup* operator[](std::size_t i) const { return Zoznam[i]; }
+    auto begin() const { return Zoznam.begin(); }
+    auto end() const { return Zoznam.end(); }
+
+    ObjectArena<Nakup> Nakupy;
+    ObjectArena<PolozkaNakupu> Polozky{1u << 16};
+    ByteArena Texty;
+    // The purchases in file order.
+    std::vector<Nakup*> Zoznam;
+};

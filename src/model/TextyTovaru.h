@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// The texts of a goods item: its name, its unit and the two parts its name is made of (artist
+// and album for music). An item from a file keeps them as the file's windows-1250 bytes in a
+// block shared by its whole load, the name as "part 1 - part 2" followed by the unit, so a
+// catalogue of a million items costs a few large blocks instead of millions of strings. Once the
+// program writes any of them, the item holds all four as texts of its own. A copy always owns its
+// texts, so it never depends on the block of the item it was copied from.
+class TextyTovaru {
+public:
+    enum Pole { Nazov, MernaJednotka, Cast1, Cast2 };
+
+    TextyTovaru() = default;
+    TextyTovaru(const TextyTovaru& other);
+    TextyTovaru& operator=(const TextyTovaru& other);
+    ~TextyTovaru();
+
+    QString Daj(Pole pole) const;
+    void Nastav(Pole pole, const QString& text);
+    bool JePrazdny(Pole pole) const;
+
+    // Points the texts at a block: `cast1` bytes, " - ", `cast2` bytes, then `jednotka` bytes.
+    void PouziBlok(const char* blok, std::uint8_t cast1, std::uint8_t cast2, std::uint8_t jednotka);
+    // The name's windows-1250 bytes while the texts are the block's; null data otherwise.
+    QByteArrayView NazovVBloku() const;
+
+private:
+    struct Vlastne {
+        QString nazov, jednotka, cast1, cast2;
+    };
+    void Osamostatni();
+
+    const char* blok_ = nullptr;
+    std::uint8_t cast1_ = 0;
+    std::uint8_t cast2_ = 0;
+    std::uint8_t jednotka_ = 0;
+    std::unique_ptr<Vlastne> vlastne_;
+};

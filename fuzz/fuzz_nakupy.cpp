@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView obsah(data, qsizetype(size));
-    const Nacitanie<Nakup> vysledok = FormatNakupov::Rozober(obsah);
+    const Nacitanie<BlokNakupov> vysledok = FormatNakupov::Rozober(obsah);
     if (vysledok.Stav != StavNacitania::Nacitane) {
         if (obsah.startsWith(FormatNakupov::Hlavicka))
             std::abort();
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray zapisane = FormatNakupov::Hlavicka.toByteArray();
     for (const auto& nakup : vysledok.Zaznamy) {
         QString chyba;
-        if (!nakup->Polozky || !FormatNakupov::Zloz(*nakup, zapisane, chyba))
+        if (!nakup->MaZoznamPoloziek() || !FormatNakupov::Zloz(*nakup, zapisane, chyba))
             std::abort();
     }
     const qsizetype koniec = vysledok.Poskodenie ? qsizetype(vysledok.Poskodenie->Pozicia) : obsah.size();

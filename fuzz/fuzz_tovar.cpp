@@ -2,7 +2,7 @@
 // the very bytes it was read from (the warranty snapped to the table aside), and the damage must
 // lie within the file, behind the header and behind every loaded record.
 #include "FormatTovaru.h"
-#include "Text1250.h"
+#include "Windows1250.h"
 
 #include <QtEndian>
 
@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView obsah(data, qsizetype(size));
-    const Nacitanie<Hudba> vysledok = FormatTovaru::Rozober(obsah);
+    const Nacitanie<BlokTovarov> vysledok = FormatTovaru::Rozober(obsah);
     if (vysledok.Stav != StavNacitania::Nacitane) {
         if (obsah.startsWith(FormatTovaru::Hlavicka))
             std::abort();
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArrayView povodny = obsah.sliced(tovar->PoziciaZaznamu);
         if (povodny.size() < zaznam.size())
             std::abort();
-        const qsizetype zaruka = 4 + 1 + Text1250::Zakoduj(tovar->DajInterpreta())->size() + 1 +
-                                 Text1250::Zakoduj(tovar->DajAlbum())->size() + 1 + 2 + 5 * 4;
+        const qsizetype zaruka = 4 + 1 + platform::windows1250::encode(tovar->DajInterpreta())->size() + 1 +
+                                 platform::windows1250::encode(tovar->DajAlbum())->size() + 1 + 2 + 5 * 4;
         std::int32_t dni = 0;
         tovar->DajZarucnuDobu(AkoDni, &dni);
         QByteArray ocakavany = povodny.first(zaznam.size()).toByteArray();

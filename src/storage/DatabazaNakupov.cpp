@@ -8,9 +8,16 @@ DatabazaNakupov::DatabazaNakupov(const QString& adresar)
 {
 }
 
-Nacitanie<Nakup> DatabazaNakupov::Nacitaj()
+Nacitanie<BlokNakupov> DatabazaNakupov::Rozober(std::atomic<std::int64_t>* precitane)
 {
-    return NacitajCez<Nakup>(&FormatNakupov::Rozober);
+    return RozoberCez<BlokNakupov>(&FormatNakupov::Rozober, precitane);
+}
+
+Nacitanie<BlokNakupov> DatabazaNakupov::Nacitaj()
+{
+    Nacitanie<BlokNakupov> vysledok = Rozober();
+    DokonciNacitanie(vysledok);
+    return vysledok;
 }
 
 bool DatabazaNakupov::ZapisNakup(Nakup& kosik)

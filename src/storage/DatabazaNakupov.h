@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bloky.h"
 #include "DatabazovySubor.h"
 #include "Nakup.h"
 
@@ -15,7 +16,9 @@ public:
     explicit DatabazaNakupov(const QString& adresar = QStringLiteral("."));
 
     // Every purchase with its lines, in file order. An empty file gets its header.
-    Nacitanie<Nakup> Nacitaj();
+    Nacitanie<BlokNakupov> Nacitaj();
+    // The reading part of Nacitaj alone, for a worker thread; DokonciNacitanie finishes it.
+    Nacitanie<BlokNakupov> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
 
     // Appends the basket with all its lines as one record and sets its PoziciaZaznamu.
     bool ZapisNakup(Nakup& kosik);

@@ -11,9 +11,16 @@ DatabazaTovaru::DatabazaTovaru(const QString& adresar)
 {
 }
 
-Nacitanie<Hudba> DatabazaTovaru::Nacitaj()
+Nacitanie<BlokTovarov> DatabazaTovaru::Rozober(std::atomic<std::int64_t>* precitane)
 {
-    return NacitajCez<Hudba>(&FormatTovaru::Rozober);
+    return RozoberCez<BlokTovarov>(&FormatTovaru::Rozober, precitane);
+}
+
+Nacitanie<BlokTovarov> DatabazaTovaru::Nacitaj()
+{
+    Nacitanie<BlokTovarov> vysledok = Rozober();
+    DokonciNacitanie(vysledok);
+    return vysledok;
 }
 
 bool DatabazaTovaru::ZapisTovar(Hudba& pracovny)
@@ -120,7 +127,7 @@ std::unique_ptr<Hudba> DatabazaTovaru::UlozZmenenyTovar(Hudba& pracovny)
     return tovar;
 }
 
-bool DatabazaTovaru::Vycisti(const std::vector<std::unique_ptr<Hudba>>& tovary, Hudba& pracovny)
+bool DatabazaTovaru::Vycisti(const std::vector<Hudba*>& tovary, Hudba& pracovny)
 {
     if (!MozeZapisovat())
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bloky.h"
 #include "DatabazovySubor.h"
 #include "Hudba.h"
 
@@ -26,7 +27,9 @@ public:
     explicit DatabazaTovaru(const QString& adresar = QStringLiteral("."));
 
     // Every live record as an item, in file order, names composed. An empty file gets its header.
-    Nacitanie<Hudba> Nacitaj();
+    Nacitanie<BlokTovarov> Nacitaj();
+    // The reading part of Nacitaj alone, for a worker thread; DokonciNacitanie finishes it.
+    Nacitanie<BlokTovarov> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
 
     // Appends the working item as a live record and sets its PoziciaZaznamu to the record's offset.
     bool ZapisTovar(Hudba& pracovny);
@@ -51,7 +54,7 @@ public:
     // and flushed under a temporary name and takes the name by an atomic rename. Then every item's
     // PoziciaZaznamu, and the working item's when it referred to an item's record, follow the new
     // file. On failure the previous file stays in use and nothing in memory changes.
-    bool Vycisti(const std::vector<std::unique_ptr<Hudba>>& tovary, Hudba& pracovny);
+    bool Vycisti(const std::vector<Hudba*>& tovary, Hudba& pracovny);
 
 private:
     // Whether `pozicia` is the offset of a live record within the file.

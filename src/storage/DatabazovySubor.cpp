@@ -47,46 +47,36 @@ void DatabazovySubor::Zablokuj()
                   .arg(nazov_);
 }
 
-StavNacitania DatabazovySubor::NacitajObsah(QByteArray& obsah, QString& chyba)
+void DatabazovySubor::PoRozobrati(StavNacitania stav, QString& chyba)
+{
+    switch (stav) {
+    case StavNacitania::ChybnaHlavicka:
+        chyba = QStringLiteral("Súbor „%1“ nezačína hlavičkou „%2“.").arg(nazov_, QString::fromLatin1(hlavicka_));
+        break;
+    case StavNacitania::ChybaCitania:
+        Zlyhalo(QStringLiteral("prečítať databázu „%1“").arg(nazov_), chyba);
+        chyba = chyba_;
+        break;
+    default:
+        break;
+    }
+}
+
+void DatabazovySubor::Dokonci(StavNacitania& stav, std::optional<MiestoPoskodenia>& poskodenie, QString& chyba)
 {
     nacitany_ = false;
     poskodenie_.reset();
-    const std::int64_t velkost = subor_.size();
-    if (velkost < 0 || !subor_.seek(0)) {
-        Zlyhalo(QStringLiteral("prečítať databázu „%1“").arg(nazov_), subor_.errorString());
-        chyba = chyba_;
-        return StavNacitania::ChybnaHlavicka;
-    }
-    if (velkost == 0) {
-        if (!subor_.write(hlavicka_.constData(), hlavicka_.size()) || !subor_.flush()) {
+    if (stav == StavNacitania::Prazdny) {
+        if (!subor_.seek(0) || !subor_.write(hlavicka_.constData(), hlavicka_.size()) || !subor_.flush()) {
             Zlyhalo(QStringLiteral("zapísať hlavičku do databázy „%1“").arg(nazov_), subor_.errorString());
             chyba = chyba_;
-            return StavNacitania::ChybaZapisu;
+            stav = StavNacitania::ChybaZapisu;
+            return;
         }
-        obsah = hlavicka_;
-        return StavNacitania::Nacitane;
+        stav = StavNacitania::Nacitane;
     }
-    if (velkost > std::numeric_limits<qsizetype>::max() / 2) {
-        Zlyhalo(QStringLiteral("prečítať databázu „%1“").arg(nazov_),
-                QStringLiteral("súbor je príliš veľký"));
-        chyba = chyba_;
-        return StavNacitania::ChybnaHlavicka;
-    }
-    obsah.resize(qsizetype(velkost));
-    const std::int64_t precitane = subor_.read(obsah.data(), velkost);
-    if (precitane < 0) {
-        Zlyhalo(QStringLiteral("prečítať databázu „%1“").arg(nazov_), subor_.errorString());
-        chyba = chyba_;
-        return StavNacitania::ChybnaHlavicka;
-    }
-    // The file cannot shrink under our lock; a short read can only be a file still being written
-    // by something else, and then its end is treated like any other damage.
-    obsah.truncate(qsizetype(precitane));
-    return StavNacitania::Nacitane;
-}
-
-void DatabazovySubor::PoNacitani(std::optional<MiestoPoskodenia>& poskodenie)
-{
+    if (stav != StavNacitania::Nacitane)
+        return;
     nacitany_ = true;
     if (!poskodenie)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteStream.h"
 #include "DatabaseFile.h"
 #include "Nacitanie.h"
 
@@ -7,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -32,6 +34,16 @@ public:
     void Zatvor();
     bool JeOtvoreny() const { return subor_.isOpen(); }
 
+    // Size of the file in bytes (for progress), -1 when it cannot be told.
+    std::int64_t Velkost() { return subor_.size(); }
+
+    // Finishes a load on the thread that writes the file: a new, empty file gets its header and
+    // damage is remembered for the repair. Writes are allowed afterwards (unless damaged).
+    template <class Blok> void DokonciNacitanie(Nacitanie<Blok>& nacitanie)
+    {
+        Dokonci(nacitanie.Stav, nacitanie.Poskodenie, nacitanie.Chyba);
+    }
+
     // After a load that found damage: the question to put to the user, naming the file, the byte
     // from which it is damaged and the side file that a repair would create.
     QString OtazkaOpravy() const;
@@ -48,20 +60,21 @@ protected:
     DatabazovySubor(const QString& adresar, const QString& nazov, QByteArrayView hlavicka);
     ~DatabazovySubor() = default;
 
-    // Reads the whole file and hands it to `rozober`; a new, empty file first gets its header.
-    template <class T> Nacitanie<T> NacitajCez(Nacitanie<T> (*rozober)(QByteArrayView))
+    // Reads the whole file through `rozober`, a record at a time; writes nothing, so it may run on
+    // a worker thread while another file loads. `precitane` follows the bytes read so far.
+    template <class Blok>
+    Nacitanie<Blok> RozoberCez(Nacitanie<Blok> (*rozober)(ByteStream&), std::atomic<std::int64_t>* precitane)
     {
-        QByteArray obsah;
-        Nacitanie<T> vysledok;
-        vysledok.Stav = NacitajObsah(obsah, vysledok.Chyba);
-        if (vysledok.Stav != StavNacitania::Nacitane)
-            return vysledok;
-        vysledok = rozober(obsah);
-        if (vysledok.Stav == StavNacitania::ChybnaHlavicka)
-            vysledok.Chyba = QStringLiteral("Súbor „%1“ nezačína hlavičkou „%2“.")
-                                 .arg(nazov_, QString::fromLatin1(hlavicka_));
-        else
-            PoNacitani(vysledok.Poskodenie);
+        Nacitanie<Blok> vysledok;
+        const std::int64_t velkost = subor_.size();
+        if (velkost < 0) {
+            vysledok.Stav = StavNacitania::ChybaCitania;
+            vysledok.Chyba = subor_.errorString();
+        } else {
+            ByteStream prud(subor_, velkost, precitane);
+            vysledok = rozober(prud);
+        }
+        PoRozobrati(vysledok.Stav, vysledok.Chyba);
         return vysledok;
     }
 
@@ -86,8 +99,8 @@ protected:
     QString chyba_;
 
 private:
-    StavNacitania NacitajObsah(QByteArray& obsah, QString& chyba);
-    void PoNacitani(std::optional<MiestoPoskodenia>& poskodenie);
+    void PoRozobrati(StavNacitania stav, QString& chyba);
+    void Dokonci(StavNacitania& stav, std::optional<MiestoPoskodenia>& poskodenie, QString& chyba);
 
     bool nacitany_ = false;
     bool zablokovany_ = false;

@@ -1,8 +1,9 @@
 #include "FormatNakupov.h"
 
 #include "Bajty.h"
-#include "Text1250.h"
+#include "Windows1250.h"
 
+#include <cstring>
 #include <limits>
 
 namespace FormatNakupov {
@@ -21,17 +22,20 @@ QString PolozkaNaBajte(std::uint64_t pozicia)
 
 } // namespace
 
-bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis)
+bool Rozloz(ByteStream& prud, Zaznam& zaznam, QString& popis)
 {
-    if (zvysok.size() < 4) {
+    const std::int64_t pozicia = prud.position();
+    const std::int64_t doKonca = prud.size() - pozicia;
+    QByteArrayView hlava = prud.peek(20);
+    if (hlava.size() < 4) {
         popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky");
         return false;
     }
-    const auto dlzkaTela = Bajty::Citaj<std::uint32_t>(zvysok.data());
-    if (zvysok.size() - 4 < qsizetype(dlzkaTela)) {
+    const auto dlzkaTela = Bajty::Citaj<std::uint32_t>(hlava.data());
+    if (doKonca - 4 < std::int64_t(dlzkaTela)) {
         popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: má mať %1 bajtov, súbor však končí po %2")
                                        .arg(4 + std::uint64_t(dlzkaTela))
-                                       .arg(zvysok.size());
+                                       .arg(doKonca);
         return false;
     }
     if (dlzkaTela < NajkratsiZaznam) {
@@ -47,31 +51,38 @@ bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint
 
     // The record is read within its own length; a record whose lines do not fill that length
     // exactly was not written whole (the length is the last thing a writer settles).
-    const QByteArrayView zaznam = zvysok.first(4 + qsizetype(dlzkaTela));
-    const auto pocet = Bajty::Citaj<std::int32_t>(zaznam.data() + 16);
+    const qsizetype velkost = 4 + qsizetype(dlzkaTela);
+    const auto pocet = Bajty::Citaj<std::int32_t>(hlava.data() + 16);
     if (pocet < 0) {
         popis = NaBajte(pozicia) + QStringLiteral(" uvádza záporný počet položiek (%1)").arg(pocet);
         return false;
     }
-    const qsizetype miesto = zaznam.size() - 20;
-    if (std::int64_t(pocet) * (1 + NajkratsiaPolozka) > miesto) {
+    if (std::int64_t(pocet) * (1 + NajkratsiaPolozka) > velkost - 20) {
         popis = NaBajte(pozicia) + QStringLiteral(" uvádza %1 položiek, ktoré sa do jeho %2 bajtov nezmestia")
                                        .arg(pocet)
                                        .arg(dlzkaTela);
         return false;
     }
+    zaznam.DatumNakupu = Bajty::Citaj<double>(hlava.data() + 4);
+    zaznam.CenaCelkom = Bajty::Citaj<float>(hlava.data() + 12);
+    zaznam.Riadky.clear();
+    zaznam.Nazvy.clear();
 
-    Nakup::ZoznamPoloziek polozky;
-    polozky.reserve(std::size_t(pocet));
+    prud.skip(20);
     qsizetype p = 20;
     for (std::int32_t i = 0; i < pocet; ++i) {
         const std::uint64_t naBajte = std::uint64_t(pozicia) + std::uint64_t(p);
-        if (p >= zaznam.size()) {
+        if (p >= velkost) {
             popis = NaBajte(pozicia) +
                     QStringLiteral(" uvádza %1 položiek, jeho dĺžka však končí po %2").arg(pocet).arg(i);
             return false;
         }
-        const int dlzkaPolozky = Bajty::Citaj<std::uint8_t>(zaznam.data() + p);
+        const QByteArrayView riadok = prud.peek(1 + NajdlhsiaPolozka);
+        if (prud.failed() || riadok.isEmpty()) {
+            popis = PolozkaNaBajte(naBajte) + QStringLiteral(" sa nedá prečítať");
+            return false;
+        }
+        const int dlzkaPolozky = Bajty::Citaj<std::uint8_t>(riadok.data());
         if (dlzkaPolozky > NajdlhsiaPolozka || dlzkaPolozky < NajkratsiaPolozka) {
             popis =
                 PolozkaNaBajte(naBajte) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, dovolené je %2 až %3")
@@ -80,45 +91,58 @@ bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint
                                               .arg(NajdlhsiaPolozka);
             return false;
         }
-        if (zaznam.size() - p - 1 < dlzkaPolozky) {
+        if (velkost - p - 1 < dlzkaPolozky || riadok.size() < 1 + dlzkaPolozky) {
             popis = PolozkaNaBajte(naBajte) + QStringLiteral(" presahuje koniec svojho záznamu nákupu");
             return false;
         }
-        const QByteArrayView telo = zaznam.sliced(p + 1, dlzkaPolozky);
+        const QByteArrayView telo = riadok.sliced(1, dlzkaPolozky);
         const qsizetype dlzkaNazvu = dlzkaPolozky - NajkratsiaPolozka;
-        const qsizetype nula = telo.first(dlzkaNazvu + 1).indexOf('\0');
-        if (nula != dlzkaNazvu) {
+        const void* nula = std::memchr(telo.data(), 0, std::size_t(dlzkaNazvu + 1));
+        const qsizetype kdeNula = nula ? static_cast<const char*>(nula) - telo.data() : -1;
+        if (kdeNula != dlzkaNazvu) {
             popis = PolozkaNaBajte(naBajte) +
-                    (nula < 0 ? QStringLiteral(" má názov, ktorý nekončí na svojom mieste")
-                              : QStringLiteral(" má názov kratší, než udáva jej dĺžka"));
+                    (kdeNula < 0 ? QStringLiteral(" má názov, ktorý nekončí na svojom mieste")
+                                 : QStringLiteral(" má názov kratší, než udáva jej dĺžka"));
             return false;
         }
-        auto polozka = std::make_unique<PolozkaNakupu>();
-        polozka->NazovTovaru = Text1250::Dekoduj(telo.first(dlzkaNazvu));
-        polozka->Mnozstvo = Bajty::Citaj<float>(telo.data() + dlzkaNazvu + 1);
-        polozka->Cena = Bajty::Citaj<float>(telo.data() + dlzkaNazvu + 5);
-        polozky.push_back(std::move(polozka));
+        zaznam.Riadky.push_back({zaznam.Nazvy.size(), dlzkaNazvu, Bajty::Citaj<float>(telo.data() + dlzkaNazvu + 1),
+                                 Bajty::Citaj<float>(telo.data() + dlzkaNazvu + 5)});
+        zaznam.Nazvy.append(telo.first(dlzkaNazvu));
+        prud.skip(1 + dlzkaPolozky);
         p += 1 + dlzkaPolozky;
     }
-    if (p != zaznam.size()) {
+    if (p != velkost) {
         popis =
             NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho položky však zaberajú %2")
                                    .arg(dlzkaTela)
                                    .arg(p - 4);
         return false;
     }
+    zaznam.Dlzka = std::uint32_t(velkost);
+    return true;
+}
 
-    nakup.NastavDatumNakupu(Bajty::Citaj<double>(zaznam.data() + 4));
-    nakup.NastavCenuCelkom(Bajty::Citaj<float>(zaznam.data() + 12));
-    nakup.Polozky = std::move(polozky);
-    dlzka = std::uint32_t(zaznam.size());
+bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis)
+{
+    ByteStream prud(zvysok, pozicia);
+    Zaznam zaznam;
+    if (!Rozloz(prud, zaznam, popis))
+        return false;
+    nakup.NastavDatumNakupu(zaznam.DatumNakupu);
+    nakup.ZalozZoznamPoloziek();
+    for (const Zaznam::Riadok& r : zaznam.Riadky)
+        nakup.PridajPolozku(PolozkaNakupu(platform::windows1250::decode(zaznam.Nazov(r)), r.Mnozstvo, r.Cena));
+    // The total is the stored one, not the sum the lines add up to.
+    nakup.NastavCenuCelkom(zaznam.CenaCelkom);
+    dlzka = zaznam.Dlzka;
     return true;
 }
 
 bool Zloz(const Nakup& nakup, QByteArray& vystup, QString& chyba)
 {
     QByteArray zaznam;
-    const std::size_t pocet = nakup.Polozky ? nakup.Polozky->size() : 0;
+    const auto polozky = nakup.Polozky();
+    const std::size_t pocet = polozky.size();
     if (pocet > std::size_t(std::numeric_limits<std::int32_t>::max())) {
         chyba = QStringLiteral("Nákup má priveľa položiek.");
         return false;
@@ -127,25 +151,28 @@ bool Zloz(const Nakup& nakup, QByteArray& vystup, QString& chyba)
     Bajty::Pripoj(zaznam, nakup.DajDatumNakupu());
     Bajty::Pripoj(zaznam, nakup.DajCenuCelkom());
     Bajty::Pripoj(zaznam, std::int32_t(pocet));
-    for (std::size_t i = 0; i < pocet; ++i) {
-        const PolozkaNakupu& polozka = *(*nakup.Polozky)[i];
-        const auto nazov = Text1250::Zakoduj(polozka.NazovTovaru);
-        if (!nazov) {
-            chyba =
-                QStringLiteral("Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
-                    .arg(polozka.NazovTovaru);
+    for (const PolozkaNakupu& polozka : polozky) {
+        QByteArray nazov;
+        if (const QByteArrayView vBloku = polozka.NazovVBloku(); !vBloku.isNull()) {
+            nazov = vBloku.toByteArray();
+        } else {
+            const auto kod = platform::windows1250::encode(polozka.DajNazovTovaru());
+            if (!kod) {
+                chyba = QStringLiteral("Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
+                            .arg(polozka.DajNazovTovaru());
+                return false;
+            }
+            nazov = *kod;
+        }
+        if (nazov.size() > NajdlhsiNazov) {
+            chyba = QStringLiteral("Názov tovaru „%1“ je pre záznam nákupu príliš dlhý (%2 bajtov, najviac %3).")
+                        .arg(polozka.DajNazovTovaru())
+                        .arg(nazov.size())
+                        .arg(NajdlhsiNazov);
             return false;
         }
-        if (nazov->size() > NajdlhsiNazov) {
-            chyba =
-                QStringLiteral("Názov tovaru „%1“ je pre záznam nákupu príliš dlhý (%2 bajtov, najviac %3).")
-                    .arg(polozka.NazovTovaru)
-                    .arg(nazov->size())
-                    .arg(NajdlhsiNazov);
-            return false;
-        }
-        Bajty::Pripoj(zaznam, std::uint8_t(nazov->size() + NajkratsiaPolozka));
-        zaznam.append(*nazov).append('\0');
+        Bajty::Pripoj(zaznam, std::uint8_t(nazov.size() + NajkratsiaPolozka));
+        zaznam.append(nazov).append('\0');
         Bajty::Pripoj(zaznam, polozka.Mnozstvo);
         Bajty::Pripoj(zaznam, polozka.Cena);
     }
@@ -158,29 +185,82 @@ bool Zloz(const Nakup& nakup, QByteArray& vystup, QString& chyba)
     return true;
 }
 
-Nacitanie<Nakup> Rozober(QByteArrayView obsah)
+Nacitanie<BlokNakupov> Rozober(ByteStream& prud)
 {
-    Nacitanie<Nakup> vysledok;
-    if (!obsah.startsWith(Hlavicka)) {
+    Nacitanie<BlokNakupov> vysledok;
+    if (prud.size() == 0) {
+        vysledok.Stav = StavNacitania::Prazdny;
+        return vysledok;
+    }
+    const QByteArrayView hlavicka = prud.peek(Hlavicka.size());
+    if (prud.failed()) {
+        vysledok.Stav = StavNacitania::ChybaCitania;
+        vysledok.Chyba = prud.error();
+        return vysledok;
+    }
+    if (hlavicka.size() < Hlavicka.size() && Hlavicka.startsWith(hlavicka)) {
+        // Cut while the header was written: nothing after it can have been stored.
+        vysledok.Poskodenie = MiestoPoskodenia{
+            0, QStringLiteral("súbor končí uprostred svojej hlavičky (má len %1 z 5 bajtov)").arg(hlavicka.size()),
+            QString()};
+        return vysledok;
+    }
+    if (!hlavicka.startsWith(Hlavicka)) {
         vysledok.Stav = StavNacitania::ChybnaHlavicka;
         return vysledok;
     }
-    // Purchases are moved out of one blank purchase: a new one would read the clock for a date
-    // that the record replaces anyway, together with the total and the lines.
-    Nakup prazdny;
-    qsizetype pozicia = Hlavicka.size();
-    while (pozicia < obsah.size()) {
-        auto nakup = std::make_unique<Nakup>(std::move(prazdny));
-        std::uint32_t dlzka = 0;
+    prud.skip(Hlavicka.size());
+
+    BlokNakupov& blok = vysledok.Zaznamy;
+    Zaznam zaznam;
+    bool poslednyMaPrazdnyNazov = false;
+    std::uint32_t poslednaPozicia = 0;
+    while (!prud.atEnd()) {
+        const auto pozicia = std::uint32_t(prud.position());
         QString popis;
-        if (!Citaj(obsah.sliced(pozicia), std::uint32_t(pozicia), *nakup, dlzka, popis)) {
-            vysledok.Poskodenie = MiestoPoskodenia{std::uint32_t(pozicia), popis, QString()};
+        if (!Rozloz(prud, zaznam, popis)) {
+            if (prud.failed()) {
+                vysledok.Stav = StavNacitania::ChybaCitania;
+                vysledok.Chyba = prud.error();
+                return vysledok;
+            }
+            vysledok.Poskodenie = MiestoPoskodenia{pozicia, popis, QString()};
             return vysledok;
         }
-        vysledok.Zaznamy.push_back(std::move(nakup));
-        pozicia += dlzka;
+        const auto pocet = std::uint32_t(zaznam.Riadky.size());
+        PolozkaNakupu* polozky = pocet ? blok.Polozky.makeRun(pocet) : nullptr;
+        char* nazvy = zaznam.Nazvy.isEmpty() ? nullptr : blok.Texty.allocate(std::size_t(zaznam.Nazvy.size()));
+        if (nazvy)
+            std::memcpy(nazvy, zaznam.Nazvy.constData(), std::size_t(zaznam.Nazvy.size()));
+        poslednyMaPrazdnyNazov = false;
+        for (std::uint32_t i = 0; i < pocet; ++i) {
+            const Zaznam::Riadok& r = zaznam.Riadky[i];
+            polozky[i] = PolozkaNakupu(CompactText::inBlock(nazvy + r.NazovOd, std::uint32_t(r.DlzkaNazvu)),
+                                       r.Mnozstvo, r.Cena);
+            poslednyMaPrazdnyNazov = poslednyMaPrazdnyNazov || r.DlzkaNazvu == 0;
+        }
+        Nakup* nakup = blok.Nakupy.make(zaznam.DatumNakupu, zaznam.CenaCelkom);
+        nakup->PouziPolozky(polozky, pocet);
+        blok.Zoznam.push_back(nakup);
+        poslednaPozicia = pozicia;
+    }
+    // A line without a name is what a torn append whose data never reached the disk (only zero
+    // bytes did) leaves at the end; no writer stores one.
+    if (poslednyMaPrazdnyNazov) {
+        blok.Zoznam.pop_back();
+        vysledok.Poskodenie = MiestoPoskodenia{
+            poslednaPozicia,
+            NaBajte(poslednaPozicia) +
+                QStringLiteral(" je neúplný: jeho položka nemá názov tovaru, ktorý má každá uložená položka"),
+            QString()};
     }
     return vysledok;
+}
+
+Nacitanie<BlokNakupov> Rozober(QByteArrayView obsah)
+{
+    ByteStream prud(obsah);
+    return Rozober(prud);
 }
 
 } // namespace FormatNakupov

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Bloky.h"
+#include "ByteStream.h"
 #include "Nacitanie.h"
 #include "Nakup.h"
 
@@ -7,6 +9,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <vector>
 
 // The bytes of the purchases file "nakupy.dtb": the header "NAKUP", then purchase records back to
 // back. A record: DlzkaZaznamu (uint32, the bytes that follow), DatumNakupu (float64), CenaCelkom
@@ -24,17 +27,41 @@ inline constexpr int NajdlhsiaPolozka = 127;
 inline constexpr int NajkratsiaPolozka = 9;
 inline constexpr int NajdlhsiNazov = NajdlhsiaPolozka - NajkratsiaPolozka;
 
+// One record as it lies in the file, its line names side by side in `Nazvy`.
+struct Zaznam {
+    struct Riadok {
+        qsizetype NazovOd = 0;
+        qsizetype DlzkaNazvu = 0;
+        float Mnozstvo = 0;
+        float Cena = 0;
+    };
+    double DatumNakupu = 0;
+    float CenaCelkom = 0;
+    std::vector<Riadok> Riadky;
+    QByteArray Nazvy;
+    // The record's size in the file.
+    std::uint32_t Dlzka = 0;
+
+    QByteArrayView Nazov(const Riadok& r) const { return QByteArrayView(Nazvy).sliced(r.NazovOd, r.DlzkaNazvu); }
+};
+
+// Reads the record at the stream's position, line by line, so that a record of any length is
+// checked without holding it whole; true and the stream behind the record, or false with `popis`
+// telling what is wrong. `zaznam` is reused from record to record.
+bool Rozloz(ByteStream& prud, Zaznam& zaznam, QString& popis);
+
 // Reads the record at the start of `zvysok`, which runs to the end of the file; `pozicia` is the
-// record's offset in the file. true: `nakup` holds the date, the total and a new list of the
-// record's lines (PoziciaZaznamu is not set) and `dlzka` is the record's size in the file.
-// false: `popis` tells what is wrong, and `nakup` is unchanged.
+// record's offset in the file. true: `nakup` holds the date, the total and a new list of lines of
+// its own (PoziciaZaznamu is not set) and `dlzka` is the record's size in the file. false:
+// `popis` tells what is wrong, and `nakup` is unchanged.
 bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis);
 
 // Appends the record of `nakup` with all its lines to `vystup`; false with `chyba` when it cannot
 // be stored, and then `vystup` is unchanged.
 bool Zloz(const Nakup& nakup, QByteArray& vystup, QString& chyba);
 
-// The contents of a whole purchases file: the purchases in file order up to the end or the damage.
-Nacitanie<Nakup> Rozober(QByteArrayView obsah);
+// A whole purchases file: the purchases in file order up to the end or the damage, in one block.
+Nacitanie<BlokNakupov> Rozober(ByteStream& prud);
+Nacitanie<BlokNakupov> Rozober(QByteArrayView obsah);
 
 } // namespace FormatNakupov

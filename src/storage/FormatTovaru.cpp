@@ -1,8 +1,10 @@
 #include "FormatTovaru.h"
 
 #include "Bajty.h"
-#include "Text1250.h"
+#include "Windows1250.h"
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace FormatTovaru {
@@ -20,13 +22,13 @@ QString NaBajte(std::uint64_t pozicia)
 // The zero-terminated text at `od` within `telo`; -1 when it has no zero byte inside the body.
 qsizetype KoniecTextu(QByteArrayView telo, qsizetype od)
 {
-    const qsizetype nula = telo.sliced(od).indexOf('\0');
-    return nula < 0 ? -1 : od + nula;
+    const void* nula = std::memchr(telo.data() + od, 0, std::size_t(telo.size() - od));
+    return nula ? static_cast<const char*>(nula) - telo.data() : -1;
 }
 
 bool ZakodujPole(const QString& hodnota, const char* pole, QByteArray& bajty, QString& chyba)
 {
-    auto kod = Text1250::Zakoduj(hodnota);
+    auto kod = platform::windows1250::encode(hodnota);
     if (!kod) {
         chyba = QStringLiteral("%1 „%2“ obsahuje znak, ktorý sa do databázy tovaru nedá uložiť.")
                     .arg(QString::fromUtf8(pole), hodnota);
@@ -36,9 +38,22 @@ bool ZakodujPole(const QString& hodnota, const char* pole, QByteArray& bajty, QS
     return true;
 }
 
+void NastavCisla(const Polia& polia, Hudba& tovar)
+{
+    tovar.NastavNosic(polia.Nosic);
+    tovar.NastavZaner(polia.Zaner);
+    tovar.NastavDPH(polia.DPH);
+    tovar.NastavNakupnuCenu(polia.NakupnaCena);
+    tovar.NastavPredajnuCenu(polia.PredajnaCena);
+    tovar.NastavJednotkovuCenu(polia.JednotkovaCena);
+    tovar.NastavStavNaSklade(polia.StavNaSklade);
+    tovar.NastavZarucnuDobu(AkoDni, polia.ZarucnaDoba);
+    tovar.NastavDatumVyroby(polia.DatumVyroby);
+}
+
 } // namespace
 
-Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis)
+Zaznam Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& polia, std::uint32_t& dlzka, QString& popis)
 {
     if (zvysok.size() < 4) {
         popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky");
@@ -71,11 +86,9 @@ Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::ui
     }
 
     const QByteArrayView telo = zvysok.sliced(4, dlzkaTela);
-    if (telo[0] != 0) {
-        dlzka = 4 + dlzkaTela;
-        tovar.PoziciaZaznamu = pozicia;
+    dlzka = 4 + dlzkaTela;
+    if (telo[0] != 0)
         return Zaznam::Zmazany;
-    }
 
     const qsizetype koniecInterpreta = KoniecTextu(telo, 1);
     const qsizetype koniecAlbumu = koniecInterpreta < 0 ? -1 : KoniecTextu(telo, koniecInterpreta + 1);
@@ -95,24 +108,41 @@ Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::ui
     }
 
     const char* p = telo.data() + pevne;
-    tovar.NastavInterpreta(Text1250::Dekoduj(telo.sliced(1, koniecInterpreta - 1)));
-    tovar.NastavAlbum(
-        Text1250::Dekoduj(telo.sliced(koniecInterpreta + 1, koniecAlbumu - koniecInterpreta - 1)));
-    tovar.NastavNosic(Bajty::Citaj<std::int8_t>(p));
-    tovar.NastavZaner(Bajty::Citaj<std::int8_t>(p + 1));
-    tovar.NastavDPH(Bajty::Citaj<float>(p + 2));
-    tovar.NastavNakupnuCenu(Bajty::Citaj<float>(p + 6));
-    tovar.NastavPredajnuCenu(Bajty::Citaj<float>(p + 10));
-    tovar.NastavJednotkovuCenu(Bajty::Citaj<float>(p + 14));
-    tovar.NastavStavNaSklade(Bajty::Citaj<float>(p + 18));
-    tovar.NastavZarucnuDobu(AkoDni, Bajty::Citaj<std::int32_t>(p + 22));
-    tovar.NastavDatumVyroby(Bajty::Citaj<double>(p + 26));
-    tovar.NastavMernuJednotku(
-        Text1250::Dekoduj(telo.sliced(pevne + PevnePolia, koniecJednotky - pevne - PevnePolia)));
-    tovar.NastavNazov(tovar.DajInterpreta() + QStringLiteral(" - ") + tovar.DajAlbum());
-    tovar.PoziciaZaznamu = pozicia;
-    dlzka = 4 + dlzkaTela;
+    polia.Interpret = telo.sliced(1, koniecInterpreta - 1);
+    polia.Album = telo.sliced(koniecInterpreta + 1, koniecAlbumu - koniecInterpreta - 1);
+    polia.Nosic = Bajty::Citaj<std::int8_t>(p);
+    polia.Zaner = Bajty::Citaj<std::int8_t>(p + 1);
+    polia.DPH = Bajty::Citaj<float>(p + 2);
+    polia.NakupnaCena = Bajty::Citaj<float>(p + 6);
+    polia.PredajnaCena = Bajty::Citaj<float>(p + 10);
+    polia.JednotkovaCena = Bajty::Citaj<float>(p + 14);
+    polia.StavNaSklade = Bajty::Citaj<float>(p + 18);
+    polia.ZarucnaDoba = Bajty::Citaj<std::int32_t>(p + 22);
+    polia.DatumVyroby = Bajty::Citaj<double>(p + 26);
+    polia.MernaJednotka = telo.sliced(pevne + PevnePolia, koniecJednotky - pevne - PevnePolia);
     return Zaznam::Zivy;
+}
+
+Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis)
+{
+    Polia polia;
+    const Zaznam druh = Rozloz(zvysok, pozicia, polia, dlzka, popis);
+    if (druh != Zaznam::Poskodeny)
+        tovar.PoziciaZaznamu = pozicia;
+    if (druh != Zaznam::Zivy)
+        return druh;
+    tovar.NastavInterpreta(platform::windows1250::decode(polia.Interpret));
+    tovar.NastavAlbum(platform::windows1250::decode(polia.Album));
+    tovar.NastavMernuJednotku(platform::windows1250::decode(polia.MernaJednotka));
+    tovar.NastavNazov(tovar.DajInterpreta() + QStringLiteral(" - ") + tovar.DajAlbum());
+    NastavCisla(polia, tovar);
+    return Zaznam::Zivy;
+}
+
+bool JeUplny(const Polia& polia)
+{
+    return !polia.Interpret.isEmpty() && !polia.Album.isEmpty() && !polia.MernaJednotka.isEmpty() &&
+           polia.JednotkovaCena > 0;
 }
 
 bool Zloz(const Hudba& tovar, QByteArray& vystup, QString& chyba)
@@ -133,7 +163,6 @@ bool Zloz(const Hudba& tovar, QByteArray& vystup, QString& chyba)
     std::int32_t dni = 0;
     tovar.DajZarucnuDobu(AkoDni, &dni);
 
-    vystup.reserve(vystup.size() + 4 + dlzkaTela);
     Bajty::Pripoj(vystup, std::uint32_t(dlzkaTela));
     Bajty::Pripoj(vystup, std::uint8_t(0));
     vystup.append(interpret).append('\0');
@@ -151,34 +180,86 @@ bool Zloz(const Hudba& tovar, QByteArray& vystup, QString& chyba)
     return true;
 }
 
-Nacitanie<Hudba> Rozober(QByteArrayView obsah)
+Nacitanie<BlokTovarov> Rozober(ByteStream& prud)
 {
-    Nacitanie<Hudba> vysledok;
-    if (!obsah.startsWith(Hlavicka)) {
+    Nacitanie<BlokTovarov> vysledok;
+    if (prud.size() == 0) {
+        vysledok.Stav = StavNacitania::Prazdny;
+        return vysledok;
+    }
+    const auto chybaCitania = [&] {
+        vysledok.Stav = StavNacitania::ChybaCitania;
+        vysledok.Chyba = prud.error();
+        return std::move(vysledok);
+    };
+    const QByteArrayView hlavicka = prud.peek(Hlavicka.size());
+    if (prud.failed())
+        return chybaCitania();
+    if (hlavicka.size() < Hlavicka.size() && Hlavicka.startsWith(hlavicka)) {
+        // Cut while the header was written: nothing after it can have been stored.
+        vysledok.Poskodenie = MiestoPoskodenia{
+            0, QStringLiteral("súbor končí uprostred svojej hlavičky (má len %1 z 5 bajtov)").arg(hlavicka.size()),
+            QString()};
+        return vysledok;
+    }
+    if (!hlavicka.startsWith(Hlavicka)) {
         vysledok.Stav = StavNacitania::ChybnaHlavicka;
         return vysledok;
     }
-    // Items are copied from one blank item: a new one would read the clock for a date of
-    // manufacture that the record replaces anyway.
-    const Hudba prazdny;
-    auto tovar = std::make_unique<Hudba>(prazdny);
-    qsizetype pozicia = Hlavicka.size();
-    while (pozicia < obsah.size()) {
+    prud.skip(Hlavicka.size());
+
+    BlokTovarov& blok = vysledok.Zaznamy;
+    bool poslednyNeuplny = false;
+    Polia polia;
+    while (!prud.atEnd()) {
+        const auto pozicia = std::uint32_t(prud.position());
+        const QByteArrayView zvysok = prud.peek(4 + NajdlhsiZaznam);
+        if (prud.failed())
+            return chybaCitania();
         std::uint32_t dlzka = 0;
         QString popis;
-        switch (Citaj(obsah.sliced(pozicia), std::uint32_t(pozicia), *tovar, dlzka, popis)) {
-        case Zaznam::Zivy:
-            vysledok.Zaznamy.push_back(std::exchange(tovar, std::make_unique<Hudba>(prazdny)));
+        switch (Rozloz(zvysok, pozicia, polia, dlzka, popis)) {
+        case Zaznam::Zivy: {
+            const auto li = polia.Interpret.size(), la = polia.Album.size(), lu = polia.MernaJednotka.size();
+            char* texty = blok.Texty.allocate(std::size_t(li + 3 + la + lu));
+            std::memcpy(texty, polia.Interpret.data(), std::size_t(li));
+            std::memcpy(texty + li, " - ", 3);
+            std::memcpy(texty + li + 3, polia.Album.data(), std::size_t(la));
+            std::memcpy(texty + li + 3 + la, polia.MernaJednotka.data(), std::size_t(lu));
+            Hudba* tovar = blok.Tovary.make(texty, std::uint8_t(li), std::uint8_t(la), std::uint8_t(lu),
+                                            polia.DatumVyroby);
+            NastavCisla(polia, *tovar);
+            tovar->PoziciaZaznamu = pozicia;
+            blok.Zoznam.push_back(tovar);
+            poslednyNeuplny = !JeUplny(polia);
             break;
+        }
         case Zaznam::Zmazany:
+            poslednyNeuplny = false;
             break;
         case Zaznam::Poskodeny:
-            vysledok.Poskodenie = MiestoPoskodenia{std::uint32_t(pozicia), popis, QString()};
+            vysledok.Poskodenie = MiestoPoskodenia{pozicia, popis, QString()};
             return vysledok;
         }
-        pozicia += dlzka;
+        prud.skip(dlzka);
+    }
+    // A last record that no writer stores is a torn append whose data never reached the disk.
+    if (poslednyNeuplny) {
+        const std::uint32_t pozicia = blok.Zoznam.back()->PoziciaZaznamu;
+        blok.Zoznam.pop_back();
+        vysledok.Poskodenie = MiestoPoskodenia{
+            pozicia,
+            NaBajte(pozicia) + QStringLiteral(" je neúplný: chýba mu interpret, album, merná jednotka alebo "
+                                              "kladná jednotková cena, ktoré má každý uložený tovar"),
+            QString()};
     }
     return vysledok;
+}
+
+Nacitanie<BlokTovarov> Rozober(QByteArrayView obsah)
+{
+    ByteStream prud(obsah);
+    return Rozober(prud);
 }
 
 } // namespace FormatTovaru

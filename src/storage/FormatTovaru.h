@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Bloky.h"
+#include "ByteStream.h"
 #include "Hudba.h"
 #include "Nacitanie.h"
 
@@ -25,18 +27,37 @@ inline constexpr std::uint32_t PoziciaZnackyZmazania = 4;
 
 enum class Zaznam { Zivy, Zmazany, Poskodeny };
 
-// Reads the record at the start of `zvysok`, which runs to the end of the file; `pozicia` is the
-// record's offset in the file. Zivy: `tovar` holds the record, its name composed and its
-// PoziciaZaznamu set. Zivy and Zmazany: `dlzka` is the record's size in the file. Poskodeny:
-// `popis` tells what is wrong, and nothing else is set. A deleted record's texts are not examined.
-Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka,
-             QString& popis);
+// The fields of one record as they lie in the file; the texts point into the record's bytes.
+struct Polia {
+    QByteArrayView Interpret, Album, MernaJednotka;
+    std::int8_t Nosic = 0;
+    std::int8_t Zaner = 0;
+    float DPH = 0, NakupnaCena = 0, PredajnaCena = 0, JednotkovaCena = 0, StavNaSklade = 0;
+    std::int32_t ZarucnaDoba = 0;
+    double DatumVyroby = 0;
+};
+
+// Reads the record at the start of `zvysok`, which runs to the end of the file (or holds at
+// least the longest record there is); `pozicia` is the record's offset in the file. Zivy:
+// `polia` holds the record. Zivy and Zmazany: `dlzka` is the record's size in the file.
+// Poskodeny: `popis` tells what is wrong. A deleted record's texts are not examined.
+Zaznam Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& polia, std::uint32_t& dlzka, QString& popis);
+
+// The same, into an item of its own: name composed, warranty snapped to the table, PoziciaZaznamu
+// set. A deleted record leaves the item's other fields as they were.
+Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis);
+
+// Whether a live record holds what every writer of these files gives an item: an artist, an
+// album, a unit and a unit price above 0. A record without is what a torn append whose data never
+// reached the disk (only zero bytes did) looks like.
+bool JeUplny(const Polia& polia);
 
 // Appends the live record of `tovar` to `vystup`; false with `chyba` when the item cannot be
 // stored, and then `vystup` is unchanged.
 bool Zloz(const Hudba& tovar, QByteArray& vystup, QString& chyba);
 
-// The contents of a whole goods file: the live items in file order up to the end or the damage.
-Nacitanie<Hudba> Rozober(QByteArrayView obsah);
+// A whole goods file: the live items in file order up to the end or the damage, in one block.
+Nacitanie<BlokTovarov> Rozober(ByteStream& prud);
+Nacitanie<BlokTovarov> Rozober(QByteArrayView obsah);
 
 } // namespace FormatTovaru

@@ -3,9 +3,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
-#include <vector>
 
 // Where a database file stops holding whole, sound records.
 struct MiestoPoskodenia {
@@ -19,14 +17,16 @@ struct MiestoPoskodenia {
 
 enum class StavNacitania {
     Nacitane,       // the header was sound; the records up to the end or up to the damage loaded
-    ChybnaHlavicka, // the file cannot be read or does not start with its header
+    Prazdny,        // a new, empty file: it gets its header when the load is finished
+    ChybnaHlavicka, // the file does not start with its header
+    ChybaCitania,   // the file could not be read
     ChybaZapisu,    // a new, empty file did not get its header
 };
 
-// The outcome of loading a database file: its sound records in file order.
-template <class T> struct Nacitanie {
+// The outcome of loading a database file: its sound records in file order, in one block.
+template <class Blok> struct Nacitanie {
     StavNacitania Stav = StavNacitania::Nacitane;
-    std::vector<std::unique_ptr<T>> Zaznamy;
+    Blok Zaznamy;
     std::optional<MiestoPoskodenia> Poskodenie;
     // With a failed state: why, for the user.
     QString Chyba;

@@ -1,0 +1,54 @@
+#include "ByteStream.h"
+
+#include <algorithm>
+
+ByteStream::ByteStream(QByteArrayView bytes, std::int64_t start)
+    : memory_(bytes), memoryStart_(start), position_(start), size_(start + bytes.size())
+{
+}
+
+ByteStream::ByteStream(platform::DatabaseFile& file, std::int64_t size, std::atomic<std::int64_t>* done)
+    : file_(&file), size_(size), done_(done)
+{
+}
+
+QByteArrayView ByteStream::peek(qsizetype n)
+{
+    if (!file_)
+        return memory_.sliced(qsizetype(std::min<std::int64_t>(position_ - memoryStart_, memory_.size())));
+
+    const std::int64_t want = std::min<std::int64_t>(position_ + n, size_);
+    const std::int64_t have = bufferStart_ + buffer_.size();
+    if (want > have && !failed_) {
+        // Keep the unread rest, then fill up to a whole chunk (or the wanted bytes, if more).
+        const qsizetype keep = qsizetype(std::max<std::int64_t>(have - position_, 0));
+        QByteArray next(std::max<qsizetype>(ChunkSize, qsizetype(want - position_)), Qt::Uninitialized);
+        if (keep > 0)
+            std::copy_n(buffer_.constData() + (position_ - bufferStart_), keep, next.data());
+        const std::int64_t from = position_ + keep;
+        const qsizetype room = qsizetype(std::min<std::int64_t>(next.size() - keep, size_ - from));
+        std::int64_t read = 0;
+        if (room > 0) {
+            read = file_->seek(from) ? file_->read(next.data() + keep, room) : -1;
+            if (read < 0) {
+                failed_ = true;
+                error_ = file_->errorString();
+                read = 0;
+            } else if (read < room) {
+                // The file ends earlier than it did when its size was taken: what is there is all.
+                size_ = from + read;
+            }
+        }
+        next.truncate(keep + qsizetype(read));
+        buffer_ = std::move(next);
+        bufferStart_ = position_;
+        if (done_)
+            done_->store(bufferStart_ + buffer_.size(), std::memory_order_relaxed);
+    }
+    const qsizetype offset = qsizetype(position_ - bufferStart_);
+    if (offset < 0 || offset > buffer_.size())
+        return {};
+    return QByteArrayView(buffer_).sliced(offset);
+}
+
+void ByteStream::skip(qsizetype n) { position_ = std::min<std::int64_t>(position_ + n, size_); }

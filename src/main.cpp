@@ -5,13 +5,18 @@
 #include <QApplication>
 
 #include <exception>
+#include <new>
 
 namespace {
 
-void ukazVynimku(const char* text)
+// What went wrong, in the user's words; the library's own text (English) says nothing to a user.
+void ukazVynimku(const std::exception* vynimka)
 {
-    platform::Dialogs::instance().messageBox(platform::Dialogs::Icon::Error, QGuiApplication::applicationDisplayName(),
-                                             QString::fromLocal8Bit(text), platform::Dialogs::Buttons::Ok);
+    const QString text = dynamic_cast<const std::bad_alloc*>(vynimka)
+                             ? QStringLiteral("Programu nestačí pamäť počítača. Zatvorte iné programy a skúste to znova.")
+                             : QStringLiteral("V programe nastala neočakávaná chyba.");
+    platform::Dialogs::instance().messageBox(platform::Dialogs::Icon::Error, QStringLiteral("Chyba"), text,
+                                             platform::Dialogs::Buttons::Ok);
 }
 
 // An exception thrown by an event handler is shown and the program goes on, as a user expects of
@@ -25,9 +30,9 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            ukazVynimku(e.what());
+            ukazVynimku(&e);
         } catch (...) {
-            ukazVynimku("Neznáma chyba.");
+            ukazVynimku(nullptr);
         }
         return false;
     }
@@ -47,9 +52,11 @@ int main(int argc, char* argv[])
         MainForm.show();
         app.exec();
     } catch (const std::exception& e) {
-        ukazVynimku(e.what());
+        ukazVynimku(&e);
+        return 1;
     } catch (...) {
-        ukazVynimku("Neznáma chyba.");
+        ukazVynimku(nullptr);
+        return 1;
     }
     return 0;
 }

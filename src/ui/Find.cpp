@@ -3,6 +3,7 @@
 #include "ui_Find.h"
 
 #include "Clock.h"
+#include "CollationKeys.h"
 #include "Locale.h"
 #include "Main.h"
 #include "NumberText.h"
@@ -70,9 +71,9 @@ void TFormFind::ComboBoxMesiacChange()
     const auto mesiac = static_cast<std::int16_t>(ui->ComboBoxMesiac->currentIndex() + 1);
     const auto pocet = oddelenie.Nakupy().size();
     for (std::int32_t i = 0; static_cast<std::size_t>(i) < pocet; ++i) {
-        if (const Nakup* nakup = oddelenie.NakupMesiaca(mesiac, i); nakup && nakup->Polozky)
-            for (const auto& polozka : *nakup->Polozky)
-                ZapocitajPolozku(*polozka);
+        if (const Nakup* nakup = oddelenie.NakupMesiaca(mesiac, i))
+            for (const PolozkaNakupu& polozka : nakup->Polozky())
+                ZapocitajPolozku(polozka);
     }
 
     if (Predaje->empty()) {
@@ -84,13 +85,13 @@ void TFormFind::ComboBoxMesiacChange()
     float najviac = 0.0f;
     std::size_t index = 0;
     for (std::size_t j = 0; j < Predaje->size(); ++j) {
-        if ((*Predaje)[j]->Mnozstvo > najviac) {
-            najviac = (*Predaje)[j]->Mnozstvo;
+        if ((*Predaje)[j].Mnozstvo > najviac) {
+            najviac = (*Predaje)[j].Mnozstvo;
             index = j;
         }
     }
-    const PolozkaNakupu& najlepsi = *(*Predaje)[index];
-    ui->StaticTextNazov->setText(najlepsi.NazovTovaru);
+    const PolozkaNakupu& najlepsi = (*Predaje)[index];
+    ui->StaticTextNazov->setText(najlepsi.DajNazovTovaru());
     ui->StaticTextMnozstvo->setText(platform::formatGeneral(najlepsi.Mnozstvo) + QStringLiteral(" ks"));
 }
 
@@ -99,34 +100,45 @@ void TFormFind::ZapocitajPolozku(const PolozkaNakupu& polozka)
     if (!Predaje)
         Predaje.emplace();
 
+    const QByteArrayView bajty = polozka.NazovVBloku();
     std::optional<std::size_t> najdeny;
-    if (const auto it = PodlaTextu.constFind(polozka.NazovTovaru); it != PodlaTextu.cend()) {
+    if (!bajty.isNull()) {
+        if (const auto it = PodlaBajtov.find(std::string_view(bajty.data(), std::size_t(bajty.size())));
+            it != PodlaBajtov.end())
+            najdeny = it->second;
+    } else if (const auto it = PodlaTextu.constFind(polozka.DajNazovTovaru()); it != PodlaTextu.cend()) {
         najdeny = it.value();
-    } else {
-        QCollatorSortKey kluc = platform::sortKey(polozka.NazovTovaru);
-        if (const auto k = PodlaKluca.find(kluc); k != PodlaKluca.end()) {
-            najdeny = k->second;
-        } else {
-            PodlaKluca.emplace(std::move(kluc), Predaje->size());
-        }
-        PodlaTextu.insert(polozka.NazovTovaru, najdeny.value_or(Predaje->size()));
     }
 
-    if (najdeny) {
-        PolozkaNakupu& predaj = *(*Predaje)[*najdeny];
-        predaj.Mnozstvo = polozka.Mnozstvo + predaj.Mnozstvo;
-        return;
+    if (!najdeny) {
+        const QString nazov = polozka.DajNazovTovaru();
+        if (!Kluce)
+            Kluce = std::make_unique<platform::CollationKeyMaker>();
+        const QByteArrayView kluc = Kluce->key(nazov);
+        const auto [miesto, novy] =
+            PodlaKluca.emplace(std::string(kluc.data(), std::size_t(kluc.size())), Predaje->size());
+        if (!bajty.isNull())
+            PodlaBajtov.emplace(std::string_view(bajty.data(), std::size_t(bajty.size())), miesto->second);
+        else
+            PodlaTextu.insert(nazov, miesto->second);
+        if (novy) {
+            Predaje->emplace_back(nazov, polozka.Mnozstvo, 0.0f);
+            return;
+        }
+        najdeny = miesto->second;
     }
-    auto predaj = std::make_unique<PolozkaNakupu>();
-    predaj->NazovTovaru = polozka.NazovTovaru;
-    predaj->Mnozstvo = polozka.Mnozstvo;
-    Predaje->push_back(std::move(predaj));
+
+    PolozkaNakupu& predaj = (*Predaje)[*najdeny];
+    predaj.Mnozstvo = polozka.Mnozstvo + predaj.Mnozstvo;
 }
 
 void TFormFind::VyprazdniPredaje()
 {
     if (Predaje)
         Predaje->clear();
+    PodlaBajtov.clear();
     PodlaTextu.clear();
     PodlaKluca.clear();
+    // The locale may have changed since; the next tally makes its keys anew.
+    Kluce.reset();
 }

@@ -2,17 +2,21 @@
 
 #include "PolozkaNakupu.h"
 
-#include <QCollatorSortKey>
 #include <QDialog>
 #include <QHash>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TMainForm;
+namespace platform {
+class CollationKeyMaker;
+}
 
 namespace Ui {
 class TFormFind;
@@ -23,7 +27,7 @@ class TFormFind final : public QDialog {
     Q_OBJECT
 
 public:
-    using ZoznamPredajov = std::vector<std::unique_ptr<PolozkaNakupu>>;
+    using ZoznamPredajov = std::vector<PolozkaNakupu>;
 
     explicit TFormFind(TMainForm& mainForm, QWidget* parent = nullptr);
     ~TFormFind() override;
@@ -51,13 +55,10 @@ private:
 
     // Where each name of Predaje stands, so that a month of many purchases is tallied in one pass.
     // Names are equal when the locale's comparison finds no difference, which is not always the
-    // same as equal texts: an exact text is looked up first, a new text by its collation key.
-    struct PorovnanieKlucov {
-        bool operator()(const QCollatorSortKey& a, const QCollatorSortKey& b) const
-        {
-            return a.compare(b) < 0;
-        }
-    };
+    // same as equal texts: an exact text is looked up first (as the file's bytes, without making a
+    // string of it), and only a text not met before is compared by its collation key.
+    std::unordered_map<std::string_view, std::size_t> PodlaBajtov;
     QHash<QString, std::size_t> PodlaTextu;
-    std::map<QCollatorSortKey, std::size_t, PorovnanieKlucov> PodlaKluca;
+    std::unordered_map<std::string, std::size_t> PodlaKluca;
+    std::unique_ptr<platform::CollationKeyMaker> Kluce;
 };

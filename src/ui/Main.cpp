@@ -7,7 +7,11 @@
 #include "Dialogs.h"
 #include "Find.h"
 #include "Locale.h"
+#include "ModelPoloziekNakupu.h"
+#include "ModelZoznamuNakupov.h"
+#include "ModelZoznamuTovaru.h"
 #include "NumberText.h"
+#include "PriebehNacitania.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +40,14 @@ TMainForm::TMainForm(QWidget* parent)
     // runs when the window is first shown (showEvent).
     connect(ui->PageControl, &QTabWidget::currentChanged, this, &TMainForm::UkazStranku);
 
+    ModelTovarov = new ModelZoznamuTovaru(*HudobneOddelenie, this);
+    ModelNakupov = new ModelZoznamuNakupov(*HudobneOddelenie, this);
+    ModelPoloziek = new ModelPoloziekNakupu(true, this);
+    ModelKosika = new ModelPoloziekNakupu(false, this);
+    ui->ListBoxZoznamTovaru->setModel(ModelTovarov);
+    ui->ListViewZoznamNakupov->setModel(ModelNakupov);
+    ui->ListViewPolozkyNakupu->setModel(ModelPoloziek);
+    ui->ListViewNovyNakup->setModel(ModelKosika);
     NapojZoznamTovaru();
     NapojUdajeOTovare();
     NapojVstupPoli();
@@ -45,10 +57,19 @@ TMainForm::TMainForm(QWidget* parent)
     if (!OtvorDatabazy())
         return;
     FormCreate();
+    Priebeh.reset();
     Spustene_ = true;
 }
 
-TMainForm::~TMainForm() { ZatvorDatabazy(); }
+TMainForm::~TMainForm()
+{
+    // The lists read the department and the basket: they let go of them before those go.
+    delete ModelKosika;
+    delete ModelPoloziek;
+    delete ModelNakupov;
+    delete ModelTovarov;
+    ZatvorDatabazy();
+}
 
 void TMainForm::FormCreate()
 {

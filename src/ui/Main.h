@@ -12,8 +12,12 @@
 #include <memory>
 
 class QLineEdit;
-class QTreeWidget;
+class QTreeView;
 class TFormFind;
+class ModelZoznamuTovaru;
+class ModelZoznamuNakupov;
+class ModelPoloziekNakupu;
+class PriebehNacitania;
 class DatabazaTovaru;
 class DatabazaNakupov;
 
@@ -94,7 +98,6 @@ public:
     void ButtonZrusNakupClick();
     void ButtonNovyNakupOKClick();
     void ZobrazKosik();
-    static void ZobrazPolozky(QTreeWidget* view, const Nakup::ZoznamPoloziek& polozky);
 
     // --- purchase list page (MainPurchases.cpp)
     void TabSheetZoznamNakupovShow();
@@ -137,6 +140,8 @@ private:
                        const std::function<void()>& poUstaleni = {});
 
     // --- goods list page
+    // The rows the goods list has now (as many as at its last rebuild).
+    int RiadkyTovaru() const;
     // The selected row of the goods list, -1 when none is.
     int VybranyRiadok() const;
     // Selects a row from code; the selection handler runs only where the caller runs it.
@@ -180,6 +185,15 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui;
     TFormFind* FormFind = nullptr;
+    // The lists read the department through these; the views hold no copy of a row.
+    ModelZoznamuTovaru* ModelTovarov = nullptr;
+    ModelZoznamuNakupov* ModelNakupov = nullptr;
+    ModelPoloziekNakupu* ModelPoloziek = nullptr;
+    ModelPoloziekNakupu* ModelKosika = nullptr;
+    // Progress of a long start, shown until the window is ready.
+    std::unique_ptr<PriebehNacitania> Priebeh;
+    // Set while the program itself selects rows: no row is picked by the user.
+    bool VyberaProgram = false;
     bool Spustene_ = false;
     bool Zobrazene_ = false;
 

@@ -6,34 +6,18 @@
 #include "DatabazaNakupov.h"
 #include "Dialogs.h"
 #include "FormatNakupov.h"
-#include "Text1250.h"
+#include "ModelPoloziekNakupu.h"
+#include "SirkaStlpcov.h"
+#include "Windows1250.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 
 namespace {
-
-// Columns of a view of purchase lines (the basket's and the purchase list page's): the numbers
-// keep the room their longest texts need, the goods name takes the rest and shows in full as a tip.
-void NastavStlpcePoloziek(QTreeWidget* view)
-{
-    QHeaderView* header = view->header();
-    header->setSectionsClickable(false);
-    header->setSectionsMovable(false);
-    header->setMinimumSectionSize(40);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    const int okraj = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 12;
-    const int cislo = view->fontMetrics().horizontalAdvance(QStringLiteral("1234567,00")) + okraj;
-    for (const auto& [stlpec, minimum] : {std::pair{1, 60}, std::pair{2, 51}}) {
-        const int hlavicka =
-            header->fontMetrics().horizontalAdvance(view->headerItem()->text(stlpec)) + okraj;
-        view->setColumnWidth(stlpec, std::max({minimum, cislo, hlavicka}));
-    }
-}
 
 // Back from the basket to the purchase list, with the tabs of the state without a basket.
 void ZatvorKosik(Ui::TMainForm* ui)
@@ -59,8 +43,8 @@ void TMainForm::NapojKosik()
     connect(ui->ButtonZrusNakup, &QPushButton::clicked, this, &TMainForm::ButtonZrusNakupClick);
     connect(ui->ButtonNovyNakupOK, &QPushButton::clicked, this, &TMainForm::ButtonNovyNakupOKClick);
 
-    NastavStlpcePoloziek(ui->ListViewNovyNakup);
-    NastavStlpcePoloziek(ui->ListViewPolozkyNakupu);
+    sirkaStlpcov::NastavStlpcePoloziek(ui->ListViewNovyNakup);
+    sirkaStlpcov::NastavStlpcePoloziek(ui->ListViewPolozkyNakupu);
     ui->ButtonNovyNakupOK->setEnabled(false);
 }
 
@@ -85,7 +69,7 @@ void TMainForm::ButtonPridajDoNakupuClick()
     // A name that a purchase record cannot hold (only goods loaded from a file written elsewhere
     // can have one) is refused here, before anything changes, rather than when the sale is confirmed.
     const QString nazov = PracovnyTovar.DajNazov();
-    const auto bajty = Text1250::Zakoduj(nazov);
+    const auto bajty = platform::windows1250::encode(nazov);
     if (!bajty) {
         UkazChybu(QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov obsahuje znak, ktorý sa do "
                                  "databázy nákupov nedá uložiť.")
@@ -106,11 +90,7 @@ void TMainForm::ButtonPridajDoNakupuClick()
         ButtonNovyNakupClick(nullptr);
     ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
 
-    auto polozka = std::make_unique<PolozkaNakupu>();
-    polozka->NazovTovaru = nazov;
-    polozka->Mnozstvo = NakupovaneMnozstvo;
-    polozka->Cena = PracovnyTovar.DajJednotkovuCenu();
-    NovyNakup.PridajPolozku(std::move(polozka));
+    NovyNakup.PridajPolozku(PolozkaNakupu(nazov, NakupovaneMnozstvo, PracovnyTovar.DajJednotkovuCenu()));
 
     ZobrazKosik();
     ui->ButtonDalsiTovar->setFocus();
@@ -131,7 +111,7 @@ void TMainForm::ButtonNovyNakupClick(QObject* sender)
 
     NovyNakup.NastavDatumNakupu(platform::Clock::nowValue());
     NovyNakup.NastavCenuCelkom(0);
-    NovyNakup.Polozky.emplace();
+    NovyNakup.ZalozZoznamPoloziek();
     NovyNakup.Dalsi = nullptr;
     ZobrazKosik();
 }
@@ -144,7 +124,8 @@ void TMainForm::ButtonDalsiTovarDoNakupuClick()
 void TMainForm::ButtonZrusNakupClick()
 {
     ZatvorKosik(ui.get());
-    NovyNakup.Polozky.reset();
+    ModelKosika->Zobraz(nullptr);
+    NovyNakup.ZrusZoznamPoloziek();
 }
 
 void TMainForm::ButtonNovyNakupOKClick()
@@ -157,41 +138,17 @@ void TMainForm::ButtonNovyNakupOKClick()
         return;
     }
     HudobneOddelenie->PridajNakup(std::move(ulozeny));
-    NovyNakup.Polozky.reset();
+    ModelKosika->Zobraz(nullptr);
+    NovyNakup.ZrusZoznamPoloziek();
     ZatvorKosik(ui.get());
 }
 
 void TMainForm::ZobrazKosik()
 {
-    const std::size_t pocet = NovyNakup.Polozky ? NovyNakup.Polozky->size() : 0;
+    const std::size_t pocet = NovyNakup.Polozky().size();
     ui->LabelPoloziekvNakupe->setText(QString::number(pocet));
-    static const Nakup::ZoznamPoloziek ziadne;
-    ZobrazPolozky(ui->ListViewNovyNakup, NovyNakup.Polozky ? *NovyNakup.Polozky : ziadne);
+    ModelKosika->Zobraz(&NovyNakup);
     ui->ButtonNovyNakupOK->setEnabled(pocet > 0);
     ui->LabelNovyNakupCenaCelkom->setText(FormatujCislo(NovyNakup.DajCenuCelkom(), true) +
                                           QStringLiteral(" Sk"));
-}
-
-void TMainForm::ZobrazPolozky(QTreeWidget* view, const Nakup::ZoznamPoloziek& polozky)
-{
-    // Each column keeps the alignment its header has.
-    const QTreeWidgetItem* hlavicka = view->headerItem();
-    const int stlpcov = view->columnCount();
-    QList<QTreeWidgetItem*> riadky;
-    riadky.reserve(static_cast<qsizetype>(polozky.size()));
-    for (const auto& polozka : polozky) {
-        auto* riadok = new QTreeWidgetItem(QStringList{polozka->NazovTovaru, TextCisla(polozka->Mnozstvo, 2),
-                                                       FormatujCislo(polozka->Cena, true)});
-        riadok->setToolTip(0, polozka->NazovTovaru);
-        for (int stlpec = 1; stlpec < stlpcov; ++stlpec)
-            if (const QVariant zarovnanie = hlavicka->data(stlpec, Qt::TextAlignmentRole);
-                zarovnanie.isValid())
-                riadok->setData(stlpec, Qt::TextAlignmentRole, zarovnanie);
-        riadky.append(riadok);
-    }
-
-    view->setUpdatesEnabled(false);
-    view->clear();
-    view->addTopLevelItems(riadky);
-    view->setUpdatesEnabled(true);
 }

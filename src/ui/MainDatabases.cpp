@@ -5,6 +5,11 @@
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "Dialogs.h"
+#include "PriebehNacitania.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -25,13 +30,16 @@ bool rieseniePoskodenia(DatabazovySubor& subor)
     return true;
 }
 
-template <class T>
-bool nacitaj(DatabazovySubor& subor, Nacitanie<T>& nacitanie, const QString& chybaCitania)
+template <class Blok>
+bool nacitaj(DatabazovySubor& subor, Nacitanie<Blok>& nacitanie, const QString& chybaCitania)
 {
+    subor.DokonciNacitanie(nacitanie);
     switch (nacitanie.Stav) {
     case StavNacitania::Nacitane:
+    case StavNacitania::Prazdny:
         break;
     case StavNacitania::ChybnaHlavicka:
+    case StavNacitania::ChybaCitania:
         TMainForm::UkazChybu(chybaCitania);
         return false;
     case StavNacitania::ChybaZapisu:
@@ -39,6 +47,18 @@ bool nacitaj(DatabazovySubor& subor, Nacitanie<T>& nacitanie, const QString& chy
         return false;
     }
     return !nacitanie.Poskodenie || rieseniePoskodenia(subor);
+}
+
+// Whether finishing the load will show no message (the progress window may stay meanwhile).
+template <class Blok> bool BezOtazok(const Nacitanie<Blok>& nacitanie)
+{
+    return (nacitanie.Stav == StavNacitania::Nacitane || nacitanie.Stav == StavNacitania::Prazdny) &&
+           !nacitanie.Poskodenie;
+}
+
+template <class T> bool hotove(std::future<T>& f, int ms)
+{
+    return f.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
 }
 
 } // namespace
@@ -52,16 +72,46 @@ bool TMainForm::OtvorDatabazy()
         return false;
     }
 
-    Nacitanie<Hudba> tovary = SuborTovar->Nacitaj();
-    if (!nacitaj(*SuborTovar, tovary, QStringLiteral("Chyba pri čítaní z databázy TOVAR!")))
-        return false;
-    for (auto& tovar : tovary.Zaznamy)
-        HudobneOddelenie->PridajTovar(std::move(tovar));
+    // The two files are independent: each is read on a thread of its own, the goods with their
+    // ordering keys. Nothing is written and nothing reaches the department before the files are
+    // taken in their order here, so a fatal error in the first still leaves the second untouched.
+    const double spolu = double(std::max<std::int64_t>(SuborTovar->Velkost(), 0) +
+                                std::max<std::int64_t>(SuborNakupy->Velkost(), 0));
+    std::atomic<std::int64_t> precitaneTovary{0};
+    std::atomic<std::int64_t> precitaneNakupy{0};
+    auto tovary = std::async(std::launch::async, [this, &precitaneTovary] {
+        Nacitanie<BlokTovarov> nacitanie = SuborTovar->Rozober(&precitaneTovary);
+        if (nacitanie.Stav == StavNacitania::Nacitane)
+            Oddelenie::PripravKluce(nacitanie.Zaznamy);
+        return nacitanie;
+    });
+    auto nakupy = std::async(std::launch::async, [this, &precitaneNakupy] { return SuborNakupy->Rozober(&precitaneNakupy); });
 
-    Nacitanie<Nakup> nakupy = SuborNakupy->Nacitaj();
-    if (!nacitaj(*SuborNakupy, nakupy, QStringLiteral("Chyba pri čítaní z databázy NAKUP!")))
+    Priebeh = std::make_unique<PriebehNacitania>(QStringLiteral("Nákupno-predajné oddelenie - Hudba"),
+                                                 QStringLiteral("Načítavajú sa databázy tovaru a nákupov..."));
+    const auto priebeh = [&] {
+        return spolu > 0 ? double(precitaneTovary.load() + precitaneNakupy.load()) / spolu * 0.8 : 0.0;
+    };
+    Priebeh->Cakaj([&](int ms) { return hotove(tovary, ms); }, priebeh);
+    Nacitanie<BlokTovarov> nacitaneTovary = tovary.get();
+    if (!BezOtazok(nacitaneTovary))
+        Priebeh->Skry();
+    if (!nacitaj(*SuborTovar, nacitaneTovary, QStringLiteral("Chyba pri čítaní z databázy TOVAR!"))) {
+        Priebeh.reset();
         return false;
-    HudobneOddelenie->PridajNakupy(std::move(nakupy.Zaznamy));
+    }
+    HudobneOddelenie->PridajTovary(std::move(nacitaneTovary.Zaznamy));
+
+    Priebeh->Cakaj([&](int ms) { return hotove(nakupy, ms); }, priebeh);
+    Nacitanie<BlokNakupov> nacitaneNakupy = nakupy.get();
+    if (!BezOtazok(nacitaneNakupy))
+        Priebeh->Skry();
+    if (!nacitaj(*SuborNakupy, nacitaneNakupy, QStringLiteral("Chyba pri čítaní z databázy NAKUP!"))) {
+        Priebeh.reset();
+        return false;
+    }
+    HudobneOddelenie->PridajNakupy(std::move(nacitaneNakupy.Zaznamy));
+    Priebeh->Ukaz(0.85);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "DatabazaTovaru.h"
 #include "DateTime.h"
 #include "Dialogs.h"
+#include "ModelZoznamuTovaru.h"
 
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -208,8 +209,8 @@ void TMainForm::PotvrdZmenu()
         return;
     }
     {
-        const QSignalBlocker ticho(ui->ListBoxZoznamTovaru);
-        delete ui->ListBoxZoznamTovaru->takeItem(IndexTovaru);
+        const QScopedValueRollback ticho(VyberaProgram, true);
+        ModelTovarov->OdoberRiadok(IndexTovaru);
     }
     SetTag(ui->ListBoxZoznamTovaru, 1);
     HudobneOddelenie->OdoberTovar(stary);
@@ -261,8 +262,8 @@ void TMainForm::ButtonZmazZrusClick()
             return;
         }
         {
-            const QSignalBlocker ticho(ui->ListBoxZoznamTovaru);
-            delete ui->ListBoxZoznamTovaru->takeItem(IndexTovaru);
+            const QScopedValueRollback ticho(VyberaProgram, true);
+            ModelTovarov->OdoberRiadok(IndexTovaru);
         }
         HudobneOddelenie->OdoberTovar(tovar);
         IndexTovaru = HudobneOddelenie->Tovary().empty() ? -1 : 0;

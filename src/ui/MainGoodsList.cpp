@@ -3,21 +3,27 @@
 #include "ui_Main.h"
 
 #include "Locale.h"
+#include "ModelZoznamuTovaru.h"
 
-#include <QListWidget>
-#include <QSignalBlocker>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QScopedValueRollback>
 #include <QStringList>
 
 void TMainForm::NapojZoznamTovaru()
 {
-    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
+    QListView* zoznam = ui->ListBoxZoznamTovaru;
     SetTag(zoznam, 0);
-    // Every row is one line of text; this keeps a list of many goods quick to fill and scroll.
+    // Every row is one line of text; the view then never measures the rows it does not show.
     zoznam->setUniformItemSizes(true);
-    // Selection by mouse and keyboard alike; selections made by the program are blocked and
-    // followed by the handler where they need it.
-    connect(zoznam, &QListWidget::itemSelectionChanged, this, &TMainForm::ListBoxZoznamTovaruClick);
-    connect(zoznam, &QListWidget::itemDoubleClicked, this, &TMainForm::ListBoxZoznamTovaruDblClick);
+    zoznam->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Selection by mouse and keyboard alike; selections made by the program are followed by the
+    // handler where they need it.
+    connect(zoznam->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!VyberaProgram)
+            ListBoxZoznamTovaruClick();
+    });
+    connect(zoznam, &QListView::doubleClicked, this, &TMainForm::ListBoxZoznamTovaruDblClick);
     connect(ui->CheckBoxZoraditTovar, &QCheckBox::toggled, this, &TMainForm::CheckBoxZoraditTovarClick);
     connect(ui->EditNajdiTovar, &QLineEdit::textChanged, this, &TMainForm::EditNajdiTovarChange);
     connect(ui->ButtonNajdiTovar, &QPushButton::clicked, this, &TMainForm::ButtonNajdiTovarClick);
@@ -25,6 +31,8 @@ void TMainForm::NapojZoznamTovaru()
     connect(ui->ButtonUpravit, &QPushButton::clicked, this, &TMainForm::ButtonUpravZapisClick);
     connect(ui->ButtonZmazTovar, &QPushButton::clicked, this, &TMainForm::ButtonZmazZrusClick);
 }
+
+int TMainForm::RiadkyTovaru() const { return ModelTovarov->rowCount(); }
 
 int TMainForm::VybranyRiadok() const
 {
@@ -34,34 +42,31 @@ int TMainForm::VybranyRiadok() const
 
 void TMainForm::VyberRiadok(int riadok)
 {
-    const QSignalBlocker ticho(ui->ListBoxZoznamTovaru);
-    if (riadok >= 0 && riadok < ui->ListBoxZoznamTovaru->count())
-        ui->ListBoxZoznamTovaru->setCurrentRow(riadok);
-    else
-        ui->ListBoxZoznamTovaru->clearSelection();
+    const QScopedValueRollback ticho(VyberaProgram, true);
+    QListView* zoznam = ui->ListBoxZoznamTovaru;
+    if (riadok >= 0 && riadok < RiadkyTovaru()) {
+        const QModelIndex index = ModelTovarov->index(riadok);
+        zoznam->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        zoznam->scrollTo(index);
+    } else {
+        zoznam->selectionModel()->clearSelection();
+    }
 }
 
 void TMainForm::ObnovRiadkyTovaru()
 {
-    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
     const auto pocet = static_cast<qsizetype>(HudobneOddelenie->Tovary().size());
-    if (zoznam->count() == pocet && Tag(zoznam) != 1)
+    if (RiadkyTovaru() == pocet && Tag(ui->ListBoxZoznamTovaru) != 1)
         return;
-    SetTag(zoznam, 0);
-    QStringList riadky;
-    riadky.reserve(pocet);
-    for (const Hudba* tovar = HudobneOddelenie->PrvyTovar(); tovar; tovar = tovar->Dalsi)
-        riadky.append(tovar->DajNazov());
-    const QSignalBlocker ticho(zoznam);
-    zoznam->clear();
-    zoznam->addItems(riadky);
+    SetTag(ui->ListBoxZoznamTovaru, 0);
+    const QScopedValueRollback ticho(VyberaProgram, true);
+    ModelTovarov->Obnov();
 }
 
 void TMainForm::TabSheetZoznamTovaruShow()
 {
-    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
     const auto pocet = static_cast<qsizetype>(HudobneOddelenie->Tovary().size());
-    if (zoznam->count() != pocet || Tag(zoznam) == 1) {
+    if (RiadkyTovaru() != pocet || Tag(ui->ListBoxZoznamTovaru) == 1) {
         ObnovRiadkyTovaru();
         VyberRiadok(0);
     }
@@ -86,8 +91,8 @@ void TMainForm::TabSheetZoznamTovaruShow()
 
     ListBoxZoznamTovaruClick();
 
-    if (zoznam->count() > 0)
-        zoznam->setFocus();
+    if (RiadkyTovaru() > 0)
+        ui->ListBoxZoznamTovaru->setFocus();
 }
 
 void TMainForm::ListBoxZoznamTovaruClick()
@@ -109,11 +114,12 @@ void TMainForm::ListBoxZoznamTovaruClick()
 
     IndexTovaru = riadok;
     const QLocale locale = platform::locale();
-    ui->LabelZoznamTovaruNaSklade->setText(QStringLiteral("%1 %2").arg(
-        locale.toString(tovar->DajStavNaSklade(), 'f', 2), tovar->DajMernuJednotku()));
+    const QString jednotka = tovar->DajMernuJednotku();
+    ui->LabelZoznamTovaruNaSklade->setText(
+        QStringLiteral("%1 %2").arg(locale.toString(tovar->DajStavNaSklade(), 'f', 2), jednotka));
     ui->LabelZoznamTovaruCena->setText(
         QStringLiteral("%1 Sk").arg(locale.toString(tovar->DajJednotkovuCenu(), 'f', 2)));
-    ui->LabelNakupovaneMnozstvoJednotka->setText(tovar->DajMernuJednotku());
+    ui->LabelNakupovaneMnozstvoJednotka->setText(jednotka);
     const QStringList& nosice = Hudba::Nosice();
     const int nosic = tovar->DajNosic();
     ui->LabelNosic->setText(nosic >= 0 && nosic < nosice.size() ? nosice[nosic] : QString());
@@ -128,7 +134,7 @@ void TMainForm::ListBoxZoznamTovaruClick()
 
 void TMainForm::ListBoxZoznamTovaruDblClick()
 {
-    if (VybranyRiadok() < 0 || ui->ListBoxZoznamTovaru->count() == 0)
+    if (VybranyRiadok() < 0 || RiadkyTovaru() == 0)
         return;
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
 }

@@ -2,76 +2,25 @@
 
 #include "ui_Main.h"
 
-#include "DateTime.h"
+#include "ModelPoloziekNakupu.h"
+#include "ModelZoznamuNakupov.h"
+#include "SirkaStlpcov.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
-#include <QTreeWidget>
-
-#include <algorithm>
-
-namespace {
-
-// Room for a cell's margins on either side of its text.
-int OkrajBunky(const QTreeWidget* view)
-{
-    return 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 12;
-}
-
-// A column at least `minimum` pixels wide, and wide enough for its heading and for `vzor`.
-void NastavSirku(QTreeWidget* view, int stlpec, int minimum, const QString& vzor)
-{
-    const int okraj = OkrajBunky(view);
-    view->setColumnWidth(
-        stlpec, std::max({minimum, view->fontMetrics().horizontalAdvance(vzor) + okraj,
-                          view->header()->fontMetrics().horizontalAdvance(view->headerItem()->text(stlpec)) +
-                              okraj}));
-}
-
-void PevnaHlavicka(QTreeWidget* view)
-{
-    view->header()->setSectionsClickable(false);
-    view->header()->setSectionsMovable(false);
-}
-
-// One row of the purchase list. Its texts are written when the view asks for them, that is for
-// the rows on screen only: a list of a hundred thousand purchases is built in a moment.
-class RiadokNakupu final : public QTreeWidgetItem {
-public:
-    RiadokNakupu(double datum, float cena, int zarovnanieCeny)
-        : QTreeWidgetItem(UserType), Datum(datum), Cena(cena), ZarovnanieCeny(zarovnanieCeny)
-    {
-    }
-
-    QVariant data(int stlpec, int rola) const override
-    {
-        if (rola == Qt::DisplayRole) {
-            if (stlpec == 0)
-                return platform::formatPurchaseDateTime(Datum);
-            if (stlpec == 1)
-                return TMainForm::FormatujCislo(Cena, true);
-        }
-        if (rola == Qt::TextAlignmentRole && stlpec == 1)
-            return ZarovnanieCeny;
-        return QTreeWidgetItem::data(stlpec, rola);
-    }
-
-private:
-    double Datum;
-    float Cena;
-    int ZarovnanieCeny;
-};
-
-} // namespace
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 void TMainForm::NapojZoznamNakupov()
 {
-    QTreeWidget* nakupy = ui->ListViewZoznamNakupov;
-    QTreeWidget* polozky = ui->ListViewPolozkyNakupu;
+    QTreeView* nakupy = ui->ListViewZoznamNakupov;
+    QTreeView* polozky = ui->ListViewPolozkyNakupu;
 
     // A click or an arrow key changes the selection and the focused row, one after the other.
-    connect(nakupy, &QTreeWidget::itemSelectionChanged, this, &TMainForm::ListViewZoznamNakupovClick);
-    connect(nakupy, &QTreeWidget::currentItemChanged, this, &TMainForm::ListViewZoznamNakupovClick);
+    connect(nakupy->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainForm::ListViewZoznamNakupovClick);
+    connect(nakupy->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TMainForm::ListViewZoznamNakupovClick);
     // Arrow keys move the selection; the key release shows the lines of the purchase reached.
     nakupy->installEventFilter(this);
 
@@ -88,65 +37,50 @@ void TMainForm::NapojZoznamNakupov()
     SetTag(nakupy, 0);
     SetTag(polozky, -1);
 
-    PevnaHlavicka(nakupy);
-    NastavSirku(nakupy, 0, 110, QStringLiteral("30.12.2003 23:59:59"));
-    NastavSirku(nakupy, 1, 120, QStringLiteral("1234567,00"));
+    sirkaStlpcov::PevnaHlavicka(nakupy);
+    sirkaStlpcov::NastavSirku(nakupy, 0, 110, QStringLiteral("30.12.2003 23:59:59"));
+    sirkaStlpcov::NastavSirku(nakupy, 1, 120, QStringLiteral("1234567,00"));
 }
 
 void TMainForm::TabSheetZoznamNakupovShow()
 {
-    QTreeWidget* nakupy = ui->ListViewZoznamNakupov;
+    QTreeView* nakupy = ui->ListViewZoznamNakupov;
     const auto pocet = HudobneOddelenie->Nakupy().size();
-    if (static_cast<std::size_t>(nakupy->topLevelItemCount()) != pocet || Tag(nakupy) == -1) {
+    if (static_cast<std::size_t>(ModelNakupov->rowCount()) != pocet || Tag(nakupy) == -1) {
         SetTag(nakupy, 0);
-
-        const int zarovnanieCeny = nakupy->headerItem()->textAlignment(1);
-        QList<QTreeWidgetItem*> riadky;
-        riadky.reserve(static_cast<qsizetype>(pocet));
-        for (const Nakup* nakup = HudobneOddelenie->PrvyNakup(); nakup; nakup = nakup->Dalsi)
-            riadky.append(new RiadokNakupu(nakup->DajDatumNakupu(), nakup->DajCenuCelkom(), zarovnanieCeny));
-
-        nakupy->setUpdatesEnabled(false);
-        // The rows go without a selection, so clearing them must not count as a click.
-        {
-            const QSignalBlocker ticho(nakupy);
-            nakupy->clear();
-        }
-        nakupy->addTopLevelItems(riadky);
-        nakupy->setUpdatesEnabled(true);
-
-        ui->ListViewPolozkyNakupu->clear();
+        // The rows go without a selection, silently: that is no click.
+        ModelNakupov->Obnov();
+        ModelPoloziek->Zobraz(nullptr);
         SetTag(ui->ListViewPolozkyNakupu, -1);
     }
 
     ui->LabelPocetNakupov->setText(QString::number(pocet));
-    if (nakupy->topLevelItemCount() > 0)
+    if (ModelNakupov->rowCount() > 0)
         nakupy->setFocus();
 }
 
 void TMainForm::ListViewZoznamNakupovClick()
 {
-    QTreeWidget* nakupy = ui->ListViewZoznamNakupov;
-    QTreeWidget* polozky = ui->ListViewPolozkyNakupu;
-    const QList<QTreeWidgetItem*> vybrane = nakupy->selectedItems();
-    QTreeWidgetItem* aktualny = nakupy->currentItem();
-    if (vybrane.isEmpty() || !aktualny) {
-        polozky->clear();
+    QTreeView* nakupy = ui->ListViewZoznamNakupov;
+    QTreeView* polozky = ui->ListViewPolozkyNakupu;
+    const QModelIndexList vybrane = nakupy->selectionModel()->selectedRows();
+    const QModelIndex aktualny = nakupy->selectionModel()->currentIndex();
+    if (vybrane.isEmpty() || !aktualny.isValid()) {
+        ModelPoloziek->Zobraz(nullptr);
         SetTag(polozky, -1);
         return;
     }
 
     // Qt moves the selection and the focused row one after the other; the lines follow once both
     // stand on the same purchase.
-    if (vybrane.front() != aktualny)
+    if (vybrane.front().row() != aktualny.row())
         return;
 
-    const int riadok = nakupy->indexOfTopLevelItem(aktualny);
+    const int riadok = aktualny.row();
     const Nakup* nakup = HudobneOddelenie->NakupNaPozicii(riadok);
     if (!nakup || riadok == Tag(polozky))
         return;
-    static const Nakup::ZoznamPoloziek ziadne;
-    ZobrazPolozky(polozky, nakup->Polozky ? *nakup->Polozky : ziadne);
+    ModelPoloziek->Zobraz(nakup);
     SetTag(polozky, riadok);
 }
 

@@ -1,0 +1,49 @@
+#include "ModelZoznamuNakupov.h"
+
+#include "DateTime.h"
+#include "Main.h"
+#include "Oddelenie.h"
+
+#include <limits>
+
+ModelZoznamuNakupov::ModelZoznamuNakupov(const Oddelenie& oddelenie, QObject* parent)
+    : QAbstractTableModel(parent), oddelenie_(oddelenie)
+{
+}
+
+int ModelZoznamuNakupov::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : riadky_; }
+
+int ModelZoznamuNakupov::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant ModelZoznamuNakupov::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= riadky_)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == 1 ? QVariant(int(Qt::AlignTrailing | Qt::AlignVCenter)) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    const Nakup* nakup = oddelenie_.NakupNaPozicii(index.row());
+    if (!nakup)
+        return {};
+    return index.column() == 0 ? platform::formatPurchaseDateTime(nakup->DajDatumNakupu())
+                               : TMainForm::FormatujCislo(nakup->DajCenuCelkom(), true);
+}
+
+QVariant ModelZoznamuNakupov::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return section == 0 ? QStringLiteral("Dátum nákupu") : QStringLiteral("Celková cena nákupu");
+    if (role == Qt::TextAlignmentRole && section == 1)
+        return int(Qt::AlignTrailing | Qt::AlignVCenter);
+    return {};
+}
+
+void ModelZoznamuNakupov::Obnov()
+{
+    beginResetModel();
+    riadky_ = int(std::min<std::size_t>(oddelenie_.Nakupy().size(), std::numeric_limits<int>::max()));
+    endResetModel();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+class Oddelenie;
+
+// The rows of the purchase list: row i is the purchase at position i of the department's
+// purchase chain, its date ("d.m.yyyy h:nn:ss") and its total. The texts are made when a row is
+// drawn, so a list of a million purchases costs nothing to show. As many rows as at the last
+// rebuild (Obnov).
+class ModelZoznamuNakupov final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    ModelZoznamuNakupov(const Oddelenie& oddelenie, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void Obnov();
+
+private:
+    const Oddelenie& oddelenie_;
+    int riadky_ = 0;
+};

@@ -1,0 +1,38 @@
+#include "ModelZoznamuTovaru.h"
+
+#include "Oddelenie.h"
+
+#include <limits>
+
+ModelZoznamuTovaru::ModelZoznamuTovaru(const Oddelenie& oddelenie, QObject* parent)
+    : QAbstractListModel(parent), oddelenie_(oddelenie)
+{
+}
+
+int ModelZoznamuTovaru::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : riadky_; }
+
+QVariant ModelZoznamuTovaru::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= riadky_)
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
+        return {};
+    const Hudba* tovar = oddelenie_.TovarNaPozicii(index.row());
+    return tovar ? tovar->DajNazov() : QString();
+}
+
+void ModelZoznamuTovaru::Obnov()
+{
+    beginResetModel();
+    riadky_ = int(std::min<std::size_t>(oddelenie_.Tovary().size(), std::numeric_limits<int>::max()));
+    endResetModel();
+}
+
+void ModelZoznamuTovaru::OdoberRiadok(int riadok)
+{
+    if (riadok < 0 || riadok >= riadky_)
+        return;
+    beginRemoveRows({}, riadok, riadok);
+    --riadky_;
+    endRemoveRows();
+}

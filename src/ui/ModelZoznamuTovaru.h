@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+class Oddelenie;
+
+// The rows of the goods list: row i is the goods item at position i of the department's goods
+// chain, shown by its name. The model copies nothing: the rows read the chain when they are
+// drawn. Like the list it stands for, it has as many rows as at its last rebuild (Obnov), so the
+// page can tell when the goods changed under it; a removed row goes alone.
+class ModelZoznamuTovaru final : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    ModelZoznamuTovaru(const Oddelenie& oddelenie, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // The rows along the chain as it is now.
+    void Obnov();
+    void OdoberRiadok(int riadok);
+
+private:
+    const Oddelenie& oddelenie_;
+    int riadky_ = 0;
+};

@@ -43,15 +43,13 @@ public:
             Nakup n;
             n.NastavDatumNakupu(37000 + i * 0.01);
             n.NastavCenuCelkom(float(i % 1000));
-            n.Polozky.emplace();
+            n.ZalozZoznamPoloziek();
             for (int j = 0; j < 3; ++j) {
-                auto p = std::make_unique<PolozkaNakupu>();
                 const Hudba t = Tovar((i + j) % PocetTovarov);
-                p->NazovTovaru = t.DajInterpreta() + QStringLiteral(" - ") + t.DajAlbum();
-                p->Mnozstvo = float(1 + j);
-                p->Cena = t.DajPredajnuCenu();
-                n.Polozky->push_back(std::move(p));
+                n.PridajPolozku(PolozkaNakupu(t.DajInterpreta() + QStringLiteral(" - ") + t.DajAlbum(),
+                                              float(1 + j), t.DajPredajnuCenu()));
             }
+            n.NastavCenuCelkom(float(i % 1000));
             if (!FormatNakupov::Zloz(n, nakupy, chyba))
                 std::abort();
         }
@@ -131,9 +129,8 @@ void NacitanieDoOddelenia(benchmark::State& state)
         if (!tovary.Otvor() || !nakupy.Otvor())
             std::abort();
         auto oddelenie = std::make_unique<Oddelenie>();
-        for (auto& tovar : tovary.Nacitaj().Zaznamy)
-            oddelenie->PridajTovar(std::move(tovar));
-        oddelenie->PridajNakupy(nakupy.Nacitaj().Zaznamy);
+        oddelenie->PridajTovary(std::move(tovary.Nacitaj().Zaznamy));
+        oddelenie->PridajNakupy(std::move(nakupy.Nacitaj().Zaznamy));
         oddelenie->NastavZoradenie(true);
         if (oddelenie->Tovary().size() != PocetTovarov || oddelenie->Nakupy().size() != PocetNakupov)
             std::abort();

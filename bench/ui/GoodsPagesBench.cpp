@@ -9,7 +9,9 @@
 #include "Dialogs.h"
 #include "FormatTovaru.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -23,6 +25,13 @@
 #include <memory>
 
 namespace {
+
+// A row selected as a click selects it.
+void VyberRiadok(QAbstractItemView* zoznam, int riadok)
+{
+    zoznam->selectionModel()->setCurrentIndex(zoznam->model()->index(riadok, 0),
+                                              QItemSelectionModel::ClearAndSelect);
+}
 
 constexpr int PocetTovarov = 100'000;
 
@@ -94,7 +103,7 @@ void ZobrazenieZoznamu(benchmark::State& state)
         SetTag(p.Ui().ListBoxZoznamTovaru, 1);
         p.Form().TabSheetZoznamTovaruShow();
     }
-    Skontroluj(p.Ui().ListBoxZoznamTovaru->count() == PocetTovarov);
+    Skontroluj(p.Ui().ListBoxZoznamTovaru->model()->rowCount() == PocetTovarov);
 }
 BENCHMARK(ZobrazenieZoznamu)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +127,7 @@ void VyberRiadku(benchmark::State& state)
     int riadok = 0;
     for (auto _ : state) {
         riadok = riadok == PocetTovarov - 1 ? PocetTovarov / 2 : PocetTovarov - 1;
-        p.Ui().ListBoxZoznamTovaru->setCurrentRow(riadok);
+        VyberRiadok(p.Ui().ListBoxZoznamTovaru, riadok);
     }
     Skontroluj(p.Form().IndexTovaru == riadok);
 }
@@ -135,7 +144,7 @@ void KrokHladania(benchmark::State& state)
     p.Ui().EditNajdiTovar->setText(najde ? posledny->DajAlbum().toUpper() : QStringLiteral("Beatles"));
     for (auto _ : state) {
         state.PauseTiming();
-        p.Ui().ListBoxZoznamTovaru->setCurrentRow(0);
+        VyberRiadok(p.Ui().ListBoxZoznamTovaru, 0);
         state.ResumeTiming();
         p.Form().ButtonNajdiTovarClick();
     }
@@ -173,7 +182,7 @@ void PotvrdenieZmeny(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         p.Ui().PageControl->setCurrentWidget(p.Ui().TabSheetZoznamTovaru);
-        p.Ui().ListBoxZoznamTovaru->setCurrentRow(PocetTovarov / 2);
+        VyberRiadok(p.Ui().ListBoxZoznamTovaru, PocetTovarov / 2);
         p.Form().ButtonUpravZapisClick();
         p.Ui().EditAlbum->setText(QStringLiteral("Zmenený %1").arg(i++));
         p.Form().EditExit(p.Ui().EditAlbum);

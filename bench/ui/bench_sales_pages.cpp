@@ -14,6 +14,7 @@
 #include "FormatNakupov.h"
 
 #include <QApplication>
+#include <QTreeView>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -48,14 +49,10 @@ QByteArray Nakupy(int (*mesiac)(int))
         Nakup n;
         n.NastavDatumNakupu(platform::toDateTimeValue(
             QDateTime(QDate(2024, mesiac(i), 1 + i % 28), QTime(i % 24, i % 60, (i * 7) % 60))));
-        n.Polozky.emplace();
-        for (int j = 0; j < 3; ++j) {
-            auto p = std::make_unique<PolozkaNakupu>();
-            p->NazovTovaru = Album((i * 7 + j * 131) % PocetAlbumov);
-            p->Mnozstvo = float(1 + (i + j) % 4) * 0.5f;
-            p->Cena = float(100 + (i * 13 + j) % 900) + 0.5f;
-            n.PridajPolozku(std::move(p));
-        }
+        n.ZalozZoznamPoloziek();
+        for (int j = 0; j < 3; ++j)
+            n.PridajPolozku(PolozkaNakupu(Album((i * 7 + j * 131) % PocetAlbumov), float(1 + (i + j) % 4) * 0.5f,
+                                          float(100 + (i * 13 + j) % 900) + 0.5f));
         if (!FormatNakupov::Zloz(n, bajty, chyba))
             std::abort();
     }
@@ -117,13 +114,13 @@ Okno& CezRok()
 void ZobrazenieZoznamuNakupov(benchmark::State& state)
 {
     TMainForm& form = CezRok().Form();
-    QTreeWidget* zoznam = form.Ovladace()->ListViewZoznamNakupov;
+    QTreeView* zoznam = form.Ovladace()->ListViewZoznamNakupov;
     for (auto _ : state) {
         SetTag(zoznam, -1);
         form.TabSheetZoznamNakupovShow();
         QApplication::processEvents();
     }
-    if (zoznam->topLevelItemCount() != PocetNakupov)
+    if (zoznam->model()->rowCount() != PocetNakupov)
         std::abort();
 }
 BENCHMARK(ZobrazenieZoznamuNakupov)->Unit(benchmark::kMillisecond);
@@ -139,7 +136,7 @@ void PrepnutiePoradia(benchmark::State& state)
         (ceny ? ui->RadioButtonCeny : ui->RadioButtonDatumu)->click();
         QApplication::processEvents();
     }
-    if (ui->ListViewZoznamNakupov->topLevelItemCount() != PocetNakupov)
+    if (ui->ListViewZoznamNakupov->model()->rowCount() != PocetNakupov)
         std::abort();
 }
 BENCHMARK(PrepnutiePoradia)->Unit(benchmark::kMillisecond);

@@ -205,7 +205,8 @@ def second_copy(run):
 DAMAGED_HEADERS = [
     # (name, goods file, purchases file, message)
     ("goods-header", b"TOVAX" + NOVE_CD.to_bytes(), purchases_file(NAKUP), GOODS_UNREADABLE),
-    ("goods-short", b"TOV", purchases_file(NAKUP), GOODS_UNREADABLE),
+    # Shorter than a header and not its start (a cut header is offered a repair instead).
+    ("goods-short", b"TOX", purchases_file(NAKUP), GOODS_UNREADABLE),
     ("purchases-header", goods_file(NOVE_CD), b"nakup" + NAKUP.to_bytes(), PURCHASES_UNREADABLE),
 ]
 

@@ -8,13 +8,9 @@
 
 namespace {
 
-std::unique_ptr<PolozkaNakupu> Polozka(const QString& nazov, float mnozstvo, float cena)
+PolozkaNakupu Polozka(const QString& nazov, float mnozstvo, float cena)
 {
-    auto p = std::make_unique<PolozkaNakupu>();
-    p->NazovTovaru = nazov;
-    p->Mnozstvo = mnozstvo;
-    p->Cena = cena;
-    return p;
+    return PolozkaNakupu(nazov, mnozstvo, cena);
 }
 
 class NakupTest : public testing::Test {
@@ -29,7 +25,8 @@ TEST_F(NakupTest, NewPurchaseIsStampedNowAndEmpty)
     const Nakup n;
     EXPECT_EQ(n.DajDatumNakupu(), platform::toDateTimeValue(moment));
     EXPECT_EQ(n.DajCenuCelkom(), 0.0f);
-    EXPECT_FALSE(n.Polozky.has_value());
+    EXPECT_FALSE(n.MaZoznamPoloziek());
+    EXPECT_TRUE(n.Polozky().empty());
     EXPECT_EQ(n.Dalsi, nullptr);
 }
 
@@ -40,10 +37,10 @@ TEST_F(NakupTest, LinesAddUpAndStaySeparate)
     EXPECT_EQ(n.DajCenuCelkom(), 299.0f);
     n.PridajPolozku(Polozka("A - B", 1, 149.5f));
     EXPECT_EQ(n.DajCenuCelkom(), 448.5f);
-    ASSERT_TRUE(n.Polozky.has_value());
-    ASSERT_EQ(n.Polozky->size(), 2u);
-    EXPECT_EQ((*n.Polozky)[0]->Mnozstvo, 2.0f);
-    EXPECT_EQ((*n.Polozky)[1]->Mnozstvo, 1.0f);
+    ASSERT_TRUE(n.MaZoznamPoloziek());
+    ASSERT_EQ(n.Polozky().size(), 2u);
+    EXPECT_EQ(n.Polozky()[0].Mnozstvo, 2.0f);
+    EXPECT_EQ(n.Polozky()[1].Mnozstvo, 1.0f);
 }
 
 TEST_F(NakupTest, TotalIsRoundedOnceFromTheExactSum)

@@ -467,7 +467,7 @@ TEST_F(NakupMesiaca, OnlyThisYearInOrderOfAddition)
                 EXPECT_EQ(i, static_cast<std::int32_t>(d.Nakupy().size()));
                 break;
             }
-            EXPECT_EQ(n, d.Nakupy()[static_cast<std::size_t>(i)].get());
+            EXPECT_EQ(n, d.Nakupy()[static_cast<std::size_t>(i)]);
             pozicie.push_back(i);
         }
         return pozicie;
@@ -479,7 +479,7 @@ TEST_F(NakupMesiaca, OnlyThisYearInOrderOfAddition)
 
     // A start past a match finds only later ones.
     std::int32_t i = 2;
-    EXPECT_EQ(d.NakupMesiaca(3, i), d.Nakupy()[3].get());
+    EXPECT_EQ(d.NakupMesiaca(3, i), d.Nakupy()[3]);
     EXPECT_EQ(i, 3);
     i = 4;
     EXPECT_EQ(d.NakupMesiaca(3, i), nullptr);
@@ -494,7 +494,7 @@ TEST_F(NakupMesiaca, TheYearFollowsTheClock)
     EXPECT_EQ(d.NakupMesiaca(3, i), nullptr);
     platform::Clock::set(QDateTime(QDate(2024, 12, 31), QTime(23, 0)));
     i = 0;
-    EXPECT_EQ(d.NakupMesiaca(3, i), d.Nakupy()[0].get());
+    EXPECT_EQ(d.NakupMesiaca(3, i), d.Nakupy()[0]);
     EXPECT_EQ(i, 0);
 }
 
@@ -509,7 +509,7 @@ TEST_F(NakupMesiaca, EmptyDepartmentAndDamagedDates)
     PridajNakup(d, std::numeric_limits<double>::infinity(), 1, 1);
     PridajNakup(d, Datum(2025, 3, 2), 1, 2);
     i = 0;
-    EXPECT_EQ(d.NakupMesiaca(3, i), d.Nakupy()[2].get());
+    EXPECT_EQ(d.NakupMesiaca(3, i), d.Nakupy()[2]);
     EXPECT_EQ(i, 2);
 }
 

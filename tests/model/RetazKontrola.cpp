@@ -74,7 +74,7 @@ testing::AssertionResult TovarySedia(const Oddelenie& d, bool kontrolujPoradie)
     const std::size_t pocet = d.Tovary().size();
     std::set<const Hudba*> vZozname;
     for (const auto& h : d.Tovary())
-        vZozname.insert(h.get());
+        vZozname.insert(h);
     if ((d.PrvyTovar() == nullptr) != (pocet == 0))
         return testing::AssertionFailure() << "head does not match the count " << pocet;
     const std::vector<Hudba*> walk = Tovary(d);
@@ -113,7 +113,7 @@ testing::AssertionResult NakupySedia(const Oddelenie& d)
     const std::size_t pocet = d.Nakupy().size();
     std::set<const ::Nakup*> vZozname;
     for (const auto& n : d.Nakupy())
-        vZozname.insert(n.get());
+        vZozname.insert(n);
     if ((d.PrvyNakup() == nullptr) != (pocet == 0))
         return testing::AssertionFailure() << "head does not match the count " << pocet;
     const std::vector<::Nakup*> walk = Nakupy(d);

@@ -16,8 +16,8 @@ const QByteArray HlavickaNakupov = "NAKUP";
 struct Databazy {
     DatabazaTovaru tovary;
     DatabazaNakupov nakupy;
-    Nacitanie<Hudba> nacitaneTovary;
-    Nacitanie<Nakup> nacitaneNakupy;
+    Nacitanie<BlokTovarov> nacitaneTovary;
+    Nacitanie<BlokNakupov> nacitaneNakupy;
 
     Databazy()
     {
@@ -77,8 +77,8 @@ TEST(Format, TheExamplePurchaseRecordIsWrittenByteForByteAndReadBack)
     EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov + ZaznamPrikladuNakupu());
     EXPECT_EQ(kosik->PoziciaZaznamu, 5u);
     OcakavajRovnake(*ulozeny, *kosik);
-    ASSERT_EQ(kosik->Polozky->size(), 1u) << "the basket keeps its lines";
-    EXPECT_NE((*ulozeny->Polozky)[0].get(), (*kosik->Polozky)[0].get());
+    ASSERT_EQ(kosik->Polozky().size(), 1u) << "the basket keeps its lines";
+    EXPECT_NE(ulozeny->Polozky().data(), kosik->Polozky().data());
 
     db.Zatvor();
     Databazy poReStarte;
@@ -100,11 +100,10 @@ TEST(Format, EmptyTextsAndEmptyPurchases)
     EXPECT_EQ(subor.mid(5, 4), hexBytes("26 00 00 00"));
 
     Nakup bezPoloziek;
-    bezPoloziek.Polozky.emplace();
+    bezPoloziek.ZalozZoznamPoloziek();
     ASSERT_TRUE(db.nakupy.UlozNakup(bezPoloziek));
     Nakup sPrazdnymNazvom;
-    sPrazdnymNazvom.Polozky.emplace();
-    sPrazdnymNazvom.Polozky->push_back(std::make_unique<PolozkaNakupu>());
+    sPrazdnymNazvom.PridajPolozku(PolozkaNakupu());
     ASSERT_TRUE(db.nakupy.UlozNakup(sPrazdnymNazvom));
     const QByteArray nakupy = dir.read("nakupy.dtb");
     ASSERT_EQ(nakupy.size(), 5 + 20 + 30);
@@ -112,12 +111,21 @@ TEST(Format, EmptyTextsAndEmptyPurchases)
     EXPECT_EQ(nakupy.mid(25, 4), hexBytes("1a 00 00 00"));
     EXPECT_EQ(nakupy.mid(45, 2), hexBytes("09 00"));
 
+    // Such records load as they are when whole records follow them; as the last record of a
+    // file they are what a torn append leaves (see the damage tests).
+    Hudba dalsi = PrikladTovaru();
+    ASSERT_TRUE(db.tovary.UlozNovyTovar(dalsi));
+    ASSERT_TRUE(db.nakupy.UlozNakup(*PrikladNakupu()));
     db.Zatvor();
     Databazy poReStarte;
-    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy.size(), 2u);
-    EXPECT_TRUE(poReStarte.nacitaneNakupy.Zaznamy[0]->Polozky->empty());
-    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy[1]->Polozky->size(), 1u);
-    EXPECT_EQ((*poReStarte.nacitaneNakupy.Zaznamy[1]->Polozky)[0]->NazovTovaru, QString());
+    ASSERT_FALSE(poReStarte.nacitaneTovary.Poskodenie);
+    ASSERT_EQ(poReStarte.nacitaneTovary.Zaznamy.size(), 2u);
+    EXPECT_EQ(poReStarte.nacitaneTovary.Zaznamy[0]->DajNazov(), QStringLiteral(" - "));
+    ASSERT_FALSE(poReStarte.nacitaneNakupy.Poskodenie);
+    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy.size(), 3u);
+    EXPECT_TRUE(poReStarte.nacitaneNakupy.Zaznamy[0]->Polozky().empty());
+    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy[1]->Polozky().size(), 1u);
+    EXPECT_EQ(poReStarte.nacitaneNakupy.Zaznamy[1]->Polozky()[0].DajNazovTovaru(), QString());
 }
 
 TEST(Format, DeletedRecordsAreSkippedWhateverTheirMark)
@@ -160,9 +168,10 @@ TEST(Format, SlovakLettersAreWindows1250BytesThroughWriteRestartAndCleanup)
         pracovny.NastavAlbum(QStringLiteral("Ďateľ"));
         pracovny.NastavMernuJednotku(QStringLiteral("kús"));
         ASSERT_TRUE(db.tovary.UlozNovyTovar(pracovny));
-        auto kosik = PrikladNakupu();
-        (*kosik->Polozky)[0]->NazovTovaru = QStringLiteral("Žltý kôň - Ďateľ");
-        ASSERT_TRUE(db.nakupy.UlozNakup(*kosik));
+        Nakup kosik;
+        kosik.NastavDatumNakupu(37714);
+        kosik.PridajPolozku(PolozkaNakupu(QStringLiteral("Žltý kôň - Ďateľ"), 2, 120));
+        ASSERT_TRUE(db.nakupy.UlozNakup(kosik));
     }
     const QByteArray tovar = dir.read("tovar.dtb");
     EXPECT_EQ(tovar.mid(10, ocakavane.size() + 7), ocakavane + hexBytes("00 cf 61 74 65 be 00"));
@@ -172,9 +181,9 @@ TEST(Format, SlovakLettersAreWindows1250BytesThroughWriteRestartAndCleanup)
     Databazy db;
     ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 1u);
     EXPECT_EQ(db.nacitaneTovary.Zaznamy[0]->DajNazov(), QStringLiteral("Žltý kôň - Ďateľ"));
-    EXPECT_EQ((*db.nacitaneNakupy.Zaznamy[0]->Polozky)[0]->NazovTovaru, QStringLiteral("Žltý kôň - Ďateľ"));
+    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[0]->Polozky()[0].DajNazovTovaru(), QStringLiteral("Žltý kôň - Ďateľ"));
     Hudba pracovny;
-    ASSERT_TRUE(db.tovary.Vycisti(db.nacitaneTovary.Zaznamy, pracovny))
+    ASSERT_TRUE(db.tovary.Vycisti(db.nacitaneTovary.Zaznamy.Zoznam, pracovny))
         << db.tovary.PoslednaChyba().toStdString();
     EXPECT_EQ(dir.read("tovar.dtb"), tovar);
 }
@@ -237,14 +246,19 @@ TEST(Format, ALineNameLongerThan118BytesIsRefused)
 {
     WorkDir dir;
     Databazy db;
-    auto kosik = PrikladNakupu();
-    (*kosik->Polozky)[0]->NazovTovaru = QString(119, QChar(0x17D)); // Ž, one byte each
+    const auto kosikSNazvom = [](const QString& nazov) {
+        auto kosik = PrikladNakupu();
+        kosik->ZalozZoznamPoloziek();
+        kosik->PridajPolozku(PolozkaNakupu(nazov, 2, 120));
+        return kosik;
+    };
+    auto kosik = kosikSNazvom(QString(119, QChar(0x17D))); // Ž, one byte each
     EXPECT_FALSE(db.nakupy.UlozNakup(*kosik));
     EXPECT_TRUE(db.nakupy.PoslednaChyba().contains(QStringLiteral("118")))
         << db.nakupy.PoslednaChyba().toStdString();
     EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov);
 
-    (*kosik->Polozky)[0]->NazovTovaru.chop(1);
+    kosik = kosikSNazvom(QString(118, QChar(0x17D)));
     auto ulozeny = db.nakupy.UlozNakup(*kosik);
     ASSERT_TRUE(ulozeny) << db.nakupy.PoslednaChyba().toStdString();
     EXPECT_EQ(quint8(dir.read("nakupy.dtb")[25]), 127);

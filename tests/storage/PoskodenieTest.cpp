@@ -28,6 +28,16 @@ QByteArray SPoctomPoloziek(std::int32_t pocet)
     return zaznam;
 }
 
+// A purchase of one line whose name, quantity and price are zero bytes.
+QByteArray SPolozkouNul()
+{
+    QByteArray zaznam(30, 0);
+    zaznam[0] = 26;
+    zaznam[16] = 1;
+    zaznam[20] = 9;
+    return zaznam;
+}
+
 const QByteArray T = ZaznamPrikladuTovaru(); // 47 bytes
 const QByteArray N = ZaznamPrikladuNakupu(); // 36 bytes, its line at 20, the name's zero at 27
 
@@ -66,6 +76,13 @@ const Pripad Pripady[] = {
     {"PurchaseLengthBeyondItsLines", "nakupy.dtb", "NAKUP" + SDlzkou(N, 33) + "x" + N, 0, 5},
     {"PurchaseLengthShortOfItsLines", "nakupy.dtb", "NAKUP" + N + SDlzkou(N, 31) + N, 1, 41},
     {"PurchaseLengthUnder16", "nakupy.dtb", "NAKUP" + N + SDlzkou(N.left(20), 15), 1, 41},
+    // A crash while a new file got its header.
+    {"GoodsFileCutInItsHeader", "tovar.dtb", "TOV", 0, 0},
+    {"PurchasesFileCutInItsHeader", "nakupy.dtb", "N", 0, 0},
+    // A torn append whose data never reached the disk, only its length and zero bytes did.
+    {"GoodsAppendOfZeros", "tovar.dtb", "TOVAR" + T + SDlzkou(QByteArray(42, 0), 38), 1, 52},
+    {"GoodsAppendWithoutItsUnitPrice", "tovar.dtb", "TOVAR" + T + SBajtom(SBajtom(T, 26, 0), 27, 0), 1, 52},
+    {"PurchaseLineOfZeros", "nakupy.dtb", "NAKUP" + N + SPolozkouNul(), 1, 41},
 };
 
 class Poskodenie : public ::testing::TestWithParam<Pripad> {};
@@ -106,7 +123,9 @@ template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
 
     ASSERT_TRUE(db.Oprav()) << db.PoslednaChyba().toStdString();
     EXPECT_EQ(dir.read(bocny), p.obsah.mid(p.pozicia));
-    EXPECT_EQ(dir.read(p.subor), p.obsah.left(p.pozicia));
+    // A file cut in its header gets the whole header back.
+    const QByteArray hlavicka = QByteArray(p.subor) == "tovar.dtb" ? "TOVAR" : "NAKUP";
+    EXPECT_EQ(dir.read(p.subor), p.pozicia == 0 ? hlavicka : p.obsah.left(p.pozicia));
     EXPECT_TRUE(Zapis(db)) << db.PoslednaChyba().toStdString();
 
     db.Zatvor();
@@ -164,9 +183,10 @@ struct ChybnaHlavicka {
 TEST(Poskodenie, AWrongHeaderLoadsNothingAndLeavesTheFile)
 {
     const ChybnaHlavicka pripady[] = {
-        {"tovar.dtb", "TOVA"},       {"tovar.dtb", "tovar" + T}, {"tovar.dtb", "NAKUP"},
-        {"tovar.dtb", "XTOVAR" + T}, {"nakupy.dtb", "N"},        {"nakupy.dtb", "Nakup" + N},
-        {"nakupy.dtb", "TOVAR"},
+        // Shorter than a header and not its start: a cut header is damage, not a wrong header.
+        {"tovar.dtb", "TOVX"},       {"tovar.dtb", "tovar" + T}, {"tovar.dtb", "NAKUP"},
+        {"tovar.dtb", "XTOVAR" + T}, {"nakupy.dtb", "X"},        {"nakupy.dtb", "Nakup" + N},
+        {"nakupy.dtb", "TOVAR"},     {"nakupy.dtb", "NAKX"},
     };
     for (const ChybnaHlavicka& p : pripady) {
         WorkDir dir;

@@ -27,12 +27,8 @@ std::unique_ptr<Nakup> PrikladNakupu()
     auto n = std::make_unique<Nakup>();
     n->NastavDatumNakupu(37714);
     n->NastavCenuCelkom(240);
-    n->Polozky.emplace();
-    auto p = std::make_unique<PolozkaNakupu>();
-    p->NazovTovaru = QStringLiteral("AB - C");
-    p->Mnozstvo = 2;
-    p->Cena = 120;
-    n->Polozky->push_back(std::move(p));
+    n->PridajPolozku(PolozkaNakupu(QStringLiteral("AB - C"), 2, 120));
+    n->NastavCenuCelkom(240);
     return n;
 }
 
@@ -69,14 +65,14 @@ void OcakavajRovnake(const Nakup& a, const Nakup& b)
 {
     EXPECT_EQ(a.DajDatumNakupu(), b.DajDatumNakupu());
     EXPECT_EQ(a.DajCenuCelkom(), b.DajCenuCelkom());
-    ASSERT_EQ(a.Polozky.has_value(), b.Polozky.has_value());
-    if (!a.Polozky)
-        return;
-    ASSERT_EQ(a.Polozky->size(), b.Polozky->size());
-    for (std::size_t i = 0; i < a.Polozky->size(); ++i) {
-        EXPECT_EQ((*a.Polozky)[i]->NazovTovaru, (*b.Polozky)[i]->NazovTovaru);
-        EXPECT_EQ((*a.Polozky)[i]->Mnozstvo, (*b.Polozky)[i]->Mnozstvo);
-        EXPECT_EQ((*a.Polozky)[i]->Cena, (*b.Polozky)[i]->Cena);
+    ASSERT_EQ(a.MaZoznamPoloziek(), b.MaZoznamPoloziek());
+    const auto pa = a.Polozky();
+    const auto pb = b.Polozky();
+    ASSERT_EQ(pa.size(), pb.size());
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+        EXPECT_EQ(pa[i].DajNazovTovaru(), pb[i].DajNazovTovaru());
+        EXPECT_EQ(pa[i].Mnozstvo, pb[i].Mnozstvo);
+        EXPECT_EQ(pa[i].Cena, pb[i].Cena);
     }
 }
 

@@ -22,7 +22,9 @@ struct Katalog {
     WorkDir dir;
     DatabazaTovaru tovary;
     DatabazaNakupov nakupy;
-    std::vector<std::unique_ptr<Hudba>> zoznam;
+    BlokTovarov blok;
+    std::vector<Hudba*> zoznam;
+    std::vector<std::unique_ptr<Hudba>> vlastne;
 
     explicit Katalog(std::initializer_list<Hudba> obsah)
     {
@@ -37,31 +39,33 @@ struct Katalog {
             EXPECT_TRUE(nakupyZapis.UlozNakup(*PrikladNakupu()));
         }
         EXPECT_TRUE(tovary.Otvor() && nakupy.Otvor());
-        zoznam = tovary.Nacitaj().Zaznamy;
+        blok = std::move(tovary.Nacitaj().Zaznamy);
+        zoznam = blok.Zoznam;
         nakupy.Nacitaj();
     }
 
-    std::vector<std::unique_ptr<Hudba>> Znova()
+    BlokTovarov Znova()
     {
         DatabazaTovaru db;
         tovary.Zatvor();
         EXPECT_TRUE(db.Otvor());
-        return db.Nacitaj().Zaznamy;
+        return std::move(db.Nacitaj().Zaznamy);
     }
 };
 
 TEST(Vycistenie, AFileWithoutMarkedRecordsIsRewrittenIdentically)
 {
-    Katalog k{Tovar(QStringLiteral("Prvý"), 30), Tovar(QStringLiteral("Druhý"), -1), Tovar(QString(), 1080)};
+    // An item without an album is never the last record: that is what a torn append looks like.
+    Katalog k{Tovar(QStringLiteral("Prvý"), 30), Tovar(QString(), 1080), Tovar(QStringLiteral("Druhý"), -1)};
     const QByteArray predtym = k.dir.read("tovar.dtb");
     const QByteArray nakupy = k.dir.read("nakupy.dtb");
-    Hudba pracovny = *k.zoznam[1];
+    Hudba pracovny = *k.zoznam[2];
     ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
     EXPECT_EQ(k.dir.read("tovar.dtb"), predtym);
     EXPECT_EQ(k.dir.read("tovar.old"), predtym);
     EXPECT_EQ(k.dir.read("nakupy.dtb"), nakupy);
     EXPECT_FALSE(k.dir.exists("tovar.tmp"));
-    OcakavajRovnake(pracovny, *k.zoznam[1]);
+    OcakavajRovnake(pracovny, *k.zoznam[2]);
 }
 
 TEST(Vycistenie, MarkedRecordsAreDroppedAndPositionsFollow)
@@ -76,7 +80,8 @@ TEST(Vycistenie, MarkedRecordsAreDroppedAndPositionsFollow)
     auto nova = k.tovary.UlozZmenenyTovar(zmena);
     ASSERT_TRUE(nova);
     k.zoznam.erase(k.zoznam.begin() + 1);
-    k.zoznam.push_back(std::move(nova));
+    k.zoznam.push_back(nova.get());
+    k.vlastne.push_back(std::move(nova));
 
     const QByteArray predtym = k.dir.read("tovar.dtb");
     const QByteArray nakupy = k.dir.read("nakupy.dtb");
@@ -118,7 +123,7 @@ TEST(Vycistenie, AnEmptyCatalogueAndASecondRun)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30)};
     const QByteArray prvy = k.dir.read("tovar.dtb");
-    std::vector<std::unique_ptr<Hudba>> prazdny;
+    std::vector<Hudba*> prazdny;
     Hudba pracovny;
     ASSERT_TRUE(k.tovary.Vycisti(prazdny, pracovny));
     EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR");
@@ -135,9 +140,9 @@ TEST(Vycistenie, AWarrantyOutsideTheTableIsWrittenAsTheItemHoldsIt)
     dir.write("tovar.dtb", "TOVAR" + zaznam);
     DatabazaTovaru db;
     ASSERT_TRUE(db.Otvor());
-    auto zoznam = db.Nacitaj().Zaznamy;
+    auto nacitanie = db.Nacitaj();
     Hudba pracovny;
-    ASSERT_TRUE(db.Vycisti(zoznam, pracovny));
+    ASSERT_TRUE(db.Vycisti(nacitanie.Zaznamy.Zoznam, pracovny));
     zaznam[32] = 7;
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + zaznam);
 }

@@ -13,7 +13,7 @@ namespace {
 struct TriTovary {
     WorkDir dir;
     DatabazaTovaru db;
-    Nacitanie<Hudba> nacitanie;
+    Nacitanie<BlokTovarov> nacitanie;
 
     TriTovary()
     {
@@ -179,7 +179,7 @@ TEST_P(ZlyhanyZapis, APurchaseIsReportedAndNothingChanges)
     EXPECT_FALSE(db.UlozNakup(*kosik));
     EXPECT_FALSE(db.PoslednaChyba().isEmpty());
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
-    EXPECT_EQ(kosik->Polozky->size(), 1u);
+    EXPECT_EQ(kosik->Polozky().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

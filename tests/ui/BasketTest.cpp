@@ -5,10 +5,12 @@
 #include "Clock.h"
 #include "DatabazaNakupov.h"
 #include "DateTime.h"
+#include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 
@@ -27,13 +29,9 @@ QStringList viditelneZalozky(const QTabWidget* strany)
     return out;
 }
 
-QStringList riadok(const QTreeWidget* view, int i)
+QStringList riadok(const QAbstractItemView* view, int i)
 {
-    QStringList out;
-    const QTreeWidgetItem* item = view->topLevelItem(i);
-    for (int c = 0; c < view->columnCount(); ++c)
-        out << (item ? item->text(c) : QString());
-    return out;
+    return itemViews::rowTexts(view, i);
 }
 
 const QStringList BezKosika{"Zoznam tovaru", "Údaje o tovare", "Zoznam nákupov"};
@@ -98,11 +96,11 @@ TEST_F(Kosik, WholeSaleReachesTheFileAndThePurchaseList)
 
     EXPECT_EQ(ui->LabelPoloziekvNakupe->text(), "3");
     EXPECT_EQ(ui->LabelNovyNakupCenaCelkom->text(), "631,30 Sk");
-    ASSERT_EQ(ui->ListViewNovyNakup->topLevelItemCount(), 3);
+    ASSERT_EQ(itemViews::rowCount(ui->ListViewNovyNakup), 3);
     EXPECT_EQ(riadok(ui->ListViewNovyNakup, 0), (QStringList{"Elán - Hodina slovenčiny", "2,00", "120,50"}));
     EXPECT_EQ(riadok(ui->ListViewNovyNakup, 1), (QStringList{"Elán - Hodina slovenčiny", "2,00", "120,50"}));
     EXPECT_EQ(riadok(ui->ListViewNovyNakup, 2), (QStringList{"Hex - Tri", "1,50", "99,50"}));
-    EXPECT_EQ(ui->ListViewNovyNakup->topLevelItem(2)->textAlignment(2),
+    EXPECT_EQ(itemViews::cellAlignment(ui->ListViewNovyNakup, 2, 2),
               int(Qt::AlignRight | Qt::AlignVCenter));
 
     // Confirmed five minutes later, the purchase keeps the moment its basket was opened.
@@ -122,18 +120,18 @@ TEST_F(Kosik, WholeSaleReachesTheFileAndThePurchaseList)
     const Nakup& ulozeny = *form->HudobneOddelenie->Nakupy()[0];
     EXPECT_EQ(platform::formatPurchaseDateTime(ulozeny.DajDatumNakupu()), "5.3.2024 10:00:00");
     EXPECT_EQ(ulozeny.DajCenuCelkom(), 631.25f);
-    ASSERT_TRUE(ulozeny.Polozky);
-    EXPECT_EQ(ulozeny.Polozky->size(), 3u);
-    EXPECT_FALSE(form->NovyNakup.Polozky);
+    ASSERT_TRUE(ulozeny.MaZoznamPoloziek());
+    EXPECT_EQ(ulozeny.Polozky().size(), 3u);
+    EXPECT_FALSE(form->NovyNakup.MaZoznamPoloziek());
 
     // The purchase list shows it, nothing selected, no lines.
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamNakupov);
     EXPECT_EQ(viditelneZalozky(ui->PageControl), BezKosika);
     EXPECT_EQ(ui->LabelPocetNakupov->text(), "1");
-    ASSERT_EQ(ui->ListViewZoznamNakupov->topLevelItemCount(), 1);
+    ASSERT_EQ(itemViews::rowCount(ui->ListViewZoznamNakupov), 1);
     EXPECT_EQ(riadok(ui->ListViewZoznamNakupov, 0), (QStringList{"5.3.2024 10:00:00", "631,30"}));
-    EXPECT_TRUE(ui->ListViewZoznamNakupov->selectedItems().isEmpty());
-    EXPECT_EQ(ui->ListViewPolozkyNakupu->topLevelItemCount(), 0);
+    EXPECT_TRUE(itemViews::selectedRows(ui->ListViewZoznamNakupov).isEmpty());
+    EXPECT_EQ(itemViews::rowCount(ui->ListViewPolozkyNakupu), 0);
 
     // A sale changes no stock.
     EXPECT_EQ(dir.read("tovar.dtb"), tovarPredtym);
@@ -243,11 +241,11 @@ TEST_F(Kosik, NewPurchaseButtonOpensAnEmptyBasketOnTheGoodsList)
 
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);
     EXPECT_EQ(viditelneZalozky(ui->PageControl), SKosikom);
-    ASSERT_TRUE(form->NovyNakup.Polozky);
-    EXPECT_TRUE(form->NovyNakup.Polozky->empty());
+    ASSERT_TRUE(form->NovyNakup.MaZoznamPoloziek());
+    EXPECT_TRUE(form->NovyNakup.Polozky().empty());
     EXPECT_EQ(ui->LabelPoloziekvNakupe->text(), "0");
     EXPECT_EQ(ui->LabelNovyNakupCenaCelkom->text(), "0,00 Sk");
-    EXPECT_EQ(ui->ListViewNovyNakup->topLevelItemCount(), 0);
+    EXPECT_EQ(itemViews::rowCount(ui->ListViewNovyNakup), 0);
     EXPECT_FALSE(ui->ButtonNovyNakupOK->isEnabled());
 
     // The basket's date is the moment it was opened, not the first add.
@@ -266,8 +264,8 @@ TEST_F(Kosik, NewPurchaseWhileABasketIsOpenDiscardsItsLines)
     Clock::set(QDateTime(QDate(2024, 3, 5), QTime(11, 0)));
     ui->ButtonNovyNakup->click();
 
-    ASSERT_TRUE(form->NovyNakup.Polozky);
-    EXPECT_TRUE(form->NovyNakup.Polozky->empty());
+    ASSERT_TRUE(form->NovyNakup.MaZoznamPoloziek());
+    EXPECT_TRUE(form->NovyNakup.Polozky().empty());
     EXPECT_EQ(form->NovyNakup.DajCenuCelkom(), 0.0f);
     EXPECT_EQ(platform::formatPurchaseDateTime(form->NovyNakup.DajDatumNakupu()), "5.3.2024 11:00:00");
     EXPECT_EQ(ui->LabelPoloziekvNakupe->text(), "0");
@@ -282,7 +280,7 @@ TEST_F(Kosik, CancelWritesNothing)
 
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP");
     EXPECT_TRUE(form->HudobneOddelenie->Nakupy().empty());
-    EXPECT_FALSE(form->NovyNakup.Polozky);
+    EXPECT_FALSE(form->NovyNakup.MaZoznamPoloziek());
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamNakupov);
     EXPECT_EQ(viditelneZalozky(ui->PageControl), BezKosika);
     EXPECT_EQ(ui->LabelPocetNakupov->text(), "0");
@@ -309,16 +307,16 @@ TEST_F(Kosik, FailedWriteKeepsTheBasketForAnotherTry)
     EXPECT_TRUE(form->HudobneOddelenie->Nakupy().empty());
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetNovyNakup);
     EXPECT_EQ(viditelneZalozky(ui->PageControl), SKosikom);
-    ASSERT_TRUE(form->NovyNakup.Polozky);
-    EXPECT_EQ(form->NovyNakup.Polozky->size(), 2u);
-    EXPECT_EQ(ui->ListViewNovyNakup->topLevelItemCount(), 2);
+    ASSERT_TRUE(form->NovyNakup.MaZoznamPoloziek());
+    EXPECT_EQ(form->NovyNakup.Polozky().size(), 2u);
+    EXPECT_EQ(itemViews::rowCount(ui->ListViewNovyNakup), 2);
     EXPECT_TRUE(ui->ButtonNovyNakupOK->isEnabled());
 
     form->SuborNakupy->Subor().setWriteBudgetForTesting(-1);
     klikni(ui->ButtonNovyNakupOK);
     EXPECT_EQ(dialogs.shown.size(), 1u);
     ASSERT_EQ(form->HudobneOddelenie->Nakupy().size(), 1u);
-    EXPECT_EQ(form->HudobneOddelenie->Nakupy()[0]->Polozky->size(), 2u);
+    EXPECT_EQ(form->HudobneOddelenie->Nakupy()[0]->Polozky().size(), 2u);
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamNakupov);
 
     form.reset();
@@ -349,14 +347,14 @@ TEST_P(DlhyNazov, FitsTheLineOrIsRefusedBeforeTheBasketOpens)
         klikni(ui->ButtonNovyNakupOK);
         EXPECT_TRUE(dialogs.shown.empty());
         ASSERT_EQ(form->HudobneOddelenie->Nakupy().size(), 1u);
-        EXPECT_EQ((*form->HudobneOddelenie->Nakupy()[0]->Polozky)[0]->NazovTovaru, "A - " + album);
+        EXPECT_EQ(form->HudobneOddelenie->Nakupy()[0]->Polozky()[0].DajNazovTovaru(), "A - " + album);
         return;
     }
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Error);
     EXPECT_EQ(dialogs.shown[0].title, "Chyba");
     EXPECT_TRUE(dialogs.shown[0].text.contains("príliš dlhý"));
-    EXPECT_FALSE(form->NovyNakup.Polozky);
+    EXPECT_FALSE(form->NovyNakup.MaZoznamPoloziek());
     // The selection opened the detail tab; the refused line opened no basket.
     EXPECT_EQ(viditelneZalozky(ui->PageControl), BezKosika);
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);

@@ -418,7 +418,8 @@ TEST_F(FieldEntry, EveryFieldIsNamedByItsLabel)
 
 TEST_F(FieldEntry, BrowsingGovernsTheNewButtonByTheShownData)
 {
-    spusti(suborTovaru({tovar("A", "1", 1, "ks", 5), tovar("B", "2", 1, "ks", 0)}));
+    // The item without a unit price is not the last record: that would be a torn append.
+    spusti(suborTovaru({tovar("B", "2", 1, "ks", 0), tovar("A", "1", 1, "ks", 5)}));
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_TRUE(ui->ButtonNovyPridaj->isEnabled());
     klikni(ui->ButtonNasledujuciTovar);

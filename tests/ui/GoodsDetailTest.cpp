@@ -1,4 +1,5 @@
 #include "GoodsPages.h"
+#include "ItemViews.h"
 
 #include "Clock.h"
 #include "DatabazaTovaru.h"
@@ -42,7 +43,7 @@ TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
     EXPECT_EQ(form->IndexTovaru, 1);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
     EXPECT_EQ(ui->EditStavNaSklade->text(), QStringLiteral("2,00"));
-    EXPECT_EQ(ui->ListBoxZoznamTovaru->currentRow(), 1);
+    EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 1);
     EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("2,00 ks"));
     EXPECT_TRUE(ui->ButtonPredoslyTovar->isEnabled());
     EXPECT_TRUE(ui->ButtonNasledujuciTovar->isEnabled());
@@ -173,7 +174,7 @@ TEST_F(GoodsDetail, NewItemTakesItsPlaceInTheChain)
     // Browsing reaches the new item's neighbours along the chain.
     klikni(ui->ButtonNasledujuciTovar);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("C - 3"));
-    EXPECT_EQ(ui->ListBoxZoznamTovaru->currentRow(), 2);
+    EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 2);
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
     EXPECT_EQ(riadky(), (QStringList{"A - 1", "B - 2", "C - 3"}));
 
@@ -325,7 +326,7 @@ TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
     EXPECT_EQ(riadky(), QStringList{"A - 1"});
     EXPECT_EQ(ui->LabelTovarPocet->text(), QStringLiteral("1"));
     EXPECT_EQ(form->IndexTovaru, 0);
-    EXPECT_EQ(ui->ListBoxZoznamTovaru->currentRow(), 0);
+    EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 0);
     EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("1,00 ks"));
     EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
 
@@ -343,7 +344,7 @@ TEST_F(GoodsDetail, WithoutACurrentItemNothingCanBeChangedOrDeleted)
 
     EXPECT_EQ(form->IndexTovaru, -1);
     EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
-    EXPECT_EQ(ui->ListBoxZoznamTovaru->count(), 0);
+    EXPECT_EQ(itemViews::rowCount(ui->ListBoxZoznamTovaru), 0);
     EXPECT_FALSE(ui->ButtonUpravit->isEnabled());
     EXPECT_FALSE(ui->ButtonZmazTovar->isEnabled());
     EXPECT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));

@@ -1,4 +1,5 @@
 #include "GoodsPages.h"
+#include "ItemViews.h"
 
 #include <QTest>
 
@@ -11,7 +12,7 @@ TEST_F(GoodsList, EmptyDepartment)
     spusti();
     EXPECT_EQ(dir.read("tovar.dtb"), QByteArray("TOVAR"));
     EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
-    EXPECT_EQ(ui->ListBoxZoznamTovaru->count(), 0);
+    EXPECT_EQ(itemViews::rowCount(ui->ListBoxZoznamTovaru), 0);
     EXPECT_EQ(ui->LabelTovarPocet->text(), QStringLiteral("0"));
     for (const QLabel* label : {ui->LabelZoznamTovaruNaSklade, ui->LabelZoznamTovaruCena,
                                 ui->LabelNakupovaneMnozstvoJednotka, ui->LabelNosic})
@@ -101,7 +102,7 @@ TEST_F(GoodsList, SortingOnAndOff)
     EXPECT_FALSE(form->HudobneOddelenie->ZoraditTovar());
     EXPECT_EQ(riadky(), (QStringList{"B - 2", "a - 1", "C - 3", "A - 1"}));
     // Every switch ends on the first row, shown.
-    EXPECT_EQ(ui->ListBoxZoznamTovaru->currentRow(), 0);
+    EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 0);
     EXPECT_EQ(form->IndexTovaru, 0);
     EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("1,00 ks"));
     EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("B - 2"));
@@ -144,7 +145,7 @@ TEST_P(Search, WalksDownThroughTheMatches)
     ASSERT_TRUE(ui->ButtonNajdiTovar->isEnabled());
     for (int ocakavany : h.najdene) {
         klikni(ui->ButtonNajdiTovar);
-        ASSERT_EQ(ui->ListBoxZoznamTovaru->currentRow(), ocakavany);
+        ASSERT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), ocakavany);
         EXPECT_EQ(form->IndexTovaru, ocakavany);
         EXPECT_EQ(form->PracovnyTovar.DajNazov(), riadky()[ocakavany]);
         EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(),

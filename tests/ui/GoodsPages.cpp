@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FormatTovaru.h"
+#include "ItemViews.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,10 +105,7 @@ void GoodsPages::restartuj()
 
 QStringList GoodsPages::riadky() const
 {
-    QStringList out;
-    for (int i = 0; i < ui->ListBoxZoznamTovaru->count(); ++i)
-        out << ui->ListBoxZoznamTovaru->item(i)->text();
-    return out;
+    return itemViews::columnTexts(ui->ListBoxZoznamTovaru);
 }
 
 bool GoodsPages::kartaViditelna(QWidget* stranka) const
@@ -130,18 +128,12 @@ void GoodsPages::klikni(QWidget* tlacidlo)
 
 void GoodsPages::klikniRiadok(int riadok)
 {
-    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
-    zoznam->scrollToItem(zoznam->item(riadok));
-    QTest::mouseClick(zoznam->viewport(), Qt::LeftButton, {},
-                      zoznam->visualItemRect(zoznam->item(riadok)).center());
+    itemViews::clickRow(ui->ListBoxZoznamTovaru, riadok);
 }
 
 void GoodsPages::dvojklikRiadok(int riadok)
 {
-    klikniRiadok(riadok);
-    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
-    QTest::mouseDClick(zoznam->viewport(), Qt::LeftButton, {},
-                       zoznam->visualItemRect(zoznam->item(riadok)).center());
+    itemViews::doubleClickRow(ui->ListBoxZoznamTovaru, riadok);
 }
 
 void GoodsPages::vyber(QComboBox* zoznam, int index)

@@ -2,11 +2,16 @@
 
 #include "ui_Main.h"
 
+#include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
 
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -17,22 +22,19 @@ QDateTime den(int d, int h = 12, int m = 0, int s = 0)
     return {QDate(2003, 3, d), QTime(h, m, s)};
 }
 
-// A freed row's address may be reused by the next one, so rows are told apart by a mark.
-void oznac(QTreeWidgetItem* item)
-{
-    item->setData(0, Qt::UserRole, QStringLiteral("povodny"));
-}
-bool oznaceny(const QTreeWidgetItem* item)
-{
-    return item && item->data(0, Qt::UserRole).toString() == "povodny";
-}
+// Counts how often a view's rows are made anew from here on.
+class Naplnenia {
+public:
+    explicit Naplnenia(const QAbstractItemView* view) : spy_(view->model(), &QAbstractItemModel::modelReset) {}
+    qsizetype pocet() const { return spy_.count(); }
 
-QStringList stlpec(const QTreeWidget* view, int c)
+private:
+    QSignalSpy spy_;
+};
+
+QStringList stlpec(const QAbstractItemView* view, int c)
 {
-    QStringList out;
-    for (int i = 0; i < view->topLevelItemCount(); ++i)
-        out << view->topLevelItem(i)->text(c);
-    return out;
+    return itemViews::columnTexts(view, c);
 }
 
 class ZoznamNakupov : public ::testing::Test {
@@ -55,18 +57,14 @@ protected:
         polozky = ui->ListViewPolozkyNakupu;
     }
 
-    void klikniRiadok(int i)
-    {
-        QTest::mouseClick(nakupy_->viewport(), Qt::LeftButton, {},
-                          nakupy_->visualItemRect(nakupy_->topLevelItem(i)).center());
-    }
+    void klikniRiadok(int i) { itemViews::clickRow(nakupy_, i); }
 
     WorkDir dir;
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> form;
     Ui::TMainForm* ui = nullptr;
-    QTreeWidget* nakupy_ = nullptr;
-    QTreeWidget* polozky = nullptr;
+    QTreeView* nakupy_ = nullptr;
+    QTreeView* polozky = nullptr;
 };
 
 TEST_F(ZoznamNakupov, ListsThePurchasesByDateWithTheirTotals)
@@ -76,9 +74,9 @@ TEST_F(ZoznamNakupov, ListsThePurchasesByDateWithTheirTotals)
                                                "5.3.2003 9:07:05"}));
     EXPECT_EQ(stlpec(nakupy_, 1), (QStringList{"50,00", "100,00", "100,00", "1296,50"}));
     EXPECT_EQ(ui->LabelPocetNakupov->text(), "4");
-    EXPECT_EQ(nakupy_->topLevelItem(0)->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
-    EXPECT_TRUE(nakupy_->selectedItems().isEmpty());
-    EXPECT_EQ(polozky->topLevelItemCount(), 0);
+    EXPECT_EQ(itemViews::cellAlignment(nakupy_, 0, 1), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_TRUE(itemViews::selectedRows(nakupy_).isEmpty());
+    EXPECT_EQ(itemViews::rowCount(polozky), 0);
     EXPECT_EQ(Tag(polozky), -1);
     EXPECT_EQ(Tag(nakupy_), 0);
     EXPECT_FALSE(nakupy_->header()->sectionsClickable());
@@ -88,9 +86,9 @@ TEST_F(ZoznamNakupov, ListsThePurchasesByDateWithTheirTotals)
 TEST_F(ZoznamNakupov, NoPurchases)
 {
     Otvor({});
-    EXPECT_EQ(nakupy_->topLevelItemCount(), 0);
+    EXPECT_EQ(itemViews::rowCount(nakupy_), 0);
     EXPECT_EQ(ui->LabelPocetNakupov->text(), "0");
-    EXPECT_EQ(polozky->topLevelItemCount(), 0);
+    EXPECT_EQ(itemViews::rowCount(polozky), 0);
 }
 
 TEST_F(ZoznamNakupov, ColumnsHoldTheirLongestTexts)
@@ -108,25 +106,25 @@ TEST_F(ZoznamNakupov, ColumnsHoldTheirLongestTexts)
     EXPECT_GT(polozky->columnWidth(1), fm.horizontalAdvance("1234567,00"));
     EXPECT_GT(polozky->columnWidth(2), fm.horizontalAdvance("1234567,00"));
     EXPECT_EQ(polozky->header()->length(), polozky->viewport()->width());
-    EXPECT_EQ(polozky->topLevelItem(0)->text(2), "1234567,00");
+    EXPECT_EQ(itemViews::cellText(polozky, 0, 2), "1234567,00");
 }
 
 TEST_F(ZoznamNakupov, SelectingAPurchaseShowsItsLines)
 {
     Otvor();
     klikniRiadok(3);
-    ASSERT_EQ(polozky->topLevelItemCount(), 2);
+    ASSERT_EQ(itemViews::rowCount(polozky), 2);
     EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Elán - Detektívka", "Team - Voda"}));
     EXPECT_EQ(stlpec(polozky, 1), (QStringList{"2,00", "1,00"}));
     EXPECT_EQ(stlpec(polozky, 2), (QStringList{"600,00", "96,50"}));
-    EXPECT_EQ(polozky->topLevelItem(0)->textAlignment(1), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(itemViews::cellAlignment(polozky, 0, 1), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(Tag(polozky), 3);
 
     // The same purchase again: the lines stay as they are.
-    oznac(polozky->topLevelItem(0));
+    const Naplnenia naplnenia(polozky);
     klikniRiadok(3);
     QTest::keyClick(nakupy_, Qt::Key_Shift);
-    EXPECT_TRUE(oznaceny(polozky->topLevelItem(0)));
+    EXPECT_EQ(naplnenia.pocet(), 0);
     EXPECT_EQ(Tag(polozky), 3);
 
     // Another purchase, reached with the arrow keys, refills them.
@@ -146,13 +144,14 @@ TEST_F(ZoznamNakupov, KeyReleaseShowsTheLinesOfTheFocusedPurchase)
     klikniRiadok(0);
     // The row moves unseen by the click handler; the key release alone brings its lines.
     {
-        const QSignalBlocker ticho(nakupy_);
-        nakupy_->setCurrentItem(nakupy_->topLevelItem(1));
+        const QSignalBlocker ticho(nakupy_->selectionModel());
+        nakupy_->selectionModel()->setCurrentIndex(nakupy_->model()->index(1, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     ASSERT_EQ(Tag(polozky), 0);
-    oznac(polozky->topLevelItem(0));
+    const Naplnenia naplnenia(polozky);
     QTest::keyRelease(nakupy_, Qt::Key_Shift);
-    EXPECT_FALSE(oznaceny(polozky->topLevelItem(0)));
+    EXPECT_EQ(naplnenia.pocet(), 1);
     EXPECT_EQ(Tag(polozky), 1);
     EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Elán - Hodina"}));
 }
@@ -161,7 +160,7 @@ TEST_F(ZoznamNakupov, OrderSwitchSortsStablyAndClearsTheSelection)
 {
     Otvor();
     klikniRiadok(1);
-    ASSERT_EQ(polozky->topLevelItemCount(), 1);
+    ASSERT_EQ(itemViews::rowCount(polozky), 1);
 
     QTest::mouseClick(ui->RadioButtonCeny, Qt::LeftButton);
     EXPECT_EQ(form->HudobneOddelenie->PoradieNakupov(), 1);
@@ -169,8 +168,8 @@ TEST_F(ZoznamNakupov, OrderSwitchSortsStablyAndClearsTheSelection)
     EXPECT_EQ(stlpec(nakupy_, 0), (QStringList{"1.3.2003 12:00:00", "2.3.2003 23:59:59", "3.3.2003 12:00:00",
                                                "5.3.2003 9:07:05"}));
     EXPECT_EQ(stlpec(nakupy_, 1), (QStringList{"50,00", "100,00", "100,00", "1296,50"}));
-    EXPECT_TRUE(nakupy_->selectedItems().isEmpty());
-    EXPECT_EQ(polozky->topLevelItemCount(), 0);
+    EXPECT_TRUE(itemViews::selectedRows(nakupy_).isEmpty());
+    EXPECT_EQ(itemViews::rowCount(polozky), 0);
     EXPECT_EQ(Tag(polozky), -1);
     EXPECT_EQ(Tag(nakupy_), 0);
 
@@ -197,21 +196,22 @@ TEST_F(ZoznamNakupov, ReturningToThePageKeepsRowsAndSelection)
 {
     Otvor();
     klikniRiadok(2);
-    oznac(nakupy_->topLevelItem(2));
-    oznac(polozky->topLevelItem(0));
+    const Naplnenia naplneniaNakupov(nakupy_);
+    const Naplnenia naplneniaPoloziek(polozky);
 
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
-    EXPECT_TRUE(oznaceny(nakupy_->topLevelItem(2)));
-    EXPECT_EQ(nakupy_->selectedItems(), QList<QTreeWidgetItem*>{nakupy_->topLevelItem(2)});
-    EXPECT_TRUE(oznaceny(polozky->topLevelItem(0)));
+    EXPECT_EQ(naplneniaNakupov.pocet(), 0);
+    EXPECT_EQ(itemViews::selectedRows(nakupy_), QList<int>{2});
+    EXPECT_EQ(naplneniaPoloziek.pocet(), 0);
 
     // A rebuild request makes new rows even when the count is the same.
     SetTag(nakupy_, -1);
     form->TabSheetZoznamNakupovShow();
     EXPECT_EQ(Tag(nakupy_), 0);
-    EXPECT_FALSE(oznaceny(nakupy_->topLevelItem(2)));
-    EXPECT_EQ(polozky->topLevelItemCount(), 0);
+    EXPECT_EQ(naplneniaNakupov.pocet(), 1);
+    EXPECT_TRUE(itemViews::selectedRows(nakupy_).isEmpty());
+    EXPECT_EQ(itemViews::rowCount(polozky), 0);
     EXPECT_EQ(Tag(polozky), -1);
 }
 

@@ -7,9 +7,10 @@
 #include "DateTime.h"
 #include "FormatNakupov.h"
 #include "FormatTovaru.h"
+#include "ItemViews.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,14 +23,9 @@ QByteArray SuborNakupov(const std::vector<PopisNakupu>& nakupy)
     for (const PopisNakupu& popis : nakupy) {
         Nakup nakup;
         nakup.NastavDatumNakupu(platform::toDateTimeValue(popis.datum));
-        nakup.Polozky.emplace();
-        for (const Riadok& r : popis.riadky) {
-            auto polozka = std::make_unique<PolozkaNakupu>();
-            polozka->NazovTovaru = r.nazov;
-            polozka->Mnozstvo = r.mnozstvo;
-            polozka->Cena = r.cena;
-            nakup.PridajPolozku(std::move(polozka));
-        }
+        nakup.ZalozZoznamPoloziek();
+        for (const Riadok& r : popis.riadky)
+            nakup.PridajPolozku(PolozkaNakupu(r.nazov, r.mnozstvo, r.cena));
         if (popis.celkom)
             nakup.NastavCenuCelkom(*popis.celkom);
         QString chyba;
@@ -68,10 +64,8 @@ void VyberTovar(TMainForm& form, int pozicia)
 {
     const Ui::TMainForm* ui = form.Ovladace();
     ASSERT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);
-    QListWidget* zoznam = ui->ListBoxZoznamTovaru;
-    ASSERT_LT(pozicia, zoznam->count());
-    zoznam->scrollToItem(zoznam->item(pozicia));
-    QTest::mouseClick(zoznam->viewport(), Qt::LeftButton, {}, zoznam->visualItemRect(zoznam->item(pozicia)).center());
+    ASSERT_LT(pozicia, itemViews::rowCount(ui->ListBoxZoznamTovaru));
+    itemViews::clickRow(ui->ListBoxZoznamTovaru, pozicia);
     ASSERT_EQ(form.IndexTovaru, pozicia);
 }
 

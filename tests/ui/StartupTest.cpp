@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FatalCase{"GoodsHeaderWrong", "TOVAX" + ZaznamPrikladuTovaru(), "NAKUP" + ZaznamPrikladuNakupu(),
                                 "Chyba pri čítaní z databázy TOVAR!"},
                       FatalCase{"GoodsHeaderLowerCase", "tovar", {}, "Chyba pri čítaní z databázy TOVAR!"},
-                      FatalCase{"GoodsShorterThanHeader", "TOV", {}, "Chyba pri čítaní z databázy TOVAR!"},
+                      FatalCase{"GoodsShorterThanHeader", "TOX", {}, "Chyba pri čítaní z databázy TOVAR!"},
                       FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!"},
-                      FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "N", "Chyba pri čítaní z databázy NAKUP!"}),
+                      FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "n", "Chyba pri čítaní z databázy NAKUP!"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, UnopenableDatabaseIsFatal)

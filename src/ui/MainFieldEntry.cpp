@@ -2,9 +2,9 @@
 
 #include "ui_Main.h"
 
-#include "Cp1250Validator.h"
 #include "DateTime.h"
 #include "Dialogs.h"
+#include "FreeTextValidator.h"
 #include "Locale.h"
 #include "NumberText.h"
 
@@ -32,9 +32,11 @@ void TMainForm::NapojVstupPoli()
     ui->EditNakupovaneMnozstvo->installEventFilter(this);
     ui->EditNajdiTovar->installEventFilter(this);
 
-    // What the goods file cannot hold must not be typed, or saving would lose it.
-    for (QLineEdit* text : {ui->EditInterpret, ui->EditAlbum, ui->EditMernaJednotka})
-        text->setValidator(new ui::Cp1250Validator(text));
+    // What the goods file cannot hold must not be typed, or saving would lose it. The limits hold
+    // for typing only: a longer text from a file is shown and stored whole.
+    ui->EditInterpret->setValidator(new ui::FreeTextValidator(40, ui->EditInterpret));
+    ui->EditAlbum->setValidator(new ui::FreeTextValidator(40, ui->EditAlbum));
+    ui->EditMernaJednotka->setValidator(new ui::FreeTextValidator(10, ui->EditMernaJednotka));
 
     connect(ui->EditInterpret, &QLineEdit::textChanged, this, &TMainForm::EditNazovChange);
     connect(ui->EditAlbum, &QLineEdit::textChanged, this, &TMainForm::EditNazovChange);

@@ -30,6 +30,14 @@ struct Polia {
     qsizetype stav() const { return zaciatok + 25 + a + b; }
 };
 
+// The file as it is after a change of the item whose record starts at `stary`: that record marked
+// deleted, the changed item appended.
+QByteArray poZmene(QByteArray subor, qsizetype stary, const Hudba& zmeneny)
+{
+    subor[stary + 4] = char(0xFF);
+    return subor + zaznam(zmeneny);
+}
+
 TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
 {
     spusti(suborTovaru({tovar("A", "1", 1), tovar("B", "2", 2), tovar("C", "3", 3)}));
@@ -445,6 +453,56 @@ TEST_F(GoodsDetail, ClosingTheFieldsLeavesNoneOfThem)
             EXPECT_EQ(pole->palette().color(QPalette::Base), okno) << pole->objectName().toStdString();
         }
     }
+}
+
+TEST_F(GoodsDetail, LongTextsFromAFileAreShownAndStoredWhole)
+{
+    // Files written elsewhere hold texts longer than the keyboard may enter.
+    const QString interpret = QStringLiteral("Spevácky zbor Slovenského rozhlasu a jeho hostia");
+    const QString album = QStringLiteral("Vianočné koledy zo všetkých kútov Slovenska, 2. diel");
+    const QString jednotka = QStringLiteral("balenie po 12");
+    ASSERT_GT(interpret.size(), 40);
+    ASSERT_GT(album.size(), 40);
+    ASSERT_GT(jednotka.size(), 10);
+    const Hudba t = tovar(interpret, album, 1, jednotka);
+    const QByteArray povodny = suborTovaru({t});
+    spusti(povodny);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(ui->EditInterpret->text(), interpret);
+    EXPECT_EQ(ui->EditAlbum->text(), album);
+    EXPECT_EQ(ui->EditMernaJednotka->text(), jednotka);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), interpret + QStringLiteral(" - ") + album);
+    EXPECT_EQ(form->PracovnyTovar.DajMernuJednotku(), jednotka);
+
+    // Through edit mode and back without a change: the same record again.
+    klikni(ui->ButtonUpravZapis);
+    EXPECT_EQ(ui->EditAlbum->text(), album);
+    klikni(ui->ButtonUpravZapis);
+    const QByteArray poPrvej = poZmene(povodny, 5, t);
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), poPrvej.toHex(' '));
+
+    // The user may shorten and change such a text, but not make it longer.
+    klikni(ui->ButtonUpravZapis);
+    zamer(ui->EditAlbum);
+    QTest::keyClick(ui->EditAlbum, Qt::Key_End);
+    QTest::keyClick(ui->EditAlbum, Qt::Key_Backspace);
+    napis(ui->EditAlbum, "x");
+    EXPECT_EQ(ui->EditAlbum->text(), album.chopped(1));
+    zamer(ui->EditInterpret);
+    QTest::keyClick(ui->EditInterpret, Qt::Key_Home);
+    QTest::keyClick(ui->EditInterpret, Qt::Key_Right, Qt::ShiftModifier);
+    napis(ui->EditInterpret, "Ž");
+    EXPECT_EQ(ui->EditInterpret->text(), QStringLiteral("Ž") + interpret.mid(1));
+    vymaz(ui->EditMernaJednotka);
+    napis(ui->EditMernaJednotka, "kartón po 24");
+    EXPECT_EQ(ui->EditMernaJednotka->text(), QStringLiteral("kartón po "));
+    klikni(ui->ButtonUpravZapis);
+
+    Hudba zmeneny = t;
+    zmeneny.NastavInterpreta(QStringLiteral("Ž") + interpret.mid(1));
+    zmeneny.NastavAlbum(album.chopped(1));
+    zmeneny.NastavMernuJednotku(QStringLiteral("kartón po "));
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), poZmene(poPrvej, povodny.size(), zmeneny).toHex(' '));
 }
 
 // A write that fails shows why, and leaves the file, the department, the list and the mode as

@@ -173,15 +173,35 @@ void TMainForm::ButtonNovyPridajClick()
         DokonciVstupDoRezimu(true);
         break;
     case Novy:
-        PotvrdNovy();
-        break;
     case Uprava:
-        // A change is stored only as a change, whichever button confirms it.
-        PotvrdZmenu();
+        PotvrdTovar();
         break;
     default:
         break;
     }
+}
+
+void TMainForm::PotvrdTovar()
+{
+    const int rezim = Tag(ui->PageControl);
+    if (rezim != Novy && rezim != Uprava)
+        return;
+    // The button that confirms in this mode: while it is disabled, no other way confirms either.
+    QPushButton* potvrd = rezim == Uprava ? ui->ButtonUpravZapis : ui->ButtonNovyPridaj;
+    if (!potvrd->isEnabled())
+        return;
+    // The record must hold what the window shows: the field being typed in is left first, as the
+    // press of a mouse button on the button would leave it.
+    if (!OpustiPoleSFokusom(potvrd))
+        return;
+    // Leaving it may have found the data incomplete.
+    if (!potvrd->isEnabled())
+        return;
+    // A change is stored only as a change, whichever button confirms it.
+    if (rezim == Uprava)
+        PotvrdZmenu();
+    else
+        PotvrdNovy();
 }
 
 void TMainForm::PotvrdNovy()
@@ -238,7 +258,7 @@ void TMainForm::ButtonUpravZapisClick()
         DokonciVstupDoRezimu(false);
         break;
     case Uprava:
-        PotvrdZmenu();
+        PotvrdTovar();
         break;
     default:
         break;

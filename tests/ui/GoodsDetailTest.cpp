@@ -4,6 +4,7 @@
 #include "DatabazaTovaru.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <cstring>
@@ -503,6 +504,155 @@ TEST_F(GoodsDetail, LongTextsFromAFileAreShownAndStoredWhole)
     zmeneny.NastavAlbum(album.chopped(1));
     zmeneny.NastavMernuJednotku(QStringLiteral("kartón po "));
     EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), poZmene(poPrvej, povodny.size(), zmeneny).toHex(' '));
+}
+
+// Confirming while the focus is still in a field that was typed into, by ways that do not move
+// the focus first: the record holds the text the field shows.
+struct PotvrdeniePriPisani {
+    const char* nazov;
+    int rezim;            // the mode confirmed
+    const char* tlacidlo; // the button activated
+    enum Sposob { Klik, AnimovanyKlik, Obsluha } sposob;
+};
+
+void PrintTo(const PotvrdeniePriPisani& p, std::ostream* os)
+{
+    *os << p.nazov;
+}
+
+class ConfirmWhileTyping : public GoodsPages, public ::testing::WithParamInterface<PotvrdeniePriPisani> {};
+
+TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
+{
+    const PotvrdeniePriPisani& p = GetParam();
+    platform::Clock::set(QDateTime(QDate(2003, 4, 3), QTime(0, 0)));
+    const Hudba povodnyTovar = tovar("A", "1");
+    const QByteArray povodny = suborTovaru({povodnyTovar});
+    spusti(povodny);
+    if (p.rezim == 1)
+        vyplnNovy("B", "2", "ks", "5");
+    else
+        klikni(ui->ButtonUpravit);
+    // Entered by Tab, the field's text is selected: "x" replaces it.
+    napis(ui->EditAlbum, "x");
+    ASSERT_TRUE(ui->EditAlbum->hasFocus());
+
+    auto* tlacidlo = form->findChild<QPushButton*>(p.tlacidlo);
+    ASSERT_NE(tlacidlo, nullptr);
+    switch (p.sposob) {
+    case PotvrdeniePriPisani::Klik:
+        tlacidlo->click();
+        break;
+    case PotvrdeniePriPisani::AnimovanyKlik:
+        tlacidlo->animateClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rezim() == 0; }));
+        break;
+    case PotvrdeniePriPisani::Obsluha:
+        // What a keyboard shortcut would run.
+        if (tlacidlo == ui->ButtonNovyPridaj)
+            form->ButtonNovyPridajClick();
+        else
+            form->ButtonUpravZapisClick();
+        break;
+    }
+
+    EXPECT_EQ(rezim(), 0);
+    QByteArray ocakavany;
+    if (p.rezim == 1) {
+        Hudba novy;
+        novy.NastavInterpreta("B");
+        novy.NastavAlbum("x");
+        novy.NastavMernuJednotku("ks");
+        novy.NastavJednotkovuCenu(5);
+        novy.NastavZarucnuDobu(AkoDni, -1);
+        novy.NastavDatumVyroby(37714);
+        ocakavany = povodny + zaznam(novy);
+    } else {
+        Hudba zmeneny = povodnyTovar;
+        zmeneny.NastavAlbum("x");
+        ocakavany = poZmene(povodny, 5, zmeneny);
+    }
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
+    EXPECT_EQ(ui->EditNazovTovaru->text(), p.rezim == 1 ? QStringLiteral("B - x") : QStringLiteral("A - x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfirmWhileTyping,
+    ::testing::Values(
+        PotvrdeniePriPisani{"NewByClick", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::Klik},
+        PotvrdeniePriPisani{"NewByAnimatedClick", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::AnimovanyKlik},
+        PotvrdeniePriPisani{"NewByHandler", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::Obsluha},
+        PotvrdeniePriPisani{"ChangeByClick", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Klik},
+        PotvrdeniePriPisani{"ChangeByHandler", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Obsluha},
+        // In edit mode the first button's handler confirms the change too.
+        PotvrdeniePriPisani{"ChangeByTheFirstButtonsHandler", 2, "ButtonNovyPridaj", PotvrdeniePriPisani::Obsluha}),
+    [](const auto& info) { return std::string(info.param.nazov); });
+
+TEST_F(GoodsDetail, ConfirmingCouplesThePriceOfTheFieldBeingTyped)
+{
+    const QByteArray povodny = suborTovaru({tovar("A", "1")});
+    spusti(povodny);
+    klikni(ui->ButtonUpravit);
+    vymaz(ui->EditPredajnaCena);
+    napis(ui->EditPredajnaCena, "150");
+    ui->ButtonUpravZapis->click();
+
+    const QByteArray subor = dir.read("tovar.dtb");
+    const Polia polia{povodny.size(), 1, 1};
+    ASSERT_GE(subor.size(), polia.stav() + 4);
+    EXPECT_EQ(citajFloat(subor, polia.predajna()), 150.0f);
+    // 150 with VAT 20 % is 125 without it.
+    EXPECT_EQ(citajFloat(subor, polia.nakupna()), 125.0f);
+}
+
+TEST_F(GoodsDetail, ConfirmingStopsAtAFieldThatMayNotBeLeft)
+{
+    // A carrier outside the list: the field keeps the focus when it is left.
+    const QByteArray povodny = suborTovaru({tovar("A", "1", 1, "ks", 1, 9)});
+    spusti(povodny);
+    klikni(ui->ButtonUpravit);
+    napis(ui->EditAlbum, "x");
+    zamer(ui->ComboBoxNosic);
+    ui->ButtonUpravZapis->click();
+
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(rezim(), 2);
+    EXPECT_TRUE(ui->ComboBoxNosic->hasFocus());
+    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Zapíš zmeny"));
+
+    // A click of the mouse: the list refuses to be left when the button is pressed, and the click
+    // that follows stores nothing either.
+    const int pipnutia = dialogs.beeps;
+    klikni(ui->ButtonUpravZapis);
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_GT(dialogs.beeps, pipnutia);
+    EXPECT_EQ(rezim(), 2);
+    EXPECT_TRUE(ui->ComboBoxNosic->hasFocus());
+
+    // Once a carrier is picked, the same confirmation stores the change.
+    vyber(ui->ComboBoxNosic, 3);
+    ui->ButtonUpravZapis->click();
+    EXPECT_EQ(rezim(), 0);
+    Hudba zmeneny = tovar("A", "x", 1, "ks", 1, 3);
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), poZmene(povodny, 5, zmeneny).toHex(' '));
+}
+
+TEST_F(GoodsDetail, ConfirmingStopsWhenLeavingTheFieldLeavesTheDataIncomplete)
+{
+    const QByteArray povodny = suborTovaru({tovar("A", "1")});
+    spusti(povodny);
+    vyplnNovy("B", "2", "ks", "5");
+    vymaz(ui->EditJednotkovaCena);
+    napis(ui->EditJednotkovaCena, "0,04");
+    ASSERT_TRUE(ui->ButtonNovyPridaj->isEnabled());
+    // Leaving the field shows the price with one decimal: 0,00, which is no price.
+    ui->ButtonNovyPridaj->click();
+
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_EQ(rezim(), 1);
+    EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(ui->ButtonNovyPridaj->isEnabled());
 }
 
 // A write that fails shows why, and leaves the file, the department, the list and the mode as

@@ -7,6 +7,7 @@
 #include "DateTime.h"
 #include "Dialogs.h"
 
+#include <QDateEdit>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -104,9 +105,14 @@ void TMainForm::ZobrazTovar()
     ui->EditPredajnaCena->setText(FormatujCislo(PracovnyTovar.DajPredajnuCenu(), true));
     {
         // Showing a date is no change of it, also where the picker cannot show that date.
-        const QSignalBlocker ticho(ui->DateTimePickerDatumVyroby);
+        QDateEdit* picker = ui->DateTimePickerDatumVyroby;
+        const QSignalBlocker ticho(picker);
         const QDateTime datum = platform::fromDateTimeValue(PracovnyTovar.DajDatumVyroby());
-        ui->DateTimePickerDatumVyroby->setDate(datum.isValid() ? datum.date() : QDate());
+        // A date it cannot show (NaN, infinite or out of range: only a damaged file holds one)
+        // shows as its first date; the picker would keep the previous item's date otherwise.
+        const bool ukazatelny = datum.isValid() && datum.date() >= picker->minimumDate() &&
+                                datum.date() <= picker->maximumDate();
+        picker->setDate(ukazatelny ? datum.date() : picker->minimumDate());
     }
     std::int32_t zaruka = -1;
     PracovnyTovar.DajZarucnuDobu(AkoIndex, &zaruka);

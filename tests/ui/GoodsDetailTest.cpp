@@ -4,10 +4,13 @@
 #include "DatabazaTovaru.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <bit>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -654,6 +657,60 @@ TEST_F(GoodsDetail, ConfirmingStopsWhenLeavingTheFieldLeavesTheDataIncomplete)
     EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("0,00"));
     EXPECT_FALSE(ui->ButtonNovyPridaj->isEnabled());
 }
+
+// A date of manufacture that the picker cannot show: only a damaged file holds one.
+struct PoskodenyDatum {
+    const char* nazov;
+    double hodnota;
+};
+
+void PrintTo(const PoskodenyDatum& d, std::ostream* os)
+{
+    *os << d.nazov;
+}
+
+class DamagedDate : public GoodsPages, public ::testing::WithParamInterface<PoskodenyDatum> {};
+
+TEST_P(DamagedDate, ShowsNoOtherItemsDateAndIsStoredUnchanged)
+{
+    const double datum = GetParam().hodnota;
+    Hudba poskodeny = tovar("B", "2");
+    poskodeny.NastavDatumVyroby(datum);
+    const QByteArray povodny = suborTovaru({tovar("A", "1"), poskodeny});
+    spusti(povodny);
+    QDateEdit* picker = ui->DateTimePickerDatumVyroby;
+    dvojklikRiadok(0);
+    ASSERT_EQ(picker->date(), QDate(2003, 4, 3));
+
+    klikni(ui->ButtonNasledujuciTovar);
+    ASSERT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
+    EXPECT_EQ(picker->date(), picker->minimumDate());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(form->PracovnyTovar.DajDatumVyroby()),
+              std::bit_cast<std::uint64_t>(datum));
+
+    // Changed in nothing, the item keeps the bytes of its date.
+    klikni(ui->ButtonUpravZapis);
+    EXPECT_EQ(picker->date(), picker->minimumDate());
+    klikni(ui->ButtonUpravZapis);
+    const QByteArray ocakavany = poZmene(povodny, 5 + zaznam(tovar("A", "1")).size(), poskodeny);
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
+
+    // Back on an item with a date, the picker shows that date again.
+    klikni(ui->ButtonPredoslyTovar);
+    EXPECT_EQ(picker->date(), QDate(2003, 4, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedDate,
+    ::testing::Values(PoskodenyDatum{"NaN", std::bit_cast<double>(std::uint64_t(0x7FF8DEADBEEF0001))},
+                      PoskodenyDatum{"Infinity", std::numeric_limits<double>::infinity()},
+                      PoskodenyDatum{"MinusInfinity", -std::numeric_limits<double>::infinity()},
+                      PoskodenyDatum{"Huge", 1e300},
+                      PoskodenyDatum{"BeyondTheCalendar", 3000001.0},
+                      // 1 January 10000 and about 17 BC: real dates, outside what the picker shows
+                      PoskodenyDatum{"AfterThePicker", 2958466.0},
+                      PoskodenyDatum{"BeforeThePicker", -700000.0}),
+    [](const auto& info) { return std::string(info.param.nazov); });
 
 // A write that fails shows why, and leaves the file, the department, the list and the mode as
 // they were, so the user can try again.

@@ -110,8 +110,8 @@ void TMainForm::ZobrazTovar()
         const QDateTime datum = platform::fromDateTimeValue(PracovnyTovar.DajDatumVyroby());
         // A date it cannot show (NaN, infinite or out of range: only a damaged file holds one)
         // shows as its first date; the picker would keep the previous item's date otherwise.
-        const bool ukazatelny = datum.isValid() && datum.date() >= picker->minimumDate() &&
-                                datum.date() <= picker->maximumDate();
+        const bool ukazatelny =
+            datum.isValid() && datum.date() >= picker->minimumDate() && datum.date() <= picker->maximumDate();
         picker->setDate(ukazatelny ? datum.date() : picker->minimumDate());
     }
     std::int32_t zaruka = -1;

@@ -27,19 +27,16 @@ TEST_P(FreeTextValidator, TakesOnlyWhatTheFilesCanHold)
     EXPECT_EQ(validator.validate(text, pozicia), GetParam().stav) << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FreeTextValidator,
-                         ::testing::Values(Pripad{u"", QValidator::Acceptable},
-                                           Pripad{u"Žluťoučký kůň úpěl ódy", QValidator::Acceptable},
-                                           Pripad{u"Łódź – „€“", QValidator::Acceptable},
-                                           Pripad{u"Жена", QValidator::Invalid},
-                                           Pripad{u"Ωmega", QValidator::Invalid},
-                                           Pripad{u"m²", QValidator::Invalid},
-                                           Pripad{u"🎵", QValidator::Invalid},
-                                           Pripad{std::u16string_view(u"a\0b", 3), QValidator::Invalid},
-                                           Pripad{u"1234567890123456789012345678901234567890",
-                                                  QValidator::Acceptable},
-                                           Pripad{u"12345678901234567890123456789012345678901",
-                                                  QValidator::Invalid}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FreeTextValidator,
+    ::testing::Values(Pripad{u"", QValidator::Acceptable},
+                      Pripad{u"Žluťoučký kůň úpěl ódy", QValidator::Acceptable},
+                      Pripad{u"Łódź – „€“", QValidator::Acceptable}, Pripad{u"Жена", QValidator::Invalid},
+                      Pripad{u"Ωmega", QValidator::Invalid}, Pripad{u"m²", QValidator::Invalid},
+                      Pripad{u"🎵", QValidator::Invalid},
+                      Pripad{std::u16string_view(u"a\0b", 3), QValidator::Invalid},
+                      Pripad{u"1234567890123456789012345678901234567890", QValidator::Acceptable},
+                      Pripad{u"12345678901234567890123456789012345678901", QValidator::Invalid}));
 
 // A short session in a field that takes at most 10 characters typed. Each step is one of:
 // "=text" the program writes the text; "+text" typed; "^text" pasted; "<" backspace; "h" Home;

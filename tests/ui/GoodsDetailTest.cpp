@@ -588,7 +588,8 @@ INSTANTIATE_TEST_SUITE_P(
         PotvrdeniePriPisani{"ChangeByClick", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Klik},
         PotvrdeniePriPisani{"ChangeByHandler", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Obsluha},
         // In edit mode the first button's handler confirms the change too.
-        PotvrdeniePriPisani{"ChangeByTheFirstButtonsHandler", 2, "ButtonNovyPridaj", PotvrdeniePriPisani::Obsluha}),
+        PotvrdeniePriPisani{"ChangeByTheFirstButtonsHandler", 2, "ButtonNovyPridaj",
+                            PotvrdeniePriPisani::Obsluha}),
     [](const auto& info) { return std::string(info.param.nazov); });
 
 TEST_F(GoodsDetail, ConfirmingCouplesThePriceOfTheFieldBeingTyped)
@@ -705,8 +706,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PoskodenyDatum{"NaN", std::bit_cast<double>(std::uint64_t(0x7FF8DEADBEEF0001))},
                       PoskodenyDatum{"Infinity", std::numeric_limits<double>::infinity()},
                       PoskodenyDatum{"MinusInfinity", -std::numeric_limits<double>::infinity()},
-                      PoskodenyDatum{"Huge", 1e300},
-                      PoskodenyDatum{"BeyondTheCalendar", 3000001.0},
+                      PoskodenyDatum{"Huge", 1e300}, PoskodenyDatum{"BeyondTheCalendar", 3000001.0},
                       // 1 January 10000 and about 17 BC: real dates, outside what the picker shows
                       PoskodenyDatum{"AfterThePicker", 2958466.0},
                       PoskodenyDatum{"BeforeThePicker", -700000.0}),

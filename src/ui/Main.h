@@ -159,6 +159,10 @@ private:
     void OtvorPolia(bool otvorene);
     // Confirmation of new and changed goods once the goods file holds the record.
     void PridajUlozenyTovar(std::unique_ptr<Hudba> tovar);
+    // Every confirmation of new or changed goods, whichever button or key starts it: the field
+    // being typed in is left first, and nothing is stored when it may not be left or when the
+    // data it leaves are incomplete.
+    void PotvrdTovar();
     void PotvrdZmenu();
     void PotvrdNovy();
 
@@ -169,6 +173,13 @@ private:
     // Focus that goes to a popup of a list or a calendar, or to another window, leaves no field.
     bool FokusLenOdbehol() const;
     void Zvyrazni(QWidget* pole, bool zvyraznit);
+    // Leaving an entry field: its checks, the price coupling and the fields shown anew. False when
+    // the field may not be left and keeps the focus.
+    bool OpustiPole(QWidget* pole);
+    // Leaves the entry field that has the focus as a click on `kam` would, and gives `kam` the focus
+    // where it can take it. True also when no entry field has the focus; false when the field
+    // may not be left and keeps the focus.
+    bool OpustiPoleSFokusom(QWidget* kam);
     // Gives the focus back to a field that may not be left yet.
     void VratFokus(QWidget* pole);
     void PrepocitajPredajnuCenu();

@@ -2,9 +2,9 @@
 
 #include "ui_Main.h"
 
-#include "Cp1250Validator.h"
 #include "DateTime.h"
 #include "Dialogs.h"
+#include "FreeTextValidator.h"
 #include "Locale.h"
 #include "NumberText.h"
 
@@ -32,9 +32,11 @@ void TMainForm::NapojVstupPoli()
     ui->EditNakupovaneMnozstvo->installEventFilter(this);
     ui->EditNajdiTovar->installEventFilter(this);
 
-    // What the goods file cannot hold must not be typed, or saving would lose it.
-    for (QLineEdit* text : {ui->EditInterpret, ui->EditAlbum, ui->EditMernaJednotka})
-        text->setValidator(new ui::Cp1250Validator(text));
+    // What the goods file cannot hold must not be typed, or saving would lose it. The limits hold
+    // for typing only: a longer text from a file is shown and stored whole.
+    ui->EditInterpret->setValidator(new ui::FreeTextValidator(40, ui->EditInterpret));
+    ui->EditAlbum->setValidator(new ui::FreeTextValidator(40, ui->EditAlbum));
+    ui->EditMernaJednotka->setValidator(new ui::FreeTextValidator(10, ui->EditMernaJednotka));
 
     connect(ui->EditInterpret, &QLineEdit::textChanged, this, &TMainForm::EditNazovChange);
     connect(ui->EditAlbum, &QLineEdit::textChanged, this, &TMainForm::EditNazovChange);
@@ -104,8 +106,36 @@ void TMainForm::EditExit(QObject* sender)
 {
     if (FokusPresuvaProgram || FokusLenOdbehol() || !JeVstupnePole(sender))
         return;
+    OpustiPole(static_cast<QWidget*>(sender));
+}
 
-    QLineEdit* edit = qobject_cast<QLineEdit*>(sender);
+bool TMainForm::OpustiPoleSFokusom(QWidget* kam)
+{
+    // The window's focus widget, also while another window is active; a date picker's focus sits
+    // in its inner edit.
+    QWidget* fokus = focusWidget();
+    if (!fokus)
+        return true;
+    for (QWidget* pole : VstupnePolia()) {
+        if (pole != fokus && !pole->isAncestorOf(fokus))
+            continue;
+        // A closed field holds nothing typed.
+        if (!pole->isEnabled())
+            return true;
+        if (!OpustiPole(pole))
+            return false;
+        // The focus goes where the click went, so the field is not left a second time later.
+        const QScopedValueRollback presun(FokusPresuvaProgram, true);
+        if (kam && kam->isVisible() && kam->isEnabled() && kam->focusPolicy() != Qt::NoFocus)
+            kam->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return true;
+}
+
+bool TMainForm::OpustiPole(QWidget* pole)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(pole);
     if (edit) {
         Zvyrazni(edit, false);
         if (edit == ui->EditInterpret || edit == ui->EditAlbum) {
@@ -131,17 +161,17 @@ void TMainForm::EditExit(QObject* sender)
             if (cislo && !(hodnota >= 0)) {
                 platform::Dialogs::instance().beep();
                 VratFokus(edit);
-                return;
+                return false;
             }
         }
-    } else if (auto* datum = qobject_cast<QDateEdit*>(sender)) {
+    } else if (auto* datum = qobject_cast<QDateEdit*>(pole)) {
         Zvyrazni(datum, false);
-    } else if (auto* zoznam = qobject_cast<QComboBox*>(sender)) {
+    } else if (auto* zoznam = qobject_cast<QComboBox*>(pole)) {
         Zvyrazni(zoznam, false);
         if (zoznam->currentIndex() < 0) {
             platform::Dialogs::instance().beep();
             VratFokus(zoznam);
-            return;
+            return false;
         }
     }
 
@@ -151,6 +181,7 @@ void TMainForm::EditExit(QObject* sender)
         PrepocitajNakupnuCenu();
 
     ZobrazTovar();
+    return true;
 }
 
 void TMainForm::PrepocitajPredajnuCenu()

@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "ModelZoznamuTovaru.h"
 
+#include <QDateEdit>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -105,9 +106,14 @@ void TMainForm::ZobrazTovar()
     ui->EditPredajnaCena->setText(FormatujCislo(PracovnyTovar.DajPredajnuCenu(), true));
     {
         // Showing a date is no change of it, also where the picker cannot show that date.
-        const QSignalBlocker ticho(ui->DateTimePickerDatumVyroby);
+        QDateEdit* picker = ui->DateTimePickerDatumVyroby;
+        const QSignalBlocker ticho(picker);
         const QDateTime datum = platform::fromDateTimeValue(PracovnyTovar.DajDatumVyroby());
-        ui->DateTimePickerDatumVyroby->setDate(datum.isValid() ? datum.date() : QDate());
+        // A date it cannot show (NaN, infinite or out of range: only a damaged file holds one)
+        // shows as its first date; the picker would keep the previous item's date otherwise.
+        const bool ukazatelny =
+            datum.isValid() && datum.date() >= picker->minimumDate() && datum.date() <= picker->maximumDate();
+        picker->setDate(ukazatelny ? datum.date() : picker->minimumDate());
     }
     std::int32_t zaruka = -1;
     PracovnyTovar.DajZarucnuDobu(AkoIndex, &zaruka);
@@ -174,15 +180,35 @@ void TMainForm::ButtonNovyPridajClick()
         DokonciVstupDoRezimu(true);
         break;
     case Novy:
-        PotvrdNovy();
-        break;
     case Uprava:
-        // A change is stored only as a change, whichever button confirms it.
-        PotvrdZmenu();
+        PotvrdTovar();
         break;
     default:
         break;
     }
+}
+
+void TMainForm::PotvrdTovar()
+{
+    const int rezim = Tag(ui->PageControl);
+    if (rezim != Novy && rezim != Uprava)
+        return;
+    // The button that confirms in this mode: while it is disabled, no other way confirms either.
+    QPushButton* potvrd = rezim == Uprava ? ui->ButtonUpravZapis : ui->ButtonNovyPridaj;
+    if (!potvrd->isEnabled())
+        return;
+    // The record must hold what the window shows: the field being typed in is left first, as the
+    // press of a mouse button on the button would leave it.
+    if (!OpustiPoleSFokusom(potvrd))
+        return;
+    // Leaving it may have found the data incomplete.
+    if (!potvrd->isEnabled())
+        return;
+    // A change is stored only as a change, whichever button confirms it.
+    if (rezim == Uprava)
+        PotvrdZmenu();
+    else
+        PotvrdNovy();
 }
 
 void TMainForm::PotvrdNovy()
@@ -239,7 +265,7 @@ void TMainForm::ButtonUpravZapisClick()
         DokonciVstupDoRezimu(false);
         break;
     case Uprava:
-        PotvrdZmenu();
+        PotvrdTovar();
         break;
     default:
         break;

@@ -40,7 +40,16 @@ TEST(Clock, CanBeFrozenAndReleased)
     EXPECT_EQ(platform::Clock::now(), moment);
     EXPECT_EQ(platform::Clock::nowValue(), platform::toDateTimeValue(moment));
     platform::Clock::set(std::nullopt);
-    EXPECT_GE(platform::Clock::now().date().year(), 2026);
+
+    // Released, it reads the system clock again.
+    const QDateTime pred = QDateTime::currentDateTime();
+    const QDateTime teraz = platform::Clock::now();
+    const double hodnota = platform::Clock::nowValue();
+    const QDateTime po = QDateTime::currentDateTime();
+    EXPECT_LE(pred, teraz);
+    EXPECT_LE(teraz, po);
+    EXPECT_LE(platform::toDateTimeValue(pred), hodnota);
+    EXPECT_LE(hodnota, platform::toDateTimeValue(po));
 }
 
 } // namespace

@@ -5,9 +5,13 @@
 #include "DatabazaTovaru.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include <bit>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -30,6 +34,14 @@ struct Polia {
     qsizetype jednotkova() const { return zaciatok + 21 + a + b; }
     qsizetype stav() const { return zaciatok + 25 + a + b; }
 };
+
+// The file as it is after a change of the item whose record starts at `stary`: that record marked
+// deleted, the changed item appended.
+QByteArray poZmene(QByteArray subor, qsizetype stary, const Hudba& zmeneny)
+{
+    subor[stary + 4] = char(0xFF);
+    return subor + zaznam(zmeneny);
+}
 
 TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
 {
@@ -447,6 +459,259 @@ TEST_F(GoodsDetail, ClosingTheFieldsLeavesNoneOfThem)
         }
     }
 }
+
+TEST_F(GoodsDetail, LongTextsFromAFileAreShownAndStoredWhole)
+{
+    // Files written elsewhere hold texts longer than the keyboard may enter.
+    const QString interpret = QStringLiteral("Spevácky zbor Slovenského rozhlasu a jeho hostia");
+    const QString album = QStringLiteral("Vianočné koledy zo všetkých kútov Slovenska, 2. diel");
+    const QString jednotka = QStringLiteral("balenie po 12");
+    ASSERT_GT(interpret.size(), 40);
+    ASSERT_GT(album.size(), 40);
+    ASSERT_GT(jednotka.size(), 10);
+    const Hudba t = tovar(interpret, album, 1, jednotka);
+    const QByteArray povodny = suborTovaru({t});
+    spusti(povodny);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(ui->EditInterpret->text(), interpret);
+    EXPECT_EQ(ui->EditAlbum->text(), album);
+    EXPECT_EQ(ui->EditMernaJednotka->text(), jednotka);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), interpret + QStringLiteral(" - ") + album);
+    EXPECT_EQ(form->PracovnyTovar.DajMernuJednotku(), jednotka);
+
+    // Through edit mode and back without a change: the same record again.
+    klikni(ui->ButtonUpravZapis);
+    EXPECT_EQ(ui->EditAlbum->text(), album);
+    klikni(ui->ButtonUpravZapis);
+    const QByteArray poPrvej = poZmene(povodny, 5, t);
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), poPrvej.toHex(' '));
+
+    // The user may shorten and change such a text, but not make it longer.
+    klikni(ui->ButtonUpravZapis);
+    zamer(ui->EditAlbum);
+    QTest::keyClick(ui->EditAlbum, Qt::Key_End);
+    QTest::keyClick(ui->EditAlbum, Qt::Key_Backspace);
+    napis(ui->EditAlbum, "x");
+    EXPECT_EQ(ui->EditAlbum->text(), album.chopped(1));
+    zamer(ui->EditInterpret);
+    QTest::keyClick(ui->EditInterpret, Qt::Key_Home);
+    QTest::keyClick(ui->EditInterpret, Qt::Key_Right, Qt::ShiftModifier);
+    napis(ui->EditInterpret, "Ž");
+    EXPECT_EQ(ui->EditInterpret->text(), QStringLiteral("Ž") + interpret.mid(1));
+    vymaz(ui->EditMernaJednotka);
+    napis(ui->EditMernaJednotka, "kartón po 24");
+    EXPECT_EQ(ui->EditMernaJednotka->text(), QStringLiteral("kartón po "));
+    klikni(ui->ButtonUpravZapis);
+
+    Hudba zmeneny = t;
+    zmeneny.NastavInterpreta(QStringLiteral("Ž") + interpret.mid(1));
+    zmeneny.NastavAlbum(album.chopped(1));
+    zmeneny.NastavMernuJednotku(QStringLiteral("kartón po "));
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), poZmene(poPrvej, povodny.size(), zmeneny).toHex(' '));
+}
+
+// Confirming while the focus is still in a field that was typed into, by ways that do not move
+// the focus first: the record holds the text the field shows.
+struct PotvrdeniePriPisani {
+    const char* nazov;
+    int rezim;            // the mode confirmed
+    const char* tlacidlo; // the button activated
+    enum Sposob { Klik, AnimovanyKlik, Obsluha } sposob;
+};
+
+void PrintTo(const PotvrdeniePriPisani& p, std::ostream* os)
+{
+    *os << p.nazov;
+}
+
+class ConfirmWhileTyping : public GoodsPages, public ::testing::WithParamInterface<PotvrdeniePriPisani> {};
+
+TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
+{
+    const PotvrdeniePriPisani& p = GetParam();
+    platform::Clock::set(QDateTime(QDate(2003, 4, 3), QTime(0, 0)));
+    const Hudba povodnyTovar = tovar("A", "1");
+    const QByteArray povodny = suborTovaru({povodnyTovar});
+    spusti(povodny);
+    if (p.rezim == 1)
+        vyplnNovy("B", "2", "ks", "5");
+    else
+        klikni(ui->ButtonUpravit);
+    // Entered by Tab, the field's text is selected: "x" replaces it.
+    napis(ui->EditAlbum, "x");
+    ASSERT_TRUE(ui->EditAlbum->hasFocus());
+
+    auto* tlacidlo = form->findChild<QPushButton*>(p.tlacidlo);
+    ASSERT_NE(tlacidlo, nullptr);
+    switch (p.sposob) {
+    case PotvrdeniePriPisani::Klik:
+        tlacidlo->click();
+        break;
+    case PotvrdeniePriPisani::AnimovanyKlik:
+        tlacidlo->animateClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rezim() == 0; }));
+        break;
+    case PotvrdeniePriPisani::Obsluha:
+        // What a keyboard shortcut would run.
+        if (tlacidlo == ui->ButtonNovyPridaj)
+            form->ButtonNovyPridajClick();
+        else
+            form->ButtonUpravZapisClick();
+        break;
+    }
+
+    EXPECT_EQ(rezim(), 0);
+    QByteArray ocakavany;
+    if (p.rezim == 1) {
+        Hudba novy;
+        novy.NastavInterpreta("B");
+        novy.NastavAlbum("x");
+        novy.NastavMernuJednotku("ks");
+        novy.NastavJednotkovuCenu(5);
+        novy.NastavZarucnuDobu(AkoDni, -1);
+        novy.NastavDatumVyroby(37714);
+        ocakavany = povodny + zaznam(novy);
+    } else {
+        Hudba zmeneny = povodnyTovar;
+        zmeneny.NastavAlbum("x");
+        ocakavany = poZmene(povodny, 5, zmeneny);
+    }
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
+    EXPECT_EQ(ui->EditNazovTovaru->text(), p.rezim == 1 ? QStringLiteral("B - x") : QStringLiteral("A - x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfirmWhileTyping,
+    ::testing::Values(
+        PotvrdeniePriPisani{"NewByClick", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::Klik},
+        PotvrdeniePriPisani{"NewByAnimatedClick", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::AnimovanyKlik},
+        PotvrdeniePriPisani{"NewByHandler", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::Obsluha},
+        PotvrdeniePriPisani{"ChangeByClick", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Klik},
+        PotvrdeniePriPisani{"ChangeByHandler", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Obsluha},
+        // In edit mode the first button's handler confirms the change too.
+        PotvrdeniePriPisani{"ChangeByTheFirstButtonsHandler", 2, "ButtonNovyPridaj",
+                            PotvrdeniePriPisani::Obsluha}),
+    [](const auto& info) { return std::string(info.param.nazov); });
+
+TEST_F(GoodsDetail, ConfirmingCouplesThePriceOfTheFieldBeingTyped)
+{
+    const QByteArray povodny = suborTovaru({tovar("A", "1")});
+    spusti(povodny);
+    klikni(ui->ButtonUpravit);
+    vymaz(ui->EditPredajnaCena);
+    napis(ui->EditPredajnaCena, "150");
+    ui->ButtonUpravZapis->click();
+
+    const QByteArray subor = dir.read("tovar.dtb");
+    const Polia polia{povodny.size(), 1, 1};
+    ASSERT_GE(subor.size(), polia.stav() + 4);
+    EXPECT_EQ(citajFloat(subor, polia.predajna()), 150.0f);
+    // 150 with VAT 20 % is 125 without it.
+    EXPECT_EQ(citajFloat(subor, polia.nakupna()), 125.0f);
+}
+
+TEST_F(GoodsDetail, ConfirmingStopsAtAFieldThatMayNotBeLeft)
+{
+    // A carrier outside the list: the field keeps the focus when it is left.
+    const QByteArray povodny = suborTovaru({tovar("A", "1", 1, "ks", 1, 9)});
+    spusti(povodny);
+    klikni(ui->ButtonUpravit);
+    napis(ui->EditAlbum, "x");
+    zamer(ui->ComboBoxNosic);
+    ui->ButtonUpravZapis->click();
+
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(rezim(), 2);
+    EXPECT_TRUE(ui->ComboBoxNosic->hasFocus());
+    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Zapíš zmeny"));
+
+    // A click of the mouse: the list refuses to be left when the button is pressed, and the click
+    // that follows stores nothing either.
+    const int pipnutia = dialogs.beeps;
+    klikni(ui->ButtonUpravZapis);
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_GT(dialogs.beeps, pipnutia);
+    EXPECT_EQ(rezim(), 2);
+    EXPECT_TRUE(ui->ComboBoxNosic->hasFocus());
+
+    // Once a carrier is picked, the same confirmation stores the change.
+    vyber(ui->ComboBoxNosic, 3);
+    ui->ButtonUpravZapis->click();
+    EXPECT_EQ(rezim(), 0);
+    Hudba zmeneny = tovar("A", "x", 1, "ks", 1, 3);
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), poZmene(povodny, 5, zmeneny).toHex(' '));
+}
+
+TEST_F(GoodsDetail, ConfirmingStopsWhenLeavingTheFieldLeavesTheDataIncomplete)
+{
+    const QByteArray povodny = suborTovaru({tovar("A", "1")});
+    spusti(povodny);
+    vyplnNovy("B", "2", "ks", "5");
+    vymaz(ui->EditJednotkovaCena);
+    napis(ui->EditJednotkovaCena, "0,04");
+    ASSERT_TRUE(ui->ButtonNovyPridaj->isEnabled());
+    // Leaving the field shows the price with one decimal: 0,00, which is no price.
+    ui->ButtonNovyPridaj->click();
+
+    EXPECT_EQ(dir.read("tovar.dtb"), povodny);
+    EXPECT_EQ(rezim(), 1);
+    EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(ui->ButtonNovyPridaj->isEnabled());
+}
+
+// A date of manufacture that the picker cannot show: only a damaged file holds one.
+struct PoskodenyDatum {
+    const char* nazov;
+    double hodnota;
+};
+
+void PrintTo(const PoskodenyDatum& d, std::ostream* os)
+{
+    *os << d.nazov;
+}
+
+class DamagedDate : public GoodsPages, public ::testing::WithParamInterface<PoskodenyDatum> {};
+
+TEST_P(DamagedDate, ShowsNoOtherItemsDateAndIsStoredUnchanged)
+{
+    const double datum = GetParam().hodnota;
+    Hudba poskodeny = tovar("B", "2");
+    poskodeny.NastavDatumVyroby(datum);
+    const QByteArray povodny = suborTovaru({tovar("A", "1"), poskodeny});
+    spusti(povodny);
+    QDateEdit* picker = ui->DateTimePickerDatumVyroby;
+    dvojklikRiadok(0);
+    ASSERT_EQ(picker->date(), QDate(2003, 4, 3));
+
+    klikni(ui->ButtonNasledujuciTovar);
+    ASSERT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
+    EXPECT_EQ(picker->date(), picker->minimumDate());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(form->PracovnyTovar.DajDatumVyroby()),
+              std::bit_cast<std::uint64_t>(datum));
+
+    // Changed in nothing, the item keeps the bytes of its date.
+    klikni(ui->ButtonUpravZapis);
+    EXPECT_EQ(picker->date(), picker->minimumDate());
+    klikni(ui->ButtonUpravZapis);
+    const QByteArray ocakavany = poZmene(povodny, 5 + zaznam(tovar("A", "1")).size(), poskodeny);
+    EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
+
+    // Back on an item with a date, the picker shows that date again.
+    klikni(ui->ButtonPredoslyTovar);
+    EXPECT_EQ(picker->date(), QDate(2003, 4, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedDate,
+    ::testing::Values(PoskodenyDatum{"NaN", std::bit_cast<double>(std::uint64_t(0x7FF8DEADBEEF0001))},
+                      PoskodenyDatum{"Infinity", std::numeric_limits<double>::infinity()},
+                      PoskodenyDatum{"MinusInfinity", -std::numeric_limits<double>::infinity()},
+                      PoskodenyDatum{"Huge", 1e300}, PoskodenyDatum{"BeyondTheCalendar", 3000001.0},
+                      // 1 January 10000 and about 17 BC: real dates, outside what the picker shows
+                      PoskodenyDatum{"AfterThePicker", 2958466.0},
+                      PoskodenyDatum{"BeforeThePicker", -700000.0}),
+    [](const auto& info) { return std::string(info.param.nazov); });
 
 // A write that fails shows why, and leaves the file, the department, the list and the mode as
 // they were, so the user can try again.

@@ -18,6 +18,23 @@ void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+void PrintTo(const QByteArray& bajty, std::ostream* os)
+{
+    *os << '"';
+    for (const char c : bajty) {
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+            *os << c;
+        else
+            *os << "\\x" << QByteArray(1, c).toHex().toStdString();
+    }
+    *os << '"';
+}
+
+void PrintTo(const QDate& datum, std::ostream* os)
+{
+    *os << datum.toString(Qt::ISODate).toStdString();
+}
+
 Hudba tovar(const QString& interpret, const QString& album, float stav, const QString& jednotka,
             float jednotkovaCena, std::int8_t nosic)
 {

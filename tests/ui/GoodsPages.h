@@ -8,6 +8,7 @@
 #include "WorkDir.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ class QLineEdit;
 
 // Readable failure messages.
 void PrintTo(const QString& text, std::ostream* os);
+// Printable ASCII as it is, every other byte as \xHH.
+void PrintTo(const QByteArray& bajty, std::ostream* os);
+void PrintTo(const QDate& datum, std::ostream* os);
 
 // A goods item as the fixtures need it: made on 3 April 2003, no warranty, VAT 20 %.
 Hudba tovar(const QString& interpret, const QString& album, float stav = 12, const QString& jednotka = "ks",

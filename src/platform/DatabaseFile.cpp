@@ -33,6 +33,18 @@ int syncDirectoryOf(const QString& path)
     return result == EINVAL || result == ENOTSUP ? 0 : result;
 }
 
+DatabaseFile::FaultForTesting& fault()
+{
+    static DatabaseFile::FaultForTesting f;
+    return f;
+}
+
+// The error a test wants this step to fail with, or 0.
+int injectedFault(DatabaseFile::Step step, const QString& path)
+{
+    return fault() ? fault()(step, path) : 0;
+}
+
 void setError(QString* error, int errorNumber)
 {
     if (error)
@@ -68,6 +80,11 @@ QString systemErrorText(int errorNumber)
     default:
         return QStringLiteral("systémová chyba č. %1").arg(errorNumber);
     }
+}
+
+void DatabaseFile::setFaultForTesting(FaultForTesting f)
+{
+    fault() = std::move(f);
 }
 
 DatabaseFile::~DatabaseFile()
@@ -107,6 +124,8 @@ bool DatabaseFile::open(const QString& path, OpenMode mode)
     int flags = O_RDWR | O_CLOEXEC | O_CREAT;
     if (mode == OpenMode::NewOnly)
         flags |= O_EXCL;
+    if (const int e = injectedFault(Step::Open, path))
+        return fail(e);
     const int fd = ::open(nativePath(path).constData(), flags, 0644);
     if (fd < 0)
         return fail(errno);
@@ -190,6 +209,8 @@ bool DatabaseFile::write(const char* buffer, std::int64_t n)
 {
     if (fd_ < 0)
         return fail(EBADF);
+    if (const int e = injectedFault(Step::Write, path_))
+        return fail(e);
     std::int64_t allowed = n;
     if (writeBudget_ >= 0 && allowed > writeBudget_)
         allowed = writeBudget_;
@@ -219,6 +240,8 @@ bool DatabaseFile::flush()
         return fail(EBADF);
     if (flushFails_)
         return fail(EIO);
+    if (const int e = injectedFault(Step::Flush, path_))
+        return fail(e);
     if (::fsync(fd_) != 0)
         return fail(errno);
     return true;
@@ -239,6 +262,8 @@ bool DatabaseFile::rename(const QString& newPath)
 {
     if (fd_ < 0)
         return fail(EBADF);
+    if (const int e = injectedFault(Step::Rename, newPath))
+        return fail(e);
     if (::rename(nativePath(path_).constData(), nativePath(newPath).constData()) != 0)
         return fail(errno);
     path_ = newPath;
@@ -258,6 +283,10 @@ bool DatabaseFile::remove(const QString& path, QString* error)
 
 bool DatabaseFile::link(const QString& existing, const QString& alias, QString* error)
 {
+    if (const int e = injectedFault(Step::Link, alias)) {
+        setError(error, e);
+        return false;
+    }
     if (::link(nativePath(existing).constData(), nativePath(alias).constData()) != 0) {
         const int e = errno;
         if (e != EPERM && e != EXDEV && e != ENOTSUP && e != EMLINK) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -57,6 +58,14 @@ public:
     static bool link(const QString& existing, const QString& alias, QString* error = nullptr);
     // Makes the names created, renamed or removed in the directory of `path` durable.
     static bool syncDirectory(const QString& path, QString* error = nullptr);
+
+    // Tests: the steps of any file that a test can make fail.
+    enum class Step { Open, Write, Flush, Link, Rename };
+    // Tests: asked before each such step with the path it works on (for a link or a rename, the
+    // name it creates); a non-zero error number makes the step fail as if the system had returned
+    // it. One for the whole process; an empty function lets every step happen.
+    using FaultForTesting = std::function<int(Step step, const QString& path)>;
+    static void setFaultForTesting(FaultForTesting fault);
 
     // Tests: after `bytes` more bytes, writes stop as on a full disk (-1: no limit).
     void setWriteBudgetForTesting(std::int64_t bytes) { writeBudget_ = bytes; }

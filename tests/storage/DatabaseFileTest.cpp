@@ -1,12 +1,15 @@
 #include "DatabaseFile.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
+#include "FileFaults.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -156,6 +159,63 @@ TEST(DatabaseFile, LinkKeepsBothNames)
     ASSERT_TRUE(DatabaseFile::remove(dir.path("b")));
     EXPECT_FALSE(dir.exists("b"));
     EXPECT_TRUE(DatabaseFile::remove(dir.path("b"))) << "a missing file is no error";
+}
+
+TEST(DatabaseFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
+{
+    using Step = DatabaseFile::Step;
+    struct Pripad {
+        Step krok;
+        int chyba;
+        std::function<bool(const WorkDir&, DatabaseFile&, QString&)> krokVykonaj;
+    };
+    const Pripad pripady[] = {
+        {Step::Open, EACCES,
+         [](const WorkDir& dir, DatabaseFile& f, QString& dovod) {
+             const bool ok = f.open(dir.path("novy"), DatabaseFile::OpenMode::NewOnly);
+             dovod = f.errorString();
+             return ok;
+         }},
+        {Step::Write, ENOSPC,
+         [](const WorkDir&, DatabaseFile& f, QString& dovod) {
+             const bool ok = f.write("xyz", 3);
+             dovod = f.errorString();
+             return ok;
+         }},
+        {Step::Flush, EIO,
+         [](const WorkDir&, DatabaseFile& f, QString& dovod) {
+             const bool ok = f.flush();
+             dovod = f.errorString();
+             return ok;
+         }},
+        {Step::Rename, EROFS,
+         [](const WorkDir& dir, DatabaseFile& f, QString& dovod) {
+             const bool ok = f.rename(dir.path("iny"));
+             dovod = f.errorString();
+             return ok;
+         }},
+        {Step::Link, EDQUOT,
+         [](const WorkDir& dir, DatabaseFile&, QString& dovod) {
+             return DatabaseFile::link(dir.path("f"), dir.path("druhe-meno"), &dovod);
+         }},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(int(p.krok));
+        WorkDir dir;
+        DatabaseFile f;
+        ASSERT_TRUE(f.open(dir.path("f")));
+        ASSERT_TRUE(f.write("abc", 3));
+        QString dovod;
+        {
+            FileFaults zlyhanie([&](Step krok, const QString&) { return krok == p.krok ? p.chyba : 0; });
+            EXPECT_FALSE(p.krokVykonaj(dir, f, dovod));
+        }
+        EXPECT_EQ(dovod, platform::systemErrorText(p.chyba));
+        EXPECT_EQ(dir.read("f"), "abc");
+        EXPECT_FALSE(dir.exists("novy") || dir.exists("iny") || dir.exists("druhe-meno"));
+        // Without the fault the same step goes through.
+        EXPECT_TRUE(p.krokVykonaj(dir, f, dovod)) << dovod.toStdString();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "FormatTovaru.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -120,60 +121,90 @@ std::unique_ptr<Hudba> DatabazaTovaru::UlozZmenenyTovar(Hudba& pracovny)
     return tovar;
 }
 
-bool DatabazaTovaru::Vycisti(const std::vector<std::unique_ptr<Hudba>>& tovary, Hudba& pracovny)
+bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny)
 {
     if (!MozeZapisovat())
         return false;
     QByteArray obsah = FormatTovaru::Hlavicka.toByteArray();
     std::vector<std::uint32_t> pozicie;
-    pozicie.reserve(tovary.size());
-    for (const auto& tovar : tovary) {
+    pozicie.reserve(pocet);
+    for (std::size_t i = 0; i < pocet; ++i) {
         pozicie.push_back(std::uint32_t(obsah.size()));
-        if (!FormatTovaru::Zloz(*tovar, obsah, chyba_))
+        if (!FormatTovaru::Zloz(tovar(i), obsah, chyba_))
             return false;
         if (obsah.size() > qsizetype(std::numeric_limits<std::uint32_t>::max()))
             return Zlyhalo(QStringLiteral("vyčistiť databázu „%1“").arg(nazov_),
                            QStringLiteral("súbor by prekročil veľkosť 4 GB"));
     }
 
-    const QDir adresar(adresar_);
-    const QString rozpracovany = adresar.filePath(QString::fromLatin1(NazovRozpracovaneho));
-    const QString zaloha = adresar.filePath(QString::fromLatin1(NazovZalohy));
-    // Written under its own lock, which it keeps when it takes the database's name, so no other
-    // copy of the program can open the goods file at any moment of the exchange.
+    const QString zaloha = QDir(adresar_).filePath(QString::fromLatin1(NazovZalohy));
+    // The new file gets a name nobody else can have prepared: whatever lies in the directory
+    // is never opened, followed or emptied. It is written under its own lock, which it keeps when
+    // it takes the database's name, so no other copy of the program can open the goods file at
+    // any moment of the exchange.
     platform::DatabaseFile novy;
-    if (!novy.open(rozpracovany, platform::DatabaseFile::OpenMode::Truncate))
-        return Zlyhalo(QStringLiteral("vytvoriť súbor „%1“").arg(QString::fromLatin1(NazovRozpracovaneho)),
-                       novy.errorString());
+    if (!novy.createUnique(adresar_, nazov_ + QStringLiteral(".novy-")))
+        return Zlyhalo(QStringLiteral("vytvoriť nový súbor databázy „%1“").arg(nazov_), novy.errorString());
+    QString zalohaNovy; // the previous file under a second name, until it becomes "tovar.old"
     const auto zahod = [&](const QString& cinnost, const QString& dovod) {
+        Zlyhalo(cinnost, dovod);
+        const QString cesta = novy.path();
         novy.close();
-        platform::DatabaseFile::remove(rozpracovany);
-        return Zlyhalo(cinnost, dovod);
+        OdstranPomocny(cesta);
+        if (!zalohaNovy.isEmpty())
+            OdstranPomocny(zalohaNovy);
+        return false;
     };
     if (!novy.write(obsah.constData(), obsah.size()) || !novy.flush())
-        return zahod(QStringLiteral("zapísať súbor „%1“").arg(QString::fromLatin1(NazovRozpracovaneho)),
-                     novy.errorString());
+        return zahod(QStringLiteral("zapísať nový súbor databázy „%1“").arg(nazov_), novy.errorString());
+
+    // The previous file gets a second name first: at every moment "tovar.dtb" names a whole file,
+    // and "tovar.old" is only replaced once the new file has taken the database's name.
     QString dovod;
-    if (!platform::DatabaseFile::remove(zaloha, &dovod) ||
-        !platform::DatabaseFile::link(Cesta(), zaloha, &dovod))
-        return zahod(
-            QStringLiteral("uložiť doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
-            dovod);
+    zalohaNovy = platform::DatabaseFile::linkUnique(Cesta(), adresar_, QString::fromLatin1(NazovZalohy) + '-',
+                                                    &dovod);
+    if (zalohaNovy.isEmpty())
+        return zahod(QStringLiteral("uchovať doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
+                     dovod);
+    // A failure of only the directory sync after it leaves the rename standing.
     if (!novy.rename(Cesta()) && novy.path() != Cesta())
-        return zahod(QStringLiteral("premenovať súbor „%1“ na „%2“")
-                         .arg(QString::fromLatin1(NazovRozpracovaneho), nazov_),
-                     novy.errorString());
+        return zahod(QStringLiteral("nahradiť databázu „%1“ novým súborom").arg(nazov_), novy.errorString());
+    if (!platform::DatabaseFile::replace(zalohaNovy, zaloha, &dovod)) {
+        // The previous file takes its name back, and the new one, named by nothing, ends with its
+        // handle. Should even that fail, the new file is whole and stays in use without a backup.
+        // Where the file system made a copy instead of a second name, the previous file has no
+        // name to return to.
+        if (subor_.isNamed(zalohaNovy) && platform::DatabaseFile::replace(zalohaNovy, Cesta())) {
+            zalohaNovy.clear();
+            platform::DatabaseFile::syncDirectory(Cesta());
+            novy.close();
+            return Zlyhalo(
+                QStringLiteral("uložiť doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
+                dovod);
+        }
+        OdstranPomocny(zalohaNovy);
+    }
+    platform::DatabaseFile::syncDirectory(Cesta());
     // The previous file now only goes by the name "tovar.old"; closing it ends its lock.
     subor_ = std::move(novy);
 
     const std::uint32_t povodna = pracovny.PoziciaZaznamu;
     bool pracovnyPresunuty = false;
-    for (std::size_t i = 0; i < tovary.size(); ++i) {
-        if (!pracovnyPresunuty && tovary[i]->PoziciaZaznamu == povodna) {
+    for (std::size_t i = 0; i < pocet; ++i) {
+        Hudba& t = tovar(i);
+        if (!pracovnyPresunuty && t.PoziciaZaznamu == povodna) {
             pracovny.PoziciaZaznamu = pozicie[i];
             pracovnyPresunuty = true;
         }
-        tovary[i]->PoziciaZaznamu = pozicie[i];
+        t.PoziciaZaznamu = pozicie[i];
     }
     return true;
+}
+
+void DatabazaTovaru::OdstranPomocny(const QString& cesta)
+{
+    QString dovod;
+    if (!platform::DatabaseFile::remove(cesta, &dovod))
+        chyba_ += QStringLiteral("\nPomocný súbor „%1“ sa nepodarilo zmazať: %2.")
+                      .arg(QFileInfo(cesta).fileName(), dovod);
 }

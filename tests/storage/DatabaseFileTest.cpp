@@ -5,7 +5,11 @@
 #include "Priklady.h"
 #include "WorkDir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +220,74 @@ TEST(DatabaseFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
         // Without the fault the same step goes through.
         EXPECT_TRUE(p.krokVykonaj(dir, f, dovod)) << dovod.toStdString();
     }
+}
+
+TEST(DatabaseFile, ANewFileOfItsOwnNeverReusesOrFollowsWhatLiesThere)
+{
+    WorkDir dir;
+    QTemporaryDir inde;
+    const QString mimo = QDir(inde.path()).filePath("cudzi");
+    ASSERT_TRUE(QFile::link(mimo, dir.path("odkaz")));
+    DatabaseFile f;
+    EXPECT_FALSE(f.open(dir.path("odkaz"), DatabaseFile::OpenMode::NewOnly));
+    EXPECT_FALSE(QFileInfo::exists(mimo)) << "a link that leads nowhere is not followed either";
+
+    DatabaseFile a, b;
+    ASSERT_TRUE(a.createUnique(dir.path(QString()), QStringLiteral("novy-")));
+    ASSERT_TRUE(b.createUnique(dir.path(QString()), QStringLiteral("novy-")));
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_TRUE(QFileInfo(a.path()).fileName().startsWith("novy-"));
+    EXPECT_EQ(QFileInfo(a.path()).absolutePath(), QFileInfo(dir.path("x")).absolutePath());
+    EXPECT_TRUE(a.isNamed(a.path()));
+    EXPECT_FALSE(a.isNamed(b.path()));
+    DatabaseFile tretie;
+    EXPECT_FALSE(tretie.open(a.path())) << "locked";
+}
+
+TEST(DatabaseFile, ASecondNameOfItsOwnOrACopyWhereTheFileSystemHasNone)
+{
+    WorkDir dir;
+    DatabaseFile f;
+    ASSERT_TRUE(f.open(dir.path("f")));
+    ASSERT_TRUE(f.write("data", 4));
+    QString chyba;
+    const QString meno = DatabaseFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
+    ASSERT_FALSE(meno.isEmpty()) << chyba.toStdString();
+    EXPECT_TRUE(f.isNamed(meno));
+    EXPECT_TRUE(QFileInfo(meno).fileName().startsWith("f-"));
+
+    FileFaults bezOdkazov([](DatabaseFile::Step krok, const QString&) {
+        return krok == DatabaseFile::Step::Link ? EXDEV : 0;
+    });
+    const QString kopia = DatabaseFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
+    ASSERT_FALSE(kopia.isEmpty()) << chyba.toStdString();
+    EXPECT_NE(kopia, meno);
+    EXPECT_FALSE(f.isNamed(kopia));
+    EXPECT_EQ(dir.read(QFileInfo(kopia).fileName()), "data");
+}
+
+TEST(DatabaseFile, ReplacingTakesOverANameWithoutFollowingIt)
+{
+    WorkDir dir;
+    QTemporaryDir inde;
+    const QString mimo = QDir(inde.path()).filePath("cudzi");
+    {
+        QFile c(mimo);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly) && c.write("cudzí") > 0);
+    }
+    ASSERT_TRUE(QFile::link(mimo, dir.path("ciel")));
+    dir.write("zdroj", "nový");
+    QString chyba;
+    ASSERT_TRUE(DatabaseFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba)) << chyba.toStdString();
+    EXPECT_FALSE(QFileInfo(dir.path("ciel")).isSymLink());
+    EXPECT_EQ(dir.read("ciel"), "nový");
+    EXPECT_FALSE(dir.exists("zdroj"));
+    QFile c(mimo);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), "cudzí");
+
+    EXPECT_FALSE(DatabaseFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba));
+    EXPECT_EQ(chyba, platform::systemErrorText(ENOENT));
 }
 
 } // namespace

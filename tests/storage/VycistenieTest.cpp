@@ -348,6 +348,44 @@ TEST(Vycistenie, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
     EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
 }
 
+TEST(Vycistenie, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
+{
+    // A file system without hard links: the backup is a copy, and should it fail to take the
+    // backup's name, the previous file has no name to go back to, so the new one stays in use.
+    const auto bezOdkazov = [](FileFaults::Step krok, const QString&) {
+        return krok == FileFaults::Step::Link ? EXDEV : 0;
+    };
+    const auto aniZalohu = [](FileFaults::Step krok, const QString& cesta) {
+        if (krok == FileFaults::Step::Link)
+            return EXDEV;
+        return krok == FileFaults::Step::Rename && QFileInfo(cesta).fileName() == "tovar.old" ? EIO : 0;
+    };
+    const std::pair<const char*, std::function<int(FileFaults::Step, const QString&)>> pripady[] = {
+        {"Copied", bezOdkazov}, {"CopiedButNotRenamed", aniZalohu}};
+    for (const auto& [nazov, zlyhanie] : pripady) {
+        SCOPED_TRACE(nazov);
+        Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};
+        ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[0]->PoziciaZaznamu));
+        k.zoznam.erase(k.zoznam.begin());
+        k.dir.write("tovar.old", "TOVAR predošlá záloha");
+        const QByteArray predtym = k.dir.read("tovar.dtb");
+        Hudba pracovny = *k.zoznam[0];
+        {
+            FileFaults zlyhania(zlyhanie);
+            ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+        }
+        const bool skopirovany = QByteArray(nazov) == "Copied";
+        EXPECT_EQ(k.dir.read("tovar.old"), skopirovany ? predtym : QByteArray("TOVAR predošlá záloha"));
+        EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + ZaznamTovaru(*k.zoznam[0]));
+        EXPECT_EQ(Obsah(k.dir), "nakupy.dtb tovar.dtb tovar.old");
+        EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
+        const QByteArray zaloha = k.dir.read("tovar.old");
+        ASSERT_TRUE(k.tovary.OznacZmazany(5));
+        EXPECT_EQ(k.dir.read("tovar.dtb")[9], char(0xFF));
+        EXPECT_EQ(k.dir.read("tovar.old"), zaloha);
+    }
+}
+
 TEST(Vycistenie, ADirectoryInPlaceOfTheBackupLeavesThePreviousFileInUse)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};

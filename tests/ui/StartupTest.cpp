@@ -3,12 +3,15 @@
 #include "ui_Main.h"
 
 #include "DatabazaTovaru.h"
+#include "FileFaults.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -60,7 +63,17 @@ struct FatalCase {
     QByteArray goods;
     QByteArray purchases;
     const char* message;
+    const char* reason; // found in the line below the message
 };
+
+// A message of a failure: its fixed text as the first line, the reason as the second.
+void expectMessageWithReason(const QString& shown, const char* message, const QString& reason)
+{
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0], QString::fromUtf8(message));
+    ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+    EXPECT_TRUE(lines[1].contains(reason)) << lines[1].toStdString();
+}
 
 void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -83,7 +96,7 @@ TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
-        EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.message));
+        expectMessageWithReason(dialogs.shown[0].text, c.message, QString::fromUtf8(c.reason));
         // A goods file stopped the start before any purchase was read.
         if (QString::fromUtf8(c.message).contains("TOVAR")) {
             EXPECT_TRUE(form.HudobneOddelenie->Nakupy().empty());
@@ -99,11 +112,15 @@ TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalStartup,
     ::testing::Values(FatalCase{"GoodsHeaderWrong", "TOVAX" + ZaznamPrikladuTovaru(), "NAKUP" + ZaznamPrikladuNakupu(),
-                                "Chyba pri čítaní z databázy TOVAR!"},
-                      FatalCase{"GoodsHeaderLowerCase", "tovar", {}, "Chyba pri čítaní z databázy TOVAR!"},
-                      FatalCase{"GoodsShorterThanHeader", "TOV", {}, "Chyba pri čítaní z databázy TOVAR!"},
-                      FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!"},
-                      FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "N", "Chyba pri čítaní z databázy NAKUP!"}),
+                                "Chyba pri čítaní z databázy TOVAR!", "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+                      FatalCase{"GoodsHeaderLowerCase", "tovar", {}, "Chyba pri čítaní z databázy TOVAR!",
+                                "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+                      FatalCase{"GoodsShorterThanHeader", "TOV", {}, "Chyba pri čítaní z databázy TOVAR!",
+                                "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+                      FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!",
+                                "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"},
+                      FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "N", "Chyba pri čítaní z databázy NAKUP!",
+                                "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, UnopenableDatabaseIsFatal)
@@ -112,8 +129,26 @@ TEST_F(Startup, UnopenableDatabaseIsFatal)
     TMainForm form;
     EXPECT_FALSE(form.Spustene());
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+    expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa otvoriť databázy programu!",
+                            QStringLiteral("„nakupy.dtb“: %1").arg(platform::systemErrorText(EISDIR)));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
+}
+
+TEST_F(Startup, ANewFileThatGetsNoHeaderIsFatalWithTheReason)
+{
+    const QByteArray purchases = "NAKUP" + ZaznamPrikladuNakupu();
+    dir.write("nakupy.dtb", purchases);
+    {
+        FileFaults fullDisk([](FileFaults::Step step, const QString&) {
+            return step == FileFaults::Step::Write ? ENOSPC : 0;
+        });
+        TMainForm form;
+        EXPECT_FALSE(form.Spustene());
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa otvoriť databázy programu!",
+                            QStringLiteral("„tovar.dtb“: %1").arg(platform::systemErrorText(ENOSPC)));
+    EXPECT_EQ(dir.read("nakupy.dtb"), purchases);
 }
 
 TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
@@ -125,7 +160,8 @@ TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
         TMainForm second;
         EXPECT_FALSE(second.Spustene());
         ASSERT_EQ(dialogs.shown.size(), 1u);
-        EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+        expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa otvoriť databázy programu!",
+                                QStringLiteral("„tovar.dtb“: %1").arg(platform::systemErrorText(EWOULDBLOCK)));
     }
     // The first copy still stores goods after the second gave up.
     Hudba novy = *first.HudobneOddelenie->Tovary()[0];
@@ -204,6 +240,35 @@ TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
     // The working copy follows its record into the new file.
     EXPECT_EQ(form.PracovnyTovar.PoziciaZaznamu, 5u);
     EXPECT_EQ(form.HudobneOddelenie->Tovary()[0]->PoziciaZaznamu, 5u);
+}
+
+TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
+{
+    QByteArray goods = goodsFile(2);
+    goods[5 + 4] = char(0xFF);
+    dir.write("tovar.dtb", goods);
+    TMainForm form;
+    ASSERT_TRUE(form.Spustene());
+    form.show();
+    {
+        FileFaults fullDisk([](FileFaults::Step step, const QString&) {
+            return step == FileFaults::Step::Write ? ENOSPC : 0;
+        });
+        form.Ovladace()->Vycistitdatabazu->trigger();
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
+    expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa vytvoriť databázu programu!",
+                            platform::systemErrorText(ENOSPC));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dir.read("tovar.dtb"), goods);
+    EXPECT_FALSE(dir.exists("tovar.old"));
+
+    // The previous file is still the one in use: the next item lands in it.
+    Hudba novy = *form.HudobneOddelenie->Tovary()[0];
+    ASSERT_TRUE(form.SuborTovar->UlozNovyTovar(novy)) << form.SuborTovar->PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb"), goods + ZaznamPrikladuTovaru());
 }
 
 } // namespace

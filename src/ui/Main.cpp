@@ -147,6 +147,11 @@ void TMainForm::UkazChybu(const QString& text)
                                              platform::Dialogs::Buttons::Ok);
 }
 
+void TMainForm::UkazChybu(const QString& text, const QString& dovod)
+{
+    UkazChybu(dovod.isEmpty() ? text : text + QLatin1Char('\n') + dovod);
+}
+
 void TMainForm::NormalizujOddelovac(QString& text)
 {
     for (qsizetype i = text.size() - 1; i >= 0; --i) {

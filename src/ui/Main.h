@@ -41,6 +41,8 @@ public:
     static QString FormatujCislo(float hodnota, bool koncovaNula);
     // An error message box: error icon, title "Chyba".
     static void UkazChybu(const QString& text);
+    // The same with the reason of the failure on the line below the fixed text.
+    static void UkazChybu(const QString& text, const QString& dovod);
     // The text a number field shows for a value with `desatinne` decimals: seven significant
     // digits, and plain digits for ten million and more (which the entry rule reads back unchanged).
     static QString TextCisla(float hodnota, int desatinne);

@@ -32,10 +32,10 @@ bool nacitaj(DatabazovySubor& subor, Nacitanie<T>& nacitanie, const QString& chy
     case StavNacitania::Nacitane:
         break;
     case StavNacitania::ChybnaHlavicka:
-        TMainForm::UkazChybu(chybaCitania);
+        TMainForm::UkazChybu(chybaCitania, nacitanie.Chyba);
         return false;
     case StavNacitania::ChybaZapisu:
-        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), nacitanie.Chyba);
         return false;
     }
     return !nacitanie.Poskodenie || rieseniePoskodenia(subor);
@@ -47,9 +47,12 @@ bool TMainForm::OtvorDatabazy()
 {
     SuborTovar = std::make_unique<DatabazaTovaru>();
     SuborNakupy = std::make_unique<DatabazaNakupov>();
-    if (!SuborTovar->Otvor() || !SuborNakupy->Otvor()) {
-        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
-        return false;
+    for (DatabazovySubor* subor : {static_cast<DatabazovySubor*>(SuborTovar.get()),
+                                   static_cast<DatabazovySubor*>(SuborNakupy.get())}) {
+        if (!subor->Otvor()) {
+            TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), subor->PoslednaChyba());
+            return false;
+        }
     }
 
     Nacitanie<Hudba> tovary = SuborTovar->Nacitaj();
@@ -76,10 +79,8 @@ void TMainForm::ZatvorDatabazy()
 void TMainForm::VycistitdatabazuClick()
 {
     if (!SuborTovar->Vycisti(HudobneOddelenie->Tovary(), PracovnyTovar)) {
-        // The previous file is still whole and in use, but the user asked for a rewrite that could
-        // not be done: end here, as nothing confirmed can be lost.
-        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"));
-        close();
+        // The previous file is still whole and in use, so the work goes on with it.
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"), SuborTovar->PoslednaChyba());
         return;
     }
     Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Odelenie - Hudba"),

@@ -7,6 +7,13 @@
 
 #include <limits>
 
+namespace {
+
+// The new file of a cleanup is written in pieces of about this size.
+constexpr std::uint64_t VelkostKusu = 1 << 20;
+
+} // namespace
+
 DatabazaTovaru::DatabazaTovaru(const QString& adresar)
     : DatabazovySubor(adresar, QString::fromLatin1(Nazov), FormatTovaru::Hlavicka)
 {
@@ -121,22 +128,11 @@ std::unique_ptr<Hudba> DatabazaTovaru::UlozZmenenyTovar(Hudba& pracovny)
     return tovar;
 }
 
-bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny)
+bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny,
+                             const Priebeh& priebeh)
 {
     if (!MozeZapisovat())
         return false;
-    QByteArray obsah = FormatTovaru::Hlavicka.toByteArray();
-    std::vector<std::uint32_t> pozicie;
-    pozicie.reserve(pocet);
-    for (std::size_t i = 0; i < pocet; ++i) {
-        pozicie.push_back(std::uint32_t(obsah.size()));
-        if (!FormatTovaru::Zloz(tovar(i), obsah, chyba_))
-            return false;
-        if (obsah.size() > qsizetype(std::numeric_limits<std::uint32_t>::max()))
-            return Zlyhalo(QStringLiteral("vyčistiť databázu „%1“").arg(nazov_),
-                           QStringLiteral("súbor by prekročil veľkosť 4 GB"));
-    }
-
     const QString zaloha = QDir(adresar_).filePath(QString::fromLatin1(NazovZalohy));
     // The new file gets a name nobody else can have prepared: whatever lies in the directory
     // is never opened, followed or emptied. It is written under its own lock, which it keeps when
@@ -146,8 +142,7 @@ bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::
     if (!novy.createUnique(adresar_, nazov_ + QStringLiteral(".novy-")))
         return Zlyhalo(QStringLiteral("vytvoriť nový súbor databázy „%1“").arg(nazov_), novy.errorString());
     QString zalohaNovy; // the previous file under a second name, until it becomes "tovar.old"
-    const auto zahod = [&](const QString& cinnost, const QString& dovod) {
-        Zlyhalo(cinnost, dovod);
+    const auto uprac = [&] {
         const QString cesta = novy.path();
         novy.close();
         OdstranPomocny(cesta);
@@ -155,8 +150,40 @@ bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::
             OdstranPomocny(zalohaNovy);
         return false;
     };
-    if (!novy.write(obsah.constData(), obsah.size()) || !novy.flush())
-        return zahod(QStringLiteral("zapísať nový súbor databázy „%1“").arg(nazov_), novy.errorString());
+    const auto zahod = [&](const QString& cinnost, const QString& dovod) {
+        Zlyhalo(cinnost, dovod);
+        return uprac();
+    };
+    const QString zapisNoveho = QStringLiteral("zapísať nový súbor databázy „%1“").arg(nazov_);
+
+    // Records are composed into a piece of fixed size that is written whenever it is full: time
+    // and memory grow with the catalogue only by the offsets kept for the items.
+    std::vector<std::uint32_t> pozicie;
+    pozicie.reserve(pocet);
+    QByteArray kus;
+    kus.reserve(qsizetype(VelkostKusu + 4 + FormatTovaru::NajdlhsiZaznam));
+    kus.append(FormatTovaru::Hlavicka);
+    std::uint64_t zapisane = 0;
+    if (priebeh)
+        priebeh(0, pocet);
+    for (std::size_t i = 0; i < pocet; ++i) {
+        pozicie.push_back(std::uint32_t(zapisane + std::uint64_t(kus.size())));
+        if (!FormatTovaru::Zloz(tovar(i), kus, chyba_))
+            return uprac();
+        if (zapisane + std::uint64_t(kus.size()) > std::numeric_limits<std::uint32_t>::max())
+            return zahod(QStringLiteral("vyčistiť databázu „%1“").arg(nazov_),
+                         QStringLiteral("súbor by prekročil veľkosť 4 GB"));
+        if (std::uint64_t(kus.size()) >= VelkostKusu || i + 1 == pocet) {
+            if (!novy.write(kus.constData(), kus.size()))
+                return zahod(zapisNoveho, novy.errorString());
+            zapisane += std::uint64_t(kus.size());
+            kus.resize(0);
+            if (priebeh)
+                priebeh(i + 1, pocet);
+        }
+    }
+    if ((!kus.isEmpty() && !novy.write(kus.constData(), kus.size())) || !novy.flush())
+        return zahod(zapisNoveho, novy.errorString());
 
     // The previous file gets a second name first: at every moment "tovar.dtb" names a whole file,
     // and "tovar.old" is only replaced once the new file has taken the database's name.

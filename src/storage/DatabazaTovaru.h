@@ -52,13 +52,14 @@ public:
     // working item's when it referred to an item's record, follow the new file.
     // On failure the previous file stays in use, "tovar.old" keeps what it held, no file of the
     // attempt is left behind and nothing in memory changes.
-    // `pocet` items; `tovar(i)` gives the i-th.
-    bool Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny);
+    // `pocet` items; `tovar(i)` gives the i-th. `priebeh` hears of the items written so far.
+    bool Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny,
+                 const Priebeh& priebeh = {});
     // The same for a list of items held by any kind of pointer.
-    template <class Zoznam> bool Vycisti(const Zoznam& tovary, Hudba& pracovny)
+    template <class Zoznam> bool Vycisti(const Zoznam& tovary, Hudba& pracovny, const Priebeh& priebeh = {})
     {
         return Vycisti(
-            tovary.size(), [&tovary](std::size_t i) -> Hudba& { return *tovary[i]; }, pracovny);
+            tovary.size(), [&tovary](std::size_t i) -> Hudba& { return *tovary[i]; }, pracovny, priebeh);
     }
 
 private:

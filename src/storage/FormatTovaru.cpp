@@ -133,7 +133,6 @@ bool Zloz(const Hudba& tovar, QByteArray& vystup, QString& chyba)
     std::int32_t dni = 0;
     tovar.DajZarucnuDobu(AkoDni, &dni);
 
-    vystup.reserve(vystup.size() + 4 + dlzkaTela);
     Bajty::Pripoj(vystup, std::uint32_t(dlzkaTela));
     Bajty::Pripoj(vystup, std::uint8_t(0));
     vystup.append(interpret).append('\0');

@@ -1,7 +1,6 @@
 #include "Text1250.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +24,22 @@ const std::array<char16_t, 256>& Znaky()
     return znaky;
 }
 
+// The byte of every character that windows-1250 holds, the same table read backwards: every byte
+// decodes to a character that encodes back to it. 0 for a character without a byte (the zero
+// character is never stored either).
+const std::array<unsigned char, 0x10000>& Bajty()
+{
+    static const std::array<unsigned char, 0x10000> bajty = [] {
+        std::array<unsigned char, 0x10000> t{};
+        const auto& znaky = Znaky();
+        for (int b = 1; b < 256; ++b)
+            if (znaky[std::size_t(b)] != 0xFFFD)
+                t[znaky[std::size_t(b)]] = static_cast<unsigned char>(b);
+        return t;
+    }();
+    return bajty;
+}
+
 } // namespace
 
 QString Text1250::Dekoduj(QByteArrayView bajty)
@@ -45,10 +60,15 @@ std::optional<QByteArray> Text1250::Zakoduj(const QString& text)
     // ASCII without the zero character is its own windows-1250; a cleanup writes many such texts.
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; }))
         return text.toLatin1();
-    QStringEncoder koder("windows-1250", QStringConverter::Flag::Stateless);
-    QByteArray bajty = koder.encode(text);
-    // A zero byte would end the text early in the file.
-    if (koder.hasError() || bajty.contains('\0'))
-        return std::nullopt;
-    return bajty;
+    // A converter per text would cost more than the text itself.
+    const auto& bajty = Bajty();
+    QByteArray vysledok(text.size(), Qt::Uninitialized);
+    char* ciel = vysledok.data();
+    for (QChar c : text) {
+        const unsigned char b = bajty[c.unicode()];
+        if (b == 0)
+            return std::nullopt;
+        *ciel++ = char(b);
+    }
+    return vysledok;
 }

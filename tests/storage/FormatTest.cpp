@@ -3,7 +3,10 @@
 #include "FormatNakupov.h"
 #include "FormatTovaru.h"
 #include "Priklady.h"
+#include "Text1250.h"
 #include "WorkDir.h"
+
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,31 @@ TEST(Format, EveryByteOfATextSurvivesALoadAndARewrite)
         ASSERT_EQ(vysledok.Zaznamy.size(), 1u) << od;
         EXPECT_EQ(ZaznamTovaru(*vysledok.Zaznamy[0]), zaznam) << od;
     }
+}
+
+TEST(Format, EveryCharacterIsEncodedAsQtEncodesItForWindows1250)
+{
+    int ulozitelne = 0;
+    for (char16_t c = 1; c != 0; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString text = QString(QChar(c)) + QStringLiteral("ô");
+        // A fresh converter each time: resetState() does not clear an error seen before.
+        QStringEncoder qt("windows-1250", QStringConverter::Flag::Stateless);
+        const QByteArray ocakavane = qt.encode(text);
+        const auto zakodovane = Text1250::Zakoduj(text);
+        if (qt.hasError()) {
+            EXPECT_FALSE(zakodovane) << std::hex << int(c);
+        } else {
+            ++ulozitelne;
+            ASSERT_TRUE(zakodovane) << std::hex << int(c);
+            EXPECT_EQ(*zakodovane, ocakavane) << std::hex << int(c);
+        }
+    }
+    EXPECT_GE(ulozitelne, 250);
+    // Neither a character beyond the basic plane nor half of one.
+    EXPECT_FALSE(Text1250::Zakoduj(QStringLiteral("ô🎵")));
+    EXPECT_FALSE(Text1250::Zakoduj(QString(QChar(0xD83C))));
 }
 
 TEST(Format, TextsThatCannotBeStoredAreRefusedAndNothingIsWritten)

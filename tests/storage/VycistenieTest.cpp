@@ -133,6 +133,53 @@ TEST(Vycistenie, AnEmptyCatalogueAndASecondRun)
     EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR");
 }
 
+TEST(Vycistenie, ALargeCatalogueIsWrittenInPiecesWithProgress)
+{
+    // Some megabytes of records, every other one deleted: the new file spans several pieces.
+    WorkDir dir;
+    QByteArray subor = "TOVAR";
+    QByteArray ocakavany = "TOVAR";
+    std::vector<std::uint32_t> pozicie;
+    for (int i = 0; i < 60000; ++i) {
+        Hudba t = PrikladTovaru();
+        t.NastavAlbum(QStringLiteral("Album č. %1").arg(i));
+        QByteArray zaznam = ZaznamTovaru(t);
+        if (i % 2 == 1) {
+            pozicie.push_back(std::uint32_t(ocakavany.size()));
+            ocakavany += zaznam;
+        } else {
+            zaznam[4] = char(0xFF);
+        }
+        subor += zaznam;
+    }
+    dir.write("tovar.dtb", subor);
+    DatabazaTovaru db;
+    ASSERT_TRUE(db.Otvor());
+    auto zoznam = db.Nacitaj().Zaznamy;
+    ASSERT_EQ(zoznam.size(), pozicie.size());
+    Hudba pracovny = *zoznam.back();
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> hlasenia;
+    ASSERT_TRUE(db.Vycisti(zoznam, pracovny, [&](std::uint64_t hotovo, std::uint64_t celkom) {
+        hlasenia.emplace_back(hotovo, celkom);
+    })) << db.PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb"), ocakavany);
+    EXPECT_EQ(dir.read("tovar.old"), subor);
+    for (std::size_t i = 0; i < zoznam.size(); ++i)
+        ASSERT_EQ(zoznam[i]->PoziciaZaznamu, pozicie[i]) << i;
+    EXPECT_EQ(pracovny.PoziciaZaznamu, pozicie.back());
+
+    ASSERT_GT(hlasenia.size(), 2u);
+    EXPECT_EQ(hlasenia.front().first, 0u);
+    for (std::size_t i = 0; i < hlasenia.size(); ++i) {
+        EXPECT_EQ(hlasenia[i].second, zoznam.size());
+        if (i > 0) {
+            EXPECT_GT(hlasenia[i].first, hlasenia[i - 1].first);
+        }
+    }
+    EXPECT_EQ(hlasenia.back().first, zoznam.size());
+}
+
 TEST(Vycistenie, AWarrantyOutsideTheTableIsWrittenAsTheItemHoldsIt)
 {
     WorkDir dir;

@@ -7,7 +7,9 @@
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,29 @@ namespace {
 
 using Icon = platform::Dialogs::Icon;
 using Answer = platform::Dialogs::Answer;
+
+// What the user sees while a long operation runs: whether the cursor is busy, and the label of
+// the progress dialog that is ready to appear (empty when there is none).
+struct AtWork {
+    bool busy = false;
+    QString progress;
+
+    void look()
+    {
+        busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w))
+                progress = dialog->labelText();
+    }
+};
+
+bool anyProgressDialog()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<QProgressDialog*>(w))
+            return true;
+    return false;
+}
 
 QByteArray goodsFile(int records)
 {
@@ -191,6 +216,31 @@ TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
     EXPECT_EQ(dir.read(side[0]), torn);
 }
 
+TEST_F(Startup, TheRepairRunsUnderABusyCursorWithItsProgress)
+{
+    const QByteArray torn = ZaznamPrikladuTovaru().left(20);
+    dir.write("tovar.dtb", goodsFile(2) + torn);
+    dialogs.answerNext(Answer::Yes);
+    AtWork seen;
+    {
+        // Looked at while the damaged part is written aside.
+        FileFaults watch([&](FileFaults::Step step, const QString& path) {
+            if (step == FileFaults::Step::Write && path.contains("poskodene"))
+                seen.look();
+            return 0;
+        });
+        TMainForm form;
+        ASSERT_TRUE(form.Spustene());
+        EXPECT_FALSE(anyProgressDialog());
+    }
+    EXPECT_TRUE(seen.busy);
+    EXPECT_EQ(seen.progress, QStringLiteral("Opravuje sa databáza „tovar.dtb“…"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(dialogs.shown[0].busyCursor) << "the question comes before the work";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
+}
+
 TEST_F(Startup, DecliningTheRepairEndsWithTheFileUntouched)
 {
     const QByteArray damaged = goodsFile(1) + hexBytes("ff ff 00 00 00");
@@ -234,6 +284,7 @@ TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
     EXPECT_EQ(dialogs.shown[0].icon, Icon::Information);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Odelenie - Hudba"));
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Databáza tovaru je vyčistená!"));
+    EXPECT_FALSE(dialogs.shown[0].busyCursor);
     EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(1));
     EXPECT_EQ(dir.read("tovar.old"), goods);
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
@@ -261,6 +312,7 @@ TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
     expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa vytvoriť databázu programu!",
                             platform::systemErrorText(ENOSPC));
+    EXPECT_FALSE(dialogs.shown[0].busyCursor);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(dir.read("tovar.dtb"), goods);
     EXPECT_FALSE(dir.exists("tovar.old"));
@@ -269,6 +321,35 @@ TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
     Hudba novy = *form.HudobneOddelenie->Tovary()[0];
     ASSERT_TRUE(form.SuborTovar->UlozNovyTovar(novy)) << form.SuborTovar->PoslednaChyba().toStdString();
     EXPECT_EQ(dir.read("tovar.dtb"), goods + ZaznamPrikladuTovaru());
+}
+
+TEST_F(Startup, TheCleanupRunsUnderABusyCursorWithItsProgress)
+{
+    QByteArray goods = goodsFile(3);
+    goods[5 + 4] = char(0xFF);
+    dir.write("tovar.dtb", goods);
+    TMainForm form;
+    ASSERT_TRUE(form.Spustene());
+    form.show();
+    AtWork seen;
+    {
+        // Looked at while the new file goes to the disk.
+        FileFaults watch([&](FileFaults::Step step, const QString&) {
+            if (step == FileFaults::Step::Flush)
+                seen.look();
+            return 0;
+        });
+        form.Ovladace()->Vycistitdatabazu->trigger();
+    }
+    EXPECT_TRUE(seen.busy);
+    EXPECT_EQ(seen.progress, QStringLiteral("Čistí sa databáza tovaru…"));
+    // Then the one message as before, the work already over.
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Databáza tovaru je vyčistená!"));
+    EXPECT_FALSE(dialogs.shown[0].busyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(anyProgressDialog());
+    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
 }
 
 } // namespace

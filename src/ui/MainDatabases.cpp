@@ -5,6 +5,7 @@
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "Dialogs.h"
+#include "ProgressFeedback.h"
 
 namespace {
 
@@ -12,13 +13,18 @@ using platform::Dialogs;
 
 // Damage found at loading: the user decides between a repair (the damaged part is kept in a side
 // file) and ending the program with the file untouched. False when the program must end.
-bool rieseniePoskodenia(DatabazovySubor& subor)
+bool rieseniePoskodenia(DatabazovySubor& subor, QWidget* okno)
 {
     const auto odpoved = Dialogs::instance().messageBox(Dialogs::Icon::Question, QStringLiteral("Poškodená databáza"),
                                                         subor.OtazkaOpravy(), Dialogs::Buttons::YesNo);
     if (odpoved != Dialogs::Answer::Yes)
         return false;
-    if (!subor.Oprav()) {
+    bool opravene = false;
+    {
+        ProgressFeedback priebeh(okno, QStringLiteral("Opravuje sa databáza „%1“…").arg(subor.NazovSuboru()));
+        opravene = subor.Oprav(priebeh.callback());
+    }
+    if (!opravene) {
         TMainForm::UkazChybu(subor.PoslednaChyba());
         return false;
     }
@@ -26,7 +32,7 @@ bool rieseniePoskodenia(DatabazovySubor& subor)
 }
 
 template <class T>
-bool nacitaj(DatabazovySubor& subor, Nacitanie<T>& nacitanie, const QString& chybaCitania)
+bool nacitaj(DatabazovySubor& subor, Nacitanie<T>& nacitanie, const QString& chybaCitania, QWidget* okno)
 {
     switch (nacitanie.Stav) {
     case StavNacitania::Nacitane:
@@ -38,7 +44,7 @@ bool nacitaj(DatabazovySubor& subor, Nacitanie<T>& nacitanie, const QString& chy
         TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), nacitanie.Chyba);
         return false;
     }
-    return !nacitanie.Poskodenie || rieseniePoskodenia(subor);
+    return !nacitanie.Poskodenie || rieseniePoskodenia(subor, okno);
 }
 
 } // namespace
@@ -56,13 +62,13 @@ bool TMainForm::OtvorDatabazy()
     }
 
     Nacitanie<Hudba> tovary = SuborTovar->Nacitaj();
-    if (!nacitaj(*SuborTovar, tovary, QStringLiteral("Chyba pri čítaní z databázy TOVAR!")))
+    if (!nacitaj(*SuborTovar, tovary, QStringLiteral("Chyba pri čítaní z databázy TOVAR!"), this))
         return false;
     for (auto& tovar : tovary.Zaznamy)
         HudobneOddelenie->PridajTovar(std::move(tovar));
 
     Nacitanie<Nakup> nakupy = SuborNakupy->Nacitaj();
-    if (!nacitaj(*SuborNakupy, nakupy, QStringLiteral("Chyba pri čítaní z databázy NAKUP!")))
+    if (!nacitaj(*SuborNakupy, nakupy, QStringLiteral("Chyba pri čítaní z databázy NAKUP!"), this))
         return false;
     HudobneOddelenie->PridajNakupy(std::move(nakupy.Zaznamy));
     return true;
@@ -78,7 +84,12 @@ void TMainForm::ZatvorDatabazy()
 
 void TMainForm::VycistitdatabazuClick()
 {
-    if (!SuborTovar->Vycisti(HudobneOddelenie->Tovary(), PracovnyTovar)) {
+    bool vycistene = false;
+    {
+        ProgressFeedback priebeh(this, QStringLiteral("Čistí sa databáza tovaru…"));
+        vycistene = SuborTovar->Vycisti(HudobneOddelenie->Tovary(), PracovnyTovar, priebeh.callback());
+    }
+    if (!vycistene) {
         // The previous file is still whole and in use, so the work goes on with it.
         TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"), SuborTovar->PoslednaChyba());
         return;

@@ -242,7 +242,8 @@ bool DatabaseFile::open(const QString& path, OpenMode mode)
 
 bool DatabaseFile::isNamed(const QString& path) const
 {
-    struct stat open {}, named {};
+    struct stat open = {};
+    struct stat named = {};
     return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::lstat(nativePath(path).constData(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

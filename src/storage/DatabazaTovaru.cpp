@@ -128,8 +128,8 @@ std::unique_ptr<Hudba> DatabazaTovaru::UlozZmenenyTovar(Hudba& pracovny)
     return tovar;
 }
 
-bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny,
-                             const Priebeh& priebeh)
+bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar,
+                             Hudba& pracovny, const Priebeh& priebeh)
 {
     if (!MozeZapisovat())
         return false;
@@ -188,11 +188,12 @@ bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::
     // The previous file gets a second name first: at every moment "tovar.dtb" names a whole file,
     // and "tovar.old" is only replaced once the new file has taken the database's name.
     QString dovod;
-    zalohaNovy = platform::DatabaseFile::linkUnique(Cesta(), adresar_, QString::fromLatin1(NazovZalohy) + '-',
-                                                    &dovod);
+    zalohaNovy =
+        platform::DatabaseFile::linkUnique(Cesta(), adresar_, QString::fromLatin1(NazovZalohy) + '-', &dovod);
     if (zalohaNovy.isEmpty())
-        return zahod(QStringLiteral("uchovať doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
-                     dovod);
+        return zahod(
+            QStringLiteral("uchovať doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
+            dovod);
     // A failure of only the directory sync after it leaves the rename standing.
     if (!novy.rename(Cesta()) && novy.path() != Cesta())
         return zahod(QStringLiteral("nahradiť databázu „%1“ novým súborom").arg(nazov_), novy.errorString());

@@ -150,7 +150,8 @@ bool DatabazovySubor::Oprav(const Priebeh& priebeh)
         platform::DatabaseFile::remove(cestaBocneho);
         return Zlyhalo(cinnost, dovod);
     };
-    const QString zapisBocneho = QStringLiteral("zapísať poškodenú časť databázy do súboru „%1“").arg(nazovBocneho);
+    const QString zapisBocneho =
+        QStringLiteral("zapísať poškodenú časť databázy do súboru „%1“").arg(nazovBocneho);
 
     // Piece by piece, so that a damaged part of any size takes the same memory.
     const std::uint64_t celkom = std::uint64_t(velkost - od);
@@ -182,8 +183,9 @@ bool DatabazovySubor::Oprav(const Priebeh& priebeh)
     // From here on the damaged part is only in the side file; a failure says so.
     const auto poSkrateni = [&](const QString& cinnost, const QString& dovod) {
         zablokovany_ = true;
-        chyba_ = QStringLiteral("Poškodená časť databázy „%1“ je presunutá do súboru „%2“ a databáza je skrátená na "
-                                "%3 bajtov, no %4: %5. Pri ďalšom spustení sa databáza znova skontroluje.")
+        chyba_ = QStringLiteral(
+                     "Poškodená časť databázy „%1“ je presunutá do súboru „%2“ a databáza je skrátená na "
+                     "%3 bajtov, no %4: %5. Pri ďalšom spustení sa databáza znova skontroluje.")
                      .arg(nazov_, nazovBocneho)
                      .arg(od)
                      .arg(cinnost, dovod);

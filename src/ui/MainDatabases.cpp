@@ -56,7 +56,8 @@ bool TMainForm::OtvorDatabazy()
     for (DatabazovySubor* subor : {static_cast<DatabazovySubor*>(SuborTovar.get()),
                                    static_cast<DatabazovySubor*>(SuborNakupy.get())}) {
         if (!subor->Otvor()) {
-            TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), subor->PoslednaChyba());
+            TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"),
+                                 subor->PoslednaChyba());
             return false;
         }
     }
@@ -91,7 +92,8 @@ void TMainForm::VycistitdatabazuClick()
     }
     if (!vycistene) {
         // The previous file is still whole and in use, so the work goes on with it.
-        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"), SuborTovar->PoslednaChyba());
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"),
+                             SuborTovar->PoslednaChyba());
         return;
     }
     Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Odelenie - Hudba"),

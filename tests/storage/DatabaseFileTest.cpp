@@ -256,9 +256,8 @@ TEST(DatabaseFile, ASecondNameOfItsOwnOrACopyWhereTheFileSystemHasNone)
     EXPECT_TRUE(f.isNamed(meno));
     EXPECT_TRUE(QFileInfo(meno).fileName().startsWith("f-"));
 
-    FileFaults bezOdkazov([](DatabaseFile::Step krok, const QString&) {
-        return krok == DatabaseFile::Step::Link ? EXDEV : 0;
-    });
+    FileFaults bezOdkazov(
+        [](DatabaseFile::Step krok, const QString&) { return krok == DatabaseFile::Step::Link ? EXDEV : 0; });
     const QString kopia = DatabaseFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
     ASSERT_FALSE(kopia.isEmpty()) << chyba.toStdString();
     EXPECT_NE(kopia, meno);

@@ -212,8 +212,9 @@ TEST(Poskodenie, TheDamagedPartGoesAsideInPiecesWithProgress)
     ASSERT_TRUE(db.Nacitaj().Poskodenie);
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> hlasenia;
-    ASSERT_TRUE(db.Oprav([&](std::uint64_t hotovo, std::uint64_t celkom) { hlasenia.emplace_back(hotovo, celkom); }))
-        << db.PoslednaChyba().toStdString();
+    ASSERT_TRUE(db.Oprav([&](std::uint64_t hotovo, std::uint64_t celkom) {
+        hlasenia.emplace_back(hotovo, celkom);
+    })) << db.PoslednaChyba().toStdString();
     EXPECT_EQ(dir.read("tovar.dtb.poskodene-52"), chvost);
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + T);
     ASSERT_GT(hlasenia.size(), 2u);
@@ -295,7 +296,8 @@ TEST(Poskodenie, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
     using Step = FileFaults::Step;
     const char* bocny = "tovar.dtb.poskodene-52";
     const ZlyhanieOpravy pripady[] = {
-        {"CreatingTheSideFile", Krok(Step::Open, bocny), false, false, "vytvoriť súbor „tovar.dtb.poskodene-52“"},
+        {"CreatingTheSideFile", Krok(Step::Open, bocny), false, false,
+         "vytvoriť súbor „tovar.dtb.poskodene-52“"},
         {"WritingTheSideFile", Krok(Step::Write, bocny), false, false, "zapísať poškodenú časť"},
         {"FlushingTheSideFile", Krok(Step::Flush, bocny), false, false, "zapísať poškodenú časť"},
         {"CuttingTheDatabase", {}, true, false, "Nepodarilo sa skrátiť databázu „tovar.dtb“"},

@@ -254,7 +254,8 @@ TEST(Vycistenie, NothingLyingInTheDirectoryIsFollowedOrOverwritten)
          [](const WorkDir& dir, const QString& mimo) {
              return !QFileInfo::exists(mimo) && QFileInfo(dir.path("tovar.tmp")).isSymLink();
          }},
-        {"AFile", "tovar.tmp", [](const WorkDir& dir, const QString&) { dir.write("tovar.tmp", "rozpísaný"); },
+        {"AFile", "tovar.tmp",
+         [](const WorkDir& dir, const QString&) { dir.write("tovar.tmp", "rozpísaný"); },
          [](const WorkDir& dir, const QString&) {
              return QFileInfo(dir.path("tovar.tmp")).isFile() && dir.read("tovar.tmp") == "rozpísaný";
          }},
@@ -264,7 +265,8 @@ TEST(Vycistenie, NothingLyingInTheDirectoryIsFollowedOrOverwritten)
         // The backup name is taken over, never written through.
         {"BackupLinkToAFileElsewhere", "tovar.old", odkaz("tovar.old"),
          [](const WorkDir& dir, const QString&) {
-             return QFileInfo(dir.path("tovar.old")).isFile() && !QFileInfo(dir.path("tovar.old")).isSymLink();
+             return QFileInfo(dir.path("tovar.old")).isFile() &&
+                    !QFileInfo(dir.path("tovar.old")).isSymLink();
          }},
     };
     for (const CudziSubor& p : pripady) {
@@ -288,8 +290,9 @@ TEST(Vycistenie, NothingLyingInTheDirectoryIsFollowedOrOverwritten)
         EXPECT_TRUE(p.nezmeneny(k.dir, mimo));
         EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + ZaznamTovaru(*k.zoznam[0]));
         EXPECT_EQ(k.dir.read("tovar.old"), predtym);
-        EXPECT_EQ(Obsah(k.dir), QByteArray(p.meno) == "tovar.old" ? "nakupy.dtb tovar.dtb tovar.old"
-                                                                  : "nakupy.dtb tovar.dtb tovar.old tovar.tmp");
+        EXPECT_EQ(Obsah(k.dir), QByteArray(p.meno) == "tovar.old"
+                                    ? "nakupy.dtb tovar.dtb tovar.old"
+                                    : "nakupy.dtb tovar.dtb tovar.old tovar.tmp");
     }
 }
 
@@ -301,13 +304,17 @@ struct ZlyhanieKroku {
     bool nezapisatelnyTovar = false;
 };
 
-int Pri(FileFaults::Step krok, FileFaults::Step hladany, int chyba) { return krok == hladany ? chyba : 0; }
+int Pri(FileFaults::Step krok, FileFaults::Step hladany, int chyba)
+{
+    return krok == hladany ? chyba : 0;
+}
 
 // A rename to `meno` fails.
 std::function<int(FileFaults::Step, const QString&)> PremenovanieNa(const char* meno)
 {
     return [meno](FileFaults::Step krok, const QString& cesta) {
-        return krok == FileFaults::Step::Rename && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO : 0;
+        return krok == FileFaults::Step::Rename && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO
+                                                                                                      : 0;
     };
 }
 
@@ -360,7 +367,8 @@ TEST(Vycistenie, ASystemReasonReachesTheMessage)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30)};
     Hudba pracovny;
-    FileFaults plnyDisk([](FileFaults::Step k, const QString&) { return Pri(k, FileFaults::Step::Write, ENOSPC); });
+    FileFaults plnyDisk(
+        [](FileFaults::Step k, const QString&) { return Pri(k, FileFaults::Step::Write, ENOSPC); });
     EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
     EXPECT_TRUE(k.tovary.PoslednaChyba().contains(platform::systemErrorText(ENOSPC)))
         << k.tovary.PoslednaChyba().toStdString();

@@ -11,7 +11,10 @@
 
 namespace {
 
-QProgressDialog* dialogOf(const QWidget& parent) { return parent.findChild<QProgressDialog*>(); }
+QProgressDialog* dialogOf(const QWidget& parent)
+{
+    return parent.findChild<QProgressDialog*>();
+}
 
 TEST(ProgressFeedback, ABusyCursorForTheWholeOperation)
 {

@@ -28,7 +28,8 @@ struct AtWork {
 
     void look()
     {
-        busy = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        busy =
+            QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         for (QWidget* w : QApplication::allWidgets())
             if (auto* dialog = qobject_cast<QProgressDialog*>(w))
                 progress = dialog->labelText();
@@ -136,16 +137,23 @@ TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalStartup,
-    ::testing::Values(FatalCase{"GoodsHeaderWrong", "TOVAX" + ZaznamPrikladuTovaru(), "NAKUP" + ZaznamPrikladuNakupu(),
-                                "Chyba pri čítaní z databázy TOVAR!", "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
-                      FatalCase{"GoodsHeaderLowerCase", "tovar", {}, "Chyba pri čítaní z databázy TOVAR!",
-                                "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
-                      FatalCase{"GoodsShorterThanHeader", "TOV", {}, "Chyba pri čítaní z databázy TOVAR!",
-                                "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
-                      FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!",
-                                "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"},
-                      FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "N", "Chyba pri čítaní z databázy NAKUP!",
-                                "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"}),
+    ::testing::Values(
+        FatalCase{"GoodsHeaderWrong", "TOVAX" + ZaznamPrikladuTovaru(), "NAKUP" + ZaznamPrikladuNakupu(),
+                  "Chyba pri čítaní z databázy TOVAR!", "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+        FatalCase{"GoodsHeaderLowerCase",
+                  "tovar",
+                  {},
+                  "Chyba pri čítaní z databázy TOVAR!",
+                  "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+        FatalCase{"GoodsShorterThanHeader",
+                  "TOV",
+                  {},
+                  "Chyba pri čítaní z databázy TOVAR!",
+                  "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+        FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!",
+                  "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"},
+        FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "N", "Chyba pri čítaní z databázy NAKUP!",
+                  "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, UnopenableDatabaseIsFatal)
@@ -185,8 +193,9 @@ TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
         TMainForm second;
         EXPECT_FALSE(second.Spustene());
         ASSERT_EQ(dialogs.shown.size(), 1u);
-        expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa otvoriť databázy programu!",
-                                QStringLiteral("„tovar.dtb“: %1").arg(platform::systemErrorText(EWOULDBLOCK)));
+        expectMessageWithReason(
+            dialogs.shown[0].text, "Nepodarilo sa otvoriť databázy programu!",
+            QStringLiteral("„tovar.dtb“: %1").arg(platform::systemErrorText(EWOULDBLOCK)));
     }
     // The first copy still stores goods after the second gave up.
     Hudba novy = *first.HudobneOddelenie->Tovary()[0];

@@ -15,6 +15,7 @@ struct BlokTovarov {
     std::size_t size() const { return Zoznam.size(); }
     bool empty() const { return Zoznam.empty(); }
     Hudba* operator[](std::size_t i) const { return Zoznam[i]; }
+    Hudba* back() const { return Zoznam.back(); }
     auto begin() const { return Zoznam.begin(); }
     auto end() const { return Zoznam.end(); }
 

@@ -1,7 +1,9 @@
 #include "DatabaseFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,10 +35,101 @@ int syncDirectoryOf(const QString& path)
     return result == EINVAL || result == ENOTSUP ? 0 : result;
 }
 
+DatabaseFile::FaultForTesting& fault()
+{
+    static DatabaseFile::FaultForTesting f;
+    return f;
+}
+
+// The error a test wants this step to fail with, or 0.
+int injectedFault(DatabaseFile::Step step, const QString& path)
+{
+    return fault() ? fault()(step, path) : 0;
+}
+
 void setError(QString* error, int errorNumber)
 {
     if (error)
         *error = systemErrorText(errorNumber);
+}
+
+// A name in `directory` that begins with `prefix` and ends with six random letters or digits;
+// whether it is free is for the exclusive create or link to find out.
+QString randomName(const QString& directory, const QString& prefix)
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = prefix;
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return QDir(directory).filePath(name);
+}
+
+// So many tries at a random name fail only when something is badly wrong.
+constexpr int UniqueNameTries = 100;
+
+bool writeAll(int fd, const char* buffer, std::int64_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, buffer, static_cast<size_t>(n));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        buffer += w;
+        n -= w;
+    }
+    return true;
+}
+
+// A copy of `existing` as the new file `alias`, on the disk before it counts; 0 or an error number.
+int copyExclusive(const QString& existing, const QString& alias)
+{
+    const int from = ::open(nativePath(existing).constData(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return errno;
+    const int to =
+        ::open(nativePath(alias).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (to < 0) {
+        const int e = errno;
+        ::close(from);
+        return e;
+    }
+    int result = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t r = ::read(from, buffer, sizeof buffer);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0 || (r > 0 && !writeAll(to, buffer, r))) {
+            result = errno;
+            break;
+        }
+        if (r == 0) {
+            if (::fsync(to) != 0)
+                result = errno;
+            break;
+        }
+    }
+    ::close(from);
+    ::close(to);
+    if (result != 0)
+        ::unlink(nativePath(alias).constData());
+    return result;
+}
+
+// A second name, or a copy where the file system has none; 0 or an error number.
+int linkOrCopy(const QString& existing, const QString& alias)
+{
+    int e = injectedFault(DatabaseFile::Step::Link, alias);
+    if (e == 0) {
+        if (::link(nativePath(existing).constData(), nativePath(alias).constData()) == 0)
+            return 0;
+        e = errno;
+    }
+    if (e != EPERM && e != EXDEV && e != ENOTSUP && e != EMLINK)
+        return e;
+    return copyExclusive(existing, alias);
 }
 
 } // namespace
@@ -65,9 +158,22 @@ QString systemErrorText(int errorNumber)
         return QStringLiteral("súbor by bol príliš veľký");
     case EBADF:
         return QStringLiteral("súbor nie je otvorený");
+    case EISDIR:
+        return QStringLiteral("na mieste súboru je priečinok");
+    case ENOTEMPTY:
+        return QStringLiteral("na mieste súboru je priečinok, ktorý nie je prázdny");
+    case ELOOP:
+        return QStringLiteral("na mieste súboru je symbolický odkaz");
+    case ENOTDIR:
+        return QStringLiteral("časť cesty nie je priečinok");
     default:
         return QStringLiteral("systémová chyba č. %1").arg(errorNumber);
     }
+}
+
+void DatabaseFile::setFaultForTesting(FaultForTesting f)
+{
+    fault() = std::move(f);
 }
 
 DatabaseFile::~DatabaseFile()
@@ -88,6 +194,7 @@ DatabaseFile& DatabaseFile::operator=(DatabaseFile&& other) noexcept
         path_ = std::exchange(other.path_, QString());
         position_ = std::exchange(other.position_, 0);
         error_ = std::exchange(other.error_, QString());
+        errorNumber_ = std::exchange(other.errorNumber_, 0);
         writeBudget_ = std::exchange(other.writeBudget_, -1);
         flushFails_ = std::exchange(other.flushFails_, false);
         truncateFails_ = std::exchange(other.truncateFails_, false);
@@ -97,6 +204,7 @@ DatabaseFile& DatabaseFile::operator=(DatabaseFile&& other) noexcept
 
 bool DatabaseFile::fail(int errorNumber)
 {
+    errorNumber_ = errorNumber;
     error_ = systemErrorText(errorNumber);
     return false;
 }
@@ -106,7 +214,9 @@ bool DatabaseFile::open(const QString& path, OpenMode mode)
     close();
     int flags = O_RDWR | O_CLOEXEC | O_CREAT;
     if (mode == OpenMode::NewOnly)
-        flags |= O_EXCL;
+        flags |= O_EXCL | O_NOFOLLOW;
+    if (const int e = injectedFault(Step::Open, path))
+        return fail(e);
     const int fd = ::open(nativePath(path).constData(), flags, 0644);
     if (fd < 0)
         return fail(errno);
@@ -126,7 +236,27 @@ bool DatabaseFile::open(const QString& path, OpenMode mode)
     path_ = path;
     position_ = 0;
     error_.clear();
+    errorNumber_ = 0;
     return true;
+}
+
+bool DatabaseFile::isNamed(const QString& path) const
+{
+    struct stat open = {};
+    struct stat named = {};
+    return fd_ >= 0 && ::fstat(fd_, &open) == 0 && ::lstat(nativePath(path).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool DatabaseFile::createUnique(const QString& directory, const QString& prefix)
+{
+    for (int i = 0; i < UniqueNameTries; ++i) {
+        if (open(randomName(directory, prefix), OpenMode::NewOnly))
+            return true;
+        if (errorNumber_ != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 void DatabaseFile::close()
@@ -190,6 +320,8 @@ bool DatabaseFile::write(const char* buffer, std::int64_t n)
 {
     if (fd_ < 0)
         return fail(EBADF);
+    if (const int e = injectedFault(Step::Write, path_))
+        return fail(e);
     std::int64_t allowed = n;
     if (writeBudget_ >= 0 && allowed > writeBudget_)
         allowed = writeBudget_;
@@ -219,6 +351,8 @@ bool DatabaseFile::flush()
         return fail(EBADF);
     if (flushFails_)
         return fail(EIO);
+    if (const int e = injectedFault(Step::Flush, path_))
+        return fail(e);
     if (::fsync(fd_) != 0)
         return fail(errno);
     return true;
@@ -239,6 +373,8 @@ bool DatabaseFile::rename(const QString& newPath)
 {
     if (fd_ < 0)
         return fail(EBADF);
+    if (const int e = injectedFault(Step::Rename, newPath))
+        return fail(e);
     if (::rename(nativePath(path_).constData(), nativePath(newPath).constData()) != 0)
         return fail(errno);
     path_ = newPath;
@@ -258,20 +394,36 @@ bool DatabaseFile::remove(const QString& path, QString* error)
 
 bool DatabaseFile::link(const QString& existing, const QString& alias, QString* error)
 {
-    if (::link(nativePath(existing).constData(), nativePath(alias).constData()) != 0) {
-        const int e = errno;
-        if (e != EPERM && e != EXDEV && e != ENOTSUP && e != EMLINK) {
-            setError(error, e);
-            return false;
-        }
-        QFile copy(existing);
-        if (!copy.copy(alias)) {
-            if (error)
-                *error = QStringLiteral("súbor sa nepodarilo skopírovať");
-            return false;
-        }
+    int e = linkOrCopy(existing, alias);
+    if (e == 0)
+        e = syncDirectoryOf(alias);
+    if (e != 0) {
+        setError(error, e);
+        return false;
     }
-    if (const int e = syncDirectoryOf(alias)) {
+    return true;
+}
+
+QString DatabaseFile::linkUnique(const QString& existing, const QString& directory, const QString& prefix,
+                                 QString* error)
+{
+    int e = EEXIST;
+    for (int i = 0; i < UniqueNameTries && e == EEXIST; ++i) {
+        const QString alias = randomName(directory, prefix);
+        e = linkOrCopy(existing, alias);
+        if (e == 0)
+            return alias;
+    }
+    setError(error, e);
+    return {};
+}
+
+bool DatabaseFile::replace(const QString& from, const QString& to, QString* error)
+{
+    int e = injectedFault(Step::Rename, to);
+    if (e == 0 && ::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
+        e = errno;
+    if (e != 0) {
         setError(error, e);
         return false;
     }

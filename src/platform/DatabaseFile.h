@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -17,7 +18,7 @@ public:
     enum class OpenMode {
         OpenOrCreate, // an existing file keeps its contents
         Truncate,     // created, or emptied when it exists
-        NewOnly,      // created; fails when the name is taken
+        NewOnly,      // created; fails when the name is taken, by a symbolic link too
     };
 
     DatabaseFile() = default;
@@ -29,8 +30,14 @@ public:
 
     // Opens and locks; a file open before is closed first. Position 0.
     bool open(const QString& path, OpenMode mode = OpenMode::OpenOrCreate);
+    // Creates, opens and locks a new file in `directory` under a name that begins with `prefix`
+    // and was not taken (as NewOnly: never through a link, never an existing file); path() tells
+    // the name chosen.
+    bool createUnique(const QString& directory, const QString& prefix);
     bool isOpen() const { return fd_ >= 0; }
     const QString& path() const { return path_; }
+    // Whether `path` names this very file (a second name of it, not a copy).
+    bool isNamed(const QString& path) const;
     // Closes and releases the lock; harmless when not open.
     void close();
 
@@ -47,6 +54,7 @@ public:
     bool truncate(std::int64_t size);
     // Renames the open file (in the same file system, atomically) and makes the new name durable;
     // the file stays open and locked under its new name. An existing file of that name is replaced.
+    // When only making the name durable failed, the rename stands and path() is the new name.
     bool rename(const QString& newPath);
 
     const QString& errorString() const { return error_; }
@@ -55,8 +63,23 @@ public:
     static bool remove(const QString& path, QString* error = nullptr);
     // Gives the file at `existing` the second name `alias`; a copy where the file system cannot.
     static bool link(const QString& existing, const QString& alias, QString* error = nullptr);
+    // As link(), under a name in `directory` that begins with `prefix` and was not taken; returns
+    // that name, or an empty text on failure. The directory is not synced.
+    static QString linkUnique(const QString& existing, const QString& directory, const QString& prefix,
+                              QString* error = nullptr);
+    // Gives the file at `from` the name `to` in one step, replacing a file or link of that name
+    // (never what a link points to). The directory is not synced.
+    static bool replace(const QString& from, const QString& to, QString* error = nullptr);
     // Makes the names created, renamed or removed in the directory of `path` durable.
     static bool syncDirectory(const QString& path, QString* error = nullptr);
+
+    // Tests: the steps of any file that a test can make fail.
+    enum class Step { Open, Write, Flush, Link, Rename };
+    // Tests: asked before each such step with the path it works on (for a link or a rename, the
+    // name it creates); a non-zero error number makes the step fail as if the system had returned
+    // it. One for the whole process; an empty function lets every step happen.
+    using FaultForTesting = std::function<int(Step step, const QString& path)>;
+    static void setFaultForTesting(FaultForTesting fault);
 
     // Tests: after `bytes` more bytes, writes stop as on a full disk (-1: no limit).
     void setWriteBudgetForTesting(std::int64_t bytes) { writeBudget_ = bytes; }
@@ -68,6 +91,7 @@ private:
     bool fail(int errorNumber);
 
     int fd_ = -1;
+    int errorNumber_ = 0;
     QString path_;
     std::int64_t position_ = 0;
     QString error_;

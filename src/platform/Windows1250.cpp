@@ -1,7 +1,6 @@
 #include "Windows1250.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,22 @@ const std::array<char16_t, 256>& characters()
             const QString c = decoder.decode(QByteArrayView(&byte, 1));
             t[std::size_t(b)] = c.size() == 1 ? char16_t(c[0].unicode()) : char16_t(0xFFFD);
         }
+        return t;
+    }();
+    return table;
+}
+
+// The byte of every character that windows-1250 holds, the same table read backwards: every byte
+// decodes to a character that encodes back to it. 0 for a character without a byte (the zero
+// character is never stored either).
+const std::array<unsigned char, 0x10000>& bytesOf()
+{
+    static const std::array<unsigned char, 0x10000> table = [] {
+        std::array<unsigned char, 0x10000> t{};
+        const auto& chars = characters();
+        for (int b = 1; b < 256; ++b)
+            if (chars[std::size_t(b)] != 0xFFFD)
+                t[chars[std::size_t(b)]] = static_cast<unsigned char>(b);
         return t;
     }();
     return table;
@@ -49,11 +64,16 @@ std::optional<QByteArray> encode(const QString& text)
     // ASCII without the zero character is its own windows-1250; a cleanup writes many such texts.
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; }))
         return text.toLatin1();
-    QStringEncoder encoder("windows-1250", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    // A zero byte would end the text early in the file.
-    if (encoder.hasError() || bytes.contains('\0'))
-        return std::nullopt;
+    // A converter per text would cost more than the text itself.
+    const auto& table = bytesOf();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (QChar c : text) {
+        const unsigned char b = table[c.unicode()];
+        if (b == 0)
+            return std::nullopt;
+        *out++ = char(b);
+    }
     return bytes;
 }
 

@@ -3,8 +3,16 @@
 #include "FormatTovaru.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <limits>
+
+namespace {
+
+// The new file of a cleanup is written in pieces of about this size.
+constexpr std::uint64_t VelkostKusu = 1 << 20;
+
+} // namespace
 
 DatabazaTovaru::DatabazaTovaru(const QString& adresar)
     : DatabazovySubor(adresar, QString::fromLatin1(Nazov), FormatTovaru::Hlavicka)
@@ -127,60 +135,111 @@ std::unique_ptr<Hudba> DatabazaTovaru::UlozZmenenyTovar(Hudba& pracovny)
     return tovar;
 }
 
-bool DatabazaTovaru::Vycisti(const std::vector<Hudba*>& tovary, Hudba& pracovny)
+bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar,
+                             Hudba& pracovny, const Priebeh& priebeh)
 {
     if (!MozeZapisovat())
         return false;
-    QByteArray obsah = FormatTovaru::Hlavicka.toByteArray();
-    std::vector<std::uint32_t> pozicie;
-    pozicie.reserve(tovary.size());
-    for (const auto& tovar : tovary) {
-        pozicie.push_back(std::uint32_t(obsah.size()));
-        if (!FormatTovaru::Zloz(*tovar, obsah, chyba_))
-            return false;
-        if (obsah.size() > qsizetype(std::numeric_limits<std::uint32_t>::max()))
-            return Zlyhalo(QStringLiteral("vyčistiť databázu „%1“").arg(nazov_),
-                           QStringLiteral("súbor by prekročil veľkosť 4 GB"));
-    }
-
-    const QDir adresar(adresar_);
-    const QString rozpracovany = adresar.filePath(QString::fromLatin1(NazovRozpracovaneho));
-    const QString zaloha = adresar.filePath(QString::fromLatin1(NazovZalohy));
-    // Written under its own lock, which it keeps when it takes the database's name, so no other
-    // copy of the program can open the goods file at any moment of the exchange.
+    const QString zaloha = QDir(adresar_).filePath(QString::fromLatin1(NazovZalohy));
+    // The new file gets a name nobody else can have prepared: whatever lies in the directory
+    // is never opened, followed or emptied. It is written under its own lock, which it keeps when
+    // it takes the database's name, so no other copy of the program can open the goods file at
+    // any moment of the exchange.
     platform::DatabaseFile novy;
-    if (!novy.open(rozpracovany, platform::DatabaseFile::OpenMode::Truncate))
-        return Zlyhalo(QStringLiteral("vytvoriť súbor „%1“").arg(QString::fromLatin1(NazovRozpracovaneho)),
-                       novy.errorString());
-    const auto zahod = [&](const QString& cinnost, const QString& dovod) {
+    if (!novy.createUnique(adresar_, nazov_ + QStringLiteral(".novy-")))
+        return Zlyhalo(QStringLiteral("vytvoriť nový súbor databázy „%1“").arg(nazov_), novy.errorString());
+    QString zalohaNovy; // the previous file under a second name, until it becomes "tovar.old"
+    const auto uprac = [&] {
+        const QString cesta = novy.path();
         novy.close();
-        platform::DatabaseFile::remove(rozpracovany);
-        return Zlyhalo(cinnost, dovod);
+        OdstranPomocny(cesta);
+        if (!zalohaNovy.isEmpty())
+            OdstranPomocny(zalohaNovy);
+        return false;
     };
-    if (!novy.write(obsah.constData(), obsah.size()) || !novy.flush())
-        return zahod(QStringLiteral("zapísať súbor „%1“").arg(QString::fromLatin1(NazovRozpracovaneho)),
-                     novy.errorString());
+    const auto zahod = [&](const QString& cinnost, const QString& dovod) {
+        Zlyhalo(cinnost, dovod);
+        return uprac();
+    };
+    const QString zapisNoveho = QStringLiteral("zapísať nový súbor databázy „%1“").arg(nazov_);
+
+    // Records are composed into a piece of fixed size that is written whenever it is full: time
+    // and memory grow with the catalogue only by the offsets kept for the items.
+    std::vector<std::uint32_t> pozicie;
+    pozicie.reserve(pocet);
+    QByteArray kus;
+    kus.reserve(qsizetype(VelkostKusu + 4 + FormatTovaru::NajdlhsiZaznam));
+    kus.append(FormatTovaru::Hlavicka);
+    std::uint64_t zapisane = 0;
+    if (priebeh)
+        priebeh(0, pocet);
+    for (std::size_t i = 0; i < pocet; ++i) {
+        pozicie.push_back(std::uint32_t(zapisane + std::uint64_t(kus.size())));
+        if (!FormatTovaru::Zloz(tovar(i), kus, chyba_))
+            return uprac();
+        if (zapisane + std::uint64_t(kus.size()) > std::numeric_limits<std::uint32_t>::max())
+            return zahod(QStringLiteral("vyčistiť databázu „%1“").arg(nazov_),
+                         QStringLiteral("súbor by prekročil veľkosť 4 GB"));
+        if (std::uint64_t(kus.size()) >= VelkostKusu || i + 1 == pocet) {
+            if (!novy.write(kus.constData(), kus.size()))
+                return zahod(zapisNoveho, novy.errorString());
+            zapisane += std::uint64_t(kus.size());
+            kus.resize(0);
+            if (priebeh)
+                priebeh(i + 1, pocet);
+        }
+    }
+    if ((!kus.isEmpty() && !novy.write(kus.constData(), kus.size())) || !novy.flush())
+        return zahod(zapisNoveho, novy.errorString());
+
+    // The previous file gets a second name first: at every moment "tovar.dtb" names a whole file,
+    // and "tovar.old" is only replaced once the new file has taken the database's name.
     QString dovod;
-    if (!platform::DatabaseFile::remove(zaloha, &dovod) ||
-        !platform::DatabaseFile::link(Cesta(), zaloha, &dovod))
+    zalohaNovy =
+        platform::DatabaseFile::linkUnique(Cesta(), adresar_, QString::fromLatin1(NazovZalohy) + '-', &dovod);
+    if (zalohaNovy.isEmpty())
         return zahod(
-            QStringLiteral("uložiť doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
+            QStringLiteral("uchovať doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
             dovod);
+    // A failure of only the directory sync after it leaves the rename standing.
     if (!novy.rename(Cesta()) && novy.path() != Cesta())
-        return zahod(QStringLiteral("premenovať súbor „%1“ na „%2“")
-                         .arg(QString::fromLatin1(NazovRozpracovaneho), nazov_),
-                     novy.errorString());
+        return zahod(QStringLiteral("nahradiť databázu „%1“ novým súborom").arg(nazov_), novy.errorString());
+    if (!platform::DatabaseFile::replace(zalohaNovy, zaloha, &dovod)) {
+        // The previous file takes its name back, and the new one, named by nothing, ends with its
+        // handle. Should even that fail, the new file is whole and stays in use without a backup.
+        // Where the file system made a copy instead of a second name, the previous file has no
+        // name to return to.
+        if (subor_.isNamed(zalohaNovy) && platform::DatabaseFile::replace(zalohaNovy, Cesta())) {
+            zalohaNovy.clear();
+            platform::DatabaseFile::syncDirectory(Cesta());
+            novy.close();
+            return Zlyhalo(
+                QStringLiteral("uložiť doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
+                dovod);
+        }
+        OdstranPomocny(zalohaNovy);
+    }
+    platform::DatabaseFile::syncDirectory(Cesta());
     // The previous file now only goes by the name "tovar.old"; closing it ends its lock.
     subor_ = std::move(novy);
 
     const std::uint32_t povodna = pracovny.PoziciaZaznamu;
     bool pracovnyPresunuty = false;
-    for (std::size_t i = 0; i < tovary.size(); ++i) {
-        if (!pracovnyPresunuty && tovary[i]->PoziciaZaznamu == povodna) {
+    for (std::size_t i = 0; i < pocet; ++i) {
+        Hudba& t = tovar(i);
+        if (!pracovnyPresunuty && t.PoziciaZaznamu == povodna) {
             pracovny.PoziciaZaznamu = pozicie[i];
             pracovnyPresunuty = true;
         }
-        tovary[i]->PoziciaZaznamu = pozicie[i];
+        t.PoziciaZaznamu = pozicie[i];
     }
     return true;
+}
+
+void DatabazaTovaru::OdstranPomocny(const QString& cesta)
+{
+    QString dovod;
+    if (!platform::DatabaseFile::remove(cesta, &dovod))
+        chyba_ += QStringLiteral("\nPomocný súbor „%1“ sa nepodarilo zmazať: %2.")
+                      .arg(QFileInfo(cesta).fileName(), dovod);
 }

@@ -5,6 +5,7 @@
 #include "Hudba.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,6 @@ public:
     static constexpr const char* Nazov = "tovar.dtb";
     // The file as it was before the last cleanup.
     static constexpr const char* NazovZalohy = "tovar.old";
-    // The new file while the cleanup writes it.
-    static constexpr const char* NazovRozpracovaneho = "tovar.tmp";
 
     enum class Zaznam { Zivy, Zmazany, Chyba };
 
@@ -51,12 +50,24 @@ public:
 
     // Rewrites the file with one live record per item, in list order, and keeps the previous file
     // as "tovar.old". "tovar.dtb" names a complete file at every moment: the new one is written
-    // and flushed under a temporary name and takes the name by an atomic rename. Then every item's
-    // PoziciaZaznamu, and the working item's when it referred to an item's record, follow the new
-    // file. On failure the previous file stays in use and nothing in memory changes.
-    bool Vycisti(const std::vector<Hudba*>& tovary, Hudba& pracovny);
+    // and flushed under a new name of its own (never a name found in the directory, never through
+    // a link) and takes the name by an atomic rename. Then every item's PoziciaZaznamu, and the
+    // working item's when it referred to an item's record, follow the new file.
+    // On failure the previous file stays in use, "tovar.old" keeps what it held, no file of the
+    // attempt is left behind and nothing in memory changes.
+    // `pocet` items; `tovar(i)` gives the i-th. `priebeh` hears of the items written so far.
+    bool Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny,
+                 const Priebeh& priebeh = {});
+    // The same for a list of items held by any kind of pointer.
+    template <class Zoznam> bool Vycisti(const Zoznam& tovary, Hudba& pracovny, const Priebeh& priebeh = {})
+    {
+        return Vycisti(
+            tovary.size(), [&tovary](std::size_t i) -> Hudba& { return *tovary[i]; }, pracovny, priebeh);
+    }
 
 private:
     // Whether `pozicia` is the offset of a live record within the file.
     bool OverZivyZaznam(std::uint32_t pozicia);
+    // Removes a file the cleanup made for itself; a failure is added to the message.
+    void OdstranPomocny(const QString& cesta);
 };

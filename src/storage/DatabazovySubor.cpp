@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The damaged part of a file moves to its side file in pieces of this size.
+constexpr std::uint64_t VelkostKusu = 1 << 20;
+
+} // namespace
+
 DatabazovySubor::DatabazovySubor(const QString& adresar, const QString& nazov, QByteArrayView hlavicka)
     : adresar_(QFileInfo(adresar).absoluteFilePath()), nazov_(nazov), hlavicka_(hlavicka.toByteArray())
 {
@@ -106,44 +113,82 @@ QString DatabazovySubor::OtazkaOpravy() const
         .arg(poskodenie_->Popis, poskodenie_->BocnySubor);
 }
 
-bool DatabazovySubor::Oprav()
+bool DatabazovySubor::Oprav(const Priebeh& priebeh)
 {
     if (!poskodenie_) {
         chyba_ = QStringLiteral("Databáza „%1“ nie je poškodená.").arg(nazov_);
         return false;
     }
     const std::uint32_t od = poskodenie_->Pozicia;
+    const QString nazovBocneho = poskodenie_->BocnySubor;
     const std::int64_t velkost = subor_.size();
     if (velkost < 0)
         return Zlyhalo(QStringLiteral("zistiť veľkosť databázy „%1“").arg(nazov_), subor_.errorString());
     if (velkost < od)
         return Zlyhalo(QStringLiteral("opraviť databázu „%1“").arg(nazov_),
                        QStringLiteral("súbor sa od načítania zmenil"));
-    QByteArray poskodene(qsizetype(velkost - od), Qt::Uninitialized);
-    if (!subor_.seek(od) || subor_.read(poskodene.data(), poskodene.size()) != poskodene.size())
-        return Zlyhalo(QStringLiteral("prečítať poškodenú časť databázy „%1“").arg(nazov_),
-                       subor_.errorString());
 
-    const QString cestaBocneho = QDir(adresar_).filePath(poskodenie_->BocnySubor);
+    const QString cestaBocneho = QDir(adresar_).filePath(nazovBocneho);
     platform::DatabaseFile bocny;
     if (!bocny.open(cestaBocneho, platform::DatabaseFile::OpenMode::NewOnly))
-        return Zlyhalo(
-            QStringLiteral("vytvoriť súbor „%1“ pre poškodenú časť databázy").arg(poskodenie_->BocnySubor),
-            bocny.errorString());
-    if (!bocny.write(poskodene.constData(), poskodene.size()) || !bocny.flush()) {
-        const QString dovod = bocny.errorString();
+        return Zlyhalo(QStringLiteral("vytvoriť súbor „%1“ pre poškodenú časť databázy").arg(nazovBocneho),
+                       bocny.errorString());
+    // Until the database is cut, it still holds everything: a side file of a failed attempt
+    // would only be a second copy.
+    const auto zahodBocny = [&](const QString& cinnost, const QString& dovod) {
         bocny.close();
         platform::DatabaseFile::remove(cestaBocneho);
-        return Zlyhalo(
-            QStringLiteral("zapísať poškodenú časť databázy do súboru „%1“").arg(poskodenie_->BocnySubor),
-            dovod);
+        return Zlyhalo(cinnost, dovod);
+    };
+    const QString zapisBocneho =
+        QStringLiteral("zapísať poškodenú časť databázy do súboru „%1“").arg(nazovBocneho);
+
+    // Piece by piece, so that a damaged part of any size takes the same memory.
+    const std::uint64_t celkom = std::uint64_t(velkost - od);
+    QByteArray kus(qsizetype(std::min<std::uint64_t>(VelkostKusu, celkom)), Qt::Uninitialized);
+    if (priebeh)
+        priebeh(0, celkom);
+    for (std::int64_t pozicia = od; pozicia < velkost;) {
+        const std::int64_t n = std::min<std::int64_t>(kus.size(), velkost - pozicia);
+        const std::int64_t precitane = subor_.seek(pozicia) ? subor_.read(kus.data(), n) : -1;
+        if (precitane != n)
+            return zahodBocny(QStringLiteral("prečítať poškodenú časť databázy „%1“").arg(nazov_),
+                              precitane < 0 ? subor_.errorString()
+                                            : QStringLiteral("súbor sa počas opravy skrátil"));
+        if (!bocny.write(kus.constData(), n))
+            return zahodBocny(zapisBocneho, bocny.errorString());
+        pozicia += n;
+        if (priebeh)
+            priebeh(std::uint64_t(pozicia - od), celkom);
     }
+    if (!bocny.flush())
+        return zahodBocny(zapisBocneho, bocny.errorString());
     bocny.close();
     QString dovod;
     if (!platform::DatabaseFile::syncDirectory(cestaBocneho, &dovod))
-        return Zlyhalo(QStringLiteral("uložiť súbor „%1“").arg(poskodenie_->BocnySubor), dovod);
-    if (!subor_.truncate(od) || !subor_.flush())
-        return Zlyhalo(QStringLiteral("skrátiť databázu „%1“").arg(nazov_), subor_.errorString());
+        return zahodBocny(QStringLiteral("uložiť súbor „%1“").arg(nazovBocneho), dovod);
+
+    if (!subor_.truncate(od))
+        return zahodBocny(QStringLiteral("skrátiť databázu „%1“").arg(nazov_), subor_.errorString());
+    // From here on the damaged part is only in the side file; a failure says so.
+    const auto poSkrateni = [&](const QString& cinnost, const QString& dovod) {
+        zablokovany_ = true;
+        chyba_ = QStringLiteral(
+                     "Poškodená časť databázy „%1“ je presunutá do súboru „%2“ a databáza je skrátená na "
+                     "%3 bajtov, no %4: %5. Pri ďalšom spustení sa databáza znova skontroluje.")
+                     .arg(nazov_, nazovBocneho)
+                     .arg(od)
+                     .arg(cinnost, dovod);
+        return false;
+    };
+    // A header cut short was all damage: the file starts again with the rest of its header.
+    if (od < std::uint32_t(hlavicka_.size())) {
+        const QByteArray zvysok = hlavicka_.sliced(od);
+        if (!subor_.seek(od) || !subor_.write(zvysok.constData(), zvysok.size()))
+            return poSkrateni(QStringLiteral("hlavičku sa do nej nepodarilo zapísať"), subor_.errorString());
+    }
+    if (!subor_.flush())
+        return poSkrateni(QStringLiteral("túto zmenu sa nepodarilo uložiť na disk"), subor_.errorString());
     poskodenie_.reset();
     return true;
 }

@@ -10,7 +10,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+// How far a long operation has got: `hotovo` of `celkom` units, from 0 up to `celkom`. Storage
+// shows nothing itself; the window turns this into a progress dialog.
+using Priebeh = std::function<void(std::uint64_t hotovo, std::uint64_t celkom)>;
 
 // What the goods file and the purchases file share: a file of one header and records appended
 // behind it, open and locked for the whole run, loaded whole at start, and written only by
@@ -48,8 +53,11 @@ public:
     // from which it is damaged and the side file that a repair would create.
     QString OtazkaOpravy() const;
     // Moves the damaged part, from its first byte to the end, into the side file (which is never
-    // overwritten), then shortens the file to its last whole record. Writes are allowed afterwards.
-    bool Oprav();
+    // overwritten), piece by piece, then shortens the file to its last whole record; a file whose
+    // header was cut short is left with its whole header. Writes are allowed afterwards.
+    // On failure the message tells what was done: until the file is cut, the file is unchanged
+    // and no side file is left; once it is cut, nothing more is written in this run.
+    bool Oprav(const Priebeh& priebeh = {});
 
     const QString& PoslednaChyba() const { return chyba_; }
 

@@ -11,7 +11,7 @@
 #include "ModelZoznamuNakupov.h"
 #include "ModelZoznamuTovaru.h"
 #include "NumberText.h"
-#include "PriebehNacitania.h"
+#include "ProgressFeedback.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -166,6 +166,11 @@ void TMainForm::UkazChybu(const QString& text)
 {
     platform::Dialogs::instance().messageBox(platform::Dialogs::Icon::Error, QStringLiteral("Chyba"), text,
                                              platform::Dialogs::Buttons::Ok);
+}
+
+void TMainForm::UkazChybu(const QString& text, const QString& dovod)
+{
+    UkazChybu(dovod.isEmpty() ? text : text + QLatin1Char('\n') + dovod);
 }
 
 void TMainForm::NormalizujOddelovac(QString& text)

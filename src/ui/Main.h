@@ -17,7 +17,7 @@ class TFormFind;
 class ModelZoznamuTovaru;
 class ModelZoznamuNakupov;
 class ModelPoloziekNakupu;
-class PriebehNacitania;
+class ProgressFeedback;
 class DatabazaTovaru;
 class DatabazaNakupov;
 
@@ -45,6 +45,8 @@ public:
     static QString FormatujCislo(float hodnota, bool koncovaNula);
     // An error message box: error icon, title "Chyba".
     static void UkazChybu(const QString& text);
+    // The same with the reason of the failure on the line below the fixed text.
+    static void UkazChybu(const QString& text, const QString& dovod);
     // The text a number field shows for a value with `desatinne` decimals: seven significant
     // digits, and plain digits for ten million and more (which the entry rule reads back unchanged).
     static QString TextCisla(float hodnota, int desatinne);
@@ -202,7 +204,7 @@ private:
     ModelPoloziekNakupu* ModelPoloziek = nullptr;
     ModelPoloziekNakupu* ModelKosika = nullptr;
     // Progress of a long start, shown until the window is ready.
-    std::unique_ptr<PriebehNacitania> Priebeh;
+    std::unique_ptr<ProgressFeedback> Priebeh;
     // Set while the program itself selects rows: no row is picked by the user.
     bool VyberaProgram = false;
     bool Spustene_ = false;

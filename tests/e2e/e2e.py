@@ -107,10 +107,14 @@ def expect_file(run, name, expected):
              f"got {len(actual)} bytes {actual.hex(' ')}")
 
 
-def expect_fatal_message(program, text):
-    """A fatal start-up message: the only window; dismissing it ends the program with a failure code."""
+def expect_fatal_message(program, text, reason):
+    """A fatal start-up message, its reason on the line below: the only window; dismissing it ends
+    the program with a failure code."""
     box, shown = program.message("Chyba")
-    expect_equal("message text", shown, text)
+    first, _, rest = shown.partition("\n")
+    expect_equal("message text", first, text)
+    if reason not in rest:
+        fail(f"the message does not give the reason {reason!r} below its text: {shown!r}")
     expect_equal("windows while the message is shown", program.top_windows(), [("alert", "Chyba")])
     program.answer(box, "OK")
     if program.exit_code() == 0:
@@ -182,7 +186,7 @@ def second_copy(run):
 
     step("second copy reports that it cannot open the databases")
     second = run.start()
-    expect_fatal_message(second, OPEN_FAILED)
+    expect_fatal_message(second, OPEN_FAILED, "súbor práve používa iný program")
     expect_file(run, "tovar.dtb", seeded_goods)
     expect_file(run, "nakupy.dtb", seeded_purchases)
 
@@ -203,22 +207,24 @@ def second_copy(run):
 
 
 DAMAGED_HEADERS = [
-    # (name, goods file, purchases file, message)
-    ("goods-header", b"TOVAX" + NOVE_CD.to_bytes(), purchases_file(NAKUP), GOODS_UNREADABLE),
+    # (name, goods file, purchases file, message, reason)
+    ("goods-header", b"TOVAX" + NOVE_CD.to_bytes(), purchases_file(NAKUP), GOODS_UNREADABLE,
+     "nezačína hlavičkou „TOVAR“"),
     # Shorter than a header and not its start (a cut header is offered a repair instead).
-    ("goods-short", b"TOX", purchases_file(NAKUP), GOODS_UNREADABLE),
-    ("purchases-header", goods_file(NOVE_CD), b"nakup" + NAKUP.to_bytes(), PURCHASES_UNREADABLE),
+    ("goods-short", b"TOX", purchases_file(NAKUP), GOODS_UNREADABLE, "nezačína hlavičkou „TOVAR“"),
+    ("purchases-header", goods_file(NOVE_CD), b"nakup" + NAKUP.to_bytes(), PURCHASES_UNREADABLE,
+     "nezačína hlavičkou „NAKUP“"),
 ]
 
 
 def damaged_header(run):
     """A damaged header is reported and ends the program; nothing is written to either file."""
-    for name, goods, purchases, message in DAMAGED_HEADERS:
+    for name, goods, purchases, message, reason in DAMAGED_HEADERS:
         step(f"{name}: the message, then the end")
         run.write("tovar.dtb", goods)
         run.write("nakupy.dtb", purchases)
         before = run.files()
-        expect_fatal_message(run.start(), message)
+        expect_fatal_message(run.start(), message, reason)
         expect_file(run, "tovar.dtb", goods)
         expect_file(run, "nakupy.dtb", purchases)
         expect_equal("files in the directory", run.files(), before)

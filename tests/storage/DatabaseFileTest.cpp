@@ -1,12 +1,19 @@
 #include "DatabaseFile.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
+#include "FileFaults.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -156,6 +163,130 @@ TEST(DatabaseFile, LinkKeepsBothNames)
     ASSERT_TRUE(DatabaseFile::remove(dir.path("b")));
     EXPECT_FALSE(dir.exists("b"));
     EXPECT_TRUE(DatabaseFile::remove(dir.path("b"))) << "a missing file is no error";
+}
+
+TEST(DatabaseFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
+{
+    using Step = DatabaseFile::Step;
+    struct Pripad {
+        Step krok;
+        int chyba;
+        std::function<bool(const WorkDir&, DatabaseFile&, QString&)> krokVykonaj;
+    };
+    const Pripad pripady[] = {
+        {Step::Open, EACCES,
+         [](const WorkDir& dir, DatabaseFile& f, QString& dovod) {
+             const bool ok = f.open(dir.path("novy"), DatabaseFile::OpenMode::NewOnly);
+             dovod = f.errorString();
+             return ok;
+         }},
+        {Step::Write, ENOSPC,
+         [](const WorkDir&, DatabaseFile& f, QString& dovod) {
+             const bool ok = f.write("xyz", 3);
+             dovod = f.errorString();
+             return ok;
+         }},
+        {Step::Flush, EIO,
+         [](const WorkDir&, DatabaseFile& f, QString& dovod) {
+             const bool ok = f.flush();
+             dovod = f.errorString();
+             return ok;
+         }},
+        {Step::Rename, EROFS,
+         [](const WorkDir& dir, DatabaseFile& f, QString& dovod) {
+             const bool ok = f.rename(dir.path("iny"));
+             dovod = f.errorString();
+             return ok;
+         }},
+        {Step::Link, EDQUOT,
+         [](const WorkDir& dir, DatabaseFile&, QString& dovod) {
+             return DatabaseFile::link(dir.path("f"), dir.path("druhe-meno"), &dovod);
+         }},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(int(p.krok));
+        WorkDir dir;
+        DatabaseFile f;
+        ASSERT_TRUE(f.open(dir.path("f")));
+        ASSERT_TRUE(f.write("abc", 3));
+        QString dovod;
+        {
+            FileFaults zlyhanie([&](Step krok, const QString&) { return krok == p.krok ? p.chyba : 0; });
+            EXPECT_FALSE(p.krokVykonaj(dir, f, dovod));
+        }
+        EXPECT_EQ(dovod, platform::systemErrorText(p.chyba));
+        EXPECT_EQ(dir.read("f"), "abc");
+        EXPECT_FALSE(dir.exists("novy") || dir.exists("iny") || dir.exists("druhe-meno"));
+        // Without the fault the same step goes through.
+        EXPECT_TRUE(p.krokVykonaj(dir, f, dovod)) << dovod.toStdString();
+    }
+}
+
+TEST(DatabaseFile, ANewFileOfItsOwnNeverReusesOrFollowsWhatLiesThere)
+{
+    WorkDir dir;
+    QTemporaryDir inde;
+    const QString mimo = QDir(inde.path()).filePath("cudzi");
+    ASSERT_TRUE(QFile::link(mimo, dir.path("odkaz")));
+    DatabaseFile f;
+    EXPECT_FALSE(f.open(dir.path("odkaz"), DatabaseFile::OpenMode::NewOnly));
+    EXPECT_FALSE(QFileInfo::exists(mimo)) << "a link that leads nowhere is not followed either";
+
+    DatabaseFile a, b;
+    ASSERT_TRUE(a.createUnique(dir.path(QString()), QStringLiteral("novy-")));
+    ASSERT_TRUE(b.createUnique(dir.path(QString()), QStringLiteral("novy-")));
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_TRUE(QFileInfo(a.path()).fileName().startsWith("novy-"));
+    EXPECT_EQ(QFileInfo(a.path()).absolutePath(), QFileInfo(dir.path("x")).absolutePath());
+    EXPECT_TRUE(a.isNamed(a.path()));
+    EXPECT_FALSE(a.isNamed(b.path()));
+    DatabaseFile tretie;
+    EXPECT_FALSE(tretie.open(a.path())) << "locked";
+}
+
+TEST(DatabaseFile, ASecondNameOfItsOwnOrACopyWhereTheFileSystemHasNone)
+{
+    WorkDir dir;
+    DatabaseFile f;
+    ASSERT_TRUE(f.open(dir.path("f")));
+    ASSERT_TRUE(f.write("data", 4));
+    QString chyba;
+    const QString meno = DatabaseFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
+    ASSERT_FALSE(meno.isEmpty()) << chyba.toStdString();
+    EXPECT_TRUE(f.isNamed(meno));
+    EXPECT_TRUE(QFileInfo(meno).fileName().startsWith("f-"));
+
+    FileFaults bezOdkazov(
+        [](DatabaseFile::Step krok, const QString&) { return krok == DatabaseFile::Step::Link ? EXDEV : 0; });
+    const QString kopia = DatabaseFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
+    ASSERT_FALSE(kopia.isEmpty()) << chyba.toStdString();
+    EXPECT_NE(kopia, meno);
+    EXPECT_FALSE(f.isNamed(kopia));
+    EXPECT_EQ(dir.read(QFileInfo(kopia).fileName()), "data");
+}
+
+TEST(DatabaseFile, ReplacingTakesOverANameWithoutFollowingIt)
+{
+    WorkDir dir;
+    QTemporaryDir inde;
+    const QString mimo = QDir(inde.path()).filePath("cudzi");
+    {
+        QFile c(mimo);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly) && c.write("cudzí") > 0);
+    }
+    ASSERT_TRUE(QFile::link(mimo, dir.path("ciel")));
+    dir.write("zdroj", "nový");
+    QString chyba;
+    ASSERT_TRUE(DatabaseFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba)) << chyba.toStdString();
+    EXPECT_FALSE(QFileInfo(dir.path("ciel")).isSymLink());
+    EXPECT_EQ(dir.read("ciel"), "nový");
+    EXPECT_FALSE(dir.exists("zdroj"));
+    QFile c(mimo);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), "cudzí");
+
+    EXPECT_FALSE(DatabaseFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba));
+    EXPECT_EQ(chyba, platform::systemErrorText(ENOENT));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Priklady.h"
 #include "WorkDir.h"
 
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,11 +1,18 @@
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
+#include "FileFaults.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
+#include <QDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,6 +207,135 @@ TEST(Poskodenie, AWrongHeaderLoadsNothingAndLeavesTheFile)
         EXPECT_EQ(stav, StavNacitania::ChybnaHlavicka) << p.obsah.toStdString();
         EXPECT_FALSE(jeTovar ? Zapis(tovary) : Zapis(nakupy));
         EXPECT_EQ(dir.read(p.subor), p.obsah);
+    }
+}
+
+// Every name in the data directory.
+std::string Obsah(const WorkDir& dir)
+{
+    return QDir(dir.path(QString()))
+        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+        .join(QLatin1Char(' '))
+        .toStdString();
+}
+
+TEST(Poskodenie, TheDamagedPartGoesAsideInPiecesWithProgress)
+{
+    WorkDir dir;
+    // A tail far larger than any piece the repair moves at once.
+    QByteArray chvost = SDlzkou(T, 257);
+    for (int i = 0; chvost.size() < 5 * 1024 * 1024 + 7; ++i)
+        chvost += QByteArray::number(i) + ' ';
+    dir.write("tovar.dtb", "TOVAR" + T + chvost);
+    DatabazaTovaru db;
+    ASSERT_TRUE(db.Otvor());
+    ASSERT_TRUE(db.Nacitaj().Poskodenie);
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> hlasenia;
+    ASSERT_TRUE(db.Oprav([&](std::uint64_t hotovo, std::uint64_t celkom) {
+        hlasenia.emplace_back(hotovo, celkom);
+    })) << db.PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb.poskodene-52"), chvost);
+    EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + T);
+    ASSERT_GT(hlasenia.size(), 2u);
+    for (std::size_t i = 0; i < hlasenia.size(); ++i) {
+        EXPECT_EQ(hlasenia[i].second, std::uint64_t(chvost.size()));
+        if (i > 0) {
+            EXPECT_GT(hlasenia[i].first, hlasenia[i - 1].first);
+        }
+    }
+    EXPECT_EQ(hlasenia.back().first, std::uint64_t(chvost.size()));
+}
+
+TEST(Poskodenie, AHeaderCutShortGoesAsideAndTheFileGetsAWholeOne)
+{
+    for (const QByteArray& zaciatok : {QByteArray("T"), QByteArray("TOV"), QByteArray("TOVA")}) {
+        SCOPED_TRACE(zaciatok.toStdString());
+        WorkDir dir;
+        dir.write("tovar.dtb", zaciatok);
+        {
+            DatabazaTovaru db;
+            ASSERT_TRUE(db.Otvor());
+            const auto nacitanie = db.Nacitaj();
+            ASSERT_TRUE(nacitanie.Poskodenie);
+            EXPECT_EQ(nacitanie.Poskodenie->BocnySubor, QStringLiteral("tovar.dtb.poskodene-0"));
+            ASSERT_TRUE(db.Oprav()) << db.PoslednaChyba().toStdString();
+        }
+        EXPECT_EQ(dir.read("tovar.dtb.poskodene-0"), zaciatok);
+        EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR");
+        EXPECT_EQ(Obsah(dir), "tovar.dtb tovar.dtb.poskodene-0");
+
+        // The repaired file is a sound, empty goods file that takes new goods.
+        DatabazaTovaru znova;
+        ASSERT_TRUE(znova.Otvor());
+        const auto nacitanie = znova.Nacitaj();
+        EXPECT_EQ(nacitanie.Stav, StavNacitania::Nacitane);
+        EXPECT_FALSE(nacitanie.Poskodenie);
+        EXPECT_TRUE(nacitanie.Zaznamy.empty());
+        EXPECT_TRUE(Zapis(znova)) << znova.PoslednaChyba().toStdString();
+        EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + T);
+    }
+}
+
+struct ZlyhanieOpravy {
+    const char* nazov;
+    std::function<int(FileFaults::Step, const QString&)> zlyhanie;
+    bool skratenie; // the database cannot be cut
+    bool skrateny;  // the cut happened before the failure
+    const char* sprava;
+};
+
+// A step on the file named `meno` fails with EIO.
+std::function<int(FileFaults::Step, const QString&)> Krok(FileFaults::Step hladany, const char* meno)
+{
+    return [hladany, meno](FileFaults::Step krok, const QString& cesta) {
+        return krok == hladany && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO : 0;
+    };
+}
+
+TEST(Poskodenie, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
+{
+    using Step = FileFaults::Step;
+    const char* bocny = "tovar.dtb.poskodene-52";
+    const ZlyhanieOpravy pripady[] = {
+        {"CreatingTheSideFile", Krok(Step::Open, bocny), false, false,
+         "vytvoriť súbor „tovar.dtb.poskodene-52“"},
+        {"WritingTheSideFile", Krok(Step::Write, bocny), false, false, "zapísať poškodenú časť"},
+        {"FlushingTheSideFile", Krok(Step::Flush, bocny), false, false, "zapísať poškodenú časť"},
+        {"CuttingTheDatabase", {}, true, false, "Nepodarilo sa skrátiť databázu „tovar.dtb“"},
+        {"FlushingTheCut", Krok(Step::Flush, "tovar.dtb"), false, true,
+         "je presunutá do súboru „tovar.dtb.poskodene-52“ a databáza je skrátená na 52 bajtov"},
+    };
+    const QByteArray obsah = "TOVAR" + T + T.left(30);
+    for (const ZlyhanieOpravy& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        WorkDir dir;
+        dir.write("tovar.dtb", obsah);
+        DatabazaTovaru db;
+        ASSERT_TRUE(db.Otvor());
+        ASSERT_TRUE(db.Nacitaj().Poskodenie);
+        db.Subor().setTruncateFailsForTesting(p.skratenie);
+        {
+            FileFaults zlyhania(p.zlyhanie);
+            EXPECT_FALSE(db.Oprav());
+        }
+        const QString sprava = db.PoslednaChyba();
+        EXPECT_TRUE(sprava.contains(QString::fromUtf8(p.sprava))) << sprava.toStdString();
+        EXPECT_TRUE(sprava.contains(platform::systemErrorText(EIO))) << sprava.toStdString();
+        if (p.skrateny) {
+            EXPECT_FALSE(sprava.contains(QStringLiteral("Nepodarilo sa skrátiť"))) << sprava.toStdString();
+            EXPECT_EQ(dir.read("tovar.dtb"), obsah.left(52));
+            EXPECT_EQ(dir.read(bocny), obsah.mid(52));
+            EXPECT_EQ(Obsah(dir), "tovar.dtb tovar.dtb.poskodene-52");
+        } else {
+            EXPECT_EQ(dir.read("tovar.dtb"), obsah);
+            EXPECT_EQ(Obsah(dir), "tovar.dtb");
+        }
+        // Whatever state the file is in, nothing is appended to it in this run.
+        db.Subor().setTruncateFailsForTesting(false);
+        const QByteArray teraz = dir.read("tovar.dtb");
+        EXPECT_FALSE(Zapis(db));
+        EXPECT_EQ(dir.read("tovar.dtb"), teraz);
     }
 }
 

@@ -1,11 +1,17 @@
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
+#include "FileFaults.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -132,6 +138,53 @@ TEST(Vycistenie, AnEmptyCatalogueAndASecondRun)
     EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR");
 }
 
+TEST(Vycistenie, ALargeCatalogueIsWrittenInPiecesWithProgress)
+{
+    // Some megabytes of records, every other one deleted: the new file spans several pieces.
+    WorkDir dir;
+    QByteArray subor = "TOVAR";
+    QByteArray ocakavany = "TOVAR";
+    std::vector<std::uint32_t> pozicie;
+    for (int i = 0; i < 60000; ++i) {
+        Hudba t = PrikladTovaru();
+        t.NastavAlbum(QStringLiteral("Album č. %1").arg(i));
+        QByteArray zaznam = ZaznamTovaru(t);
+        if (i % 2 == 1) {
+            pozicie.push_back(std::uint32_t(ocakavany.size()));
+            ocakavany += zaznam;
+        } else {
+            zaznam[4] = char(0xFF);
+        }
+        subor += zaznam;
+    }
+    dir.write("tovar.dtb", subor);
+    DatabazaTovaru db;
+    ASSERT_TRUE(db.Otvor());
+    auto zoznam = db.Nacitaj().Zaznamy;
+    ASSERT_EQ(zoznam.size(), pozicie.size());
+    Hudba pracovny = *zoznam.back();
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> hlasenia;
+    ASSERT_TRUE(db.Vycisti(zoznam, pracovny, [&](std::uint64_t hotovo, std::uint64_t celkom) {
+        hlasenia.emplace_back(hotovo, celkom);
+    })) << db.PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb"), ocakavany);
+    EXPECT_EQ(dir.read("tovar.old"), subor);
+    for (std::size_t i = 0; i < zoznam.size(); ++i)
+        ASSERT_EQ(zoznam[i]->PoziciaZaznamu, pozicie[i]) << i;
+    EXPECT_EQ(pracovny.PoziciaZaznamu, pozicie.back());
+
+    ASSERT_GT(hlasenia.size(), 2u);
+    EXPECT_EQ(hlasenia.front().first, 0u);
+    for (std::size_t i = 0; i < hlasenia.size(); ++i) {
+        EXPECT_EQ(hlasenia[i].second, zoznam.size());
+        if (i > 0) {
+            EXPECT_GT(hlasenia[i].first, hlasenia[i - 1].first);
+        }
+    }
+    EXPECT_EQ(hlasenia.back().first, zoznam.size());
+}
+
 TEST(Vycistenie, AWarrantyOutsideTheTableIsWrittenAsTheItemHoldsIt)
 {
     WorkDir dir;
@@ -159,36 +212,263 @@ TEST(Vycistenie, TheNewFileIsLockedAgainstASecondCopy)
     EXPECT_TRUE(zaloha.open(k.dir.path("tovar.old")));
 }
 
-struct Prekazka {
+// Every name in the data directory, links that lead nowhere included.
+std::string Obsah(const WorkDir& dir)
+{
+    return QDir(dir.path(QString()))
+        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
+        .join(QLatin1Char(' '))
+        .toStdString();
+}
+
+QByteArray Citaj(const QString& cesta)
+{
+    QFile f(cesta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Something already lying in the data directory under a name the cleanup could be tempted to use.
+struct CudziSubor {
     const char* nazov;
-    const char* adresar; // a directory standing where the cleanup needs a file
+    const char* meno;
+    // Puts it in place; `mimo` is a file outside the data directory.
+    std::function<void(const WorkDir&, const QString& mimo)> priprav;
+    // Whether it is still exactly as it was put in place.
+    std::function<bool(const WorkDir&, const QString& mimo)> nezmeneny;
 };
 
-TEST(Vycistenie, AFailureLeavesThePreviousFileInUseAndMemoryUnchanged)
+TEST(Vycistenie, NothingLyingInTheDirectoryIsFollowedOrOverwritten)
 {
-    const Prekazka prekazky[] = {{"the temporary file", "tovar.tmp"}, {"the backup", "tovar.old"}};
-    for (const Prekazka& p : prekazky) {
+    const auto odkaz = [](const char* meno) {
+        return [meno](const WorkDir& dir, const QString& mimo) {
+            ASSERT_TRUE(QFile::link(mimo, dir.path(meno)));
+        };
+    };
+    const auto odkazNezmeneny = [](const char* meno) {
+        return [meno](const WorkDir& dir, const QString& mimo) {
+            return QFileInfo(dir.path(meno)).isSymLink() && QFileInfo(dir.path(meno)).symLinkTarget() == mimo;
+        };
+    };
+    const CudziSubor pripady[] = {
+        {"LinkToAFileElsewhere", "tovar.tmp", odkaz("tovar.tmp"), odkazNezmeneny("tovar.tmp")},
+        {"LinkToNowhere", "tovar.tmp",
+         [](const WorkDir& dir, const QString& mimo) {
+             QFile::remove(mimo);
+             ASSERT_TRUE(QFile::link(mimo, dir.path("tovar.tmp")));
+         },
+         [](const WorkDir& dir, const QString& mimo) {
+             return !QFileInfo::exists(mimo) && QFileInfo(dir.path("tovar.tmp")).isSymLink();
+         }},
+        {"AFile", "tovar.tmp",
+         [](const WorkDir& dir, const QString&) { dir.write("tovar.tmp", "rozpísaný"); },
+         [](const WorkDir& dir, const QString&) {
+             return QFileInfo(dir.path("tovar.tmp")).isFile() && dir.read("tovar.tmp") == "rozpísaný";
+         }},
+        {"ADirectory", "tovar.tmp",
+         [](const WorkDir& dir, const QString&) { ASSERT_TRUE(QDir(dir.path("tovar.tmp")).mkpath("x")); },
+         [](const WorkDir& dir, const QString&) { return QFileInfo(dir.path("tovar.tmp/x")).isDir(); }},
+        // The backup name is taken over, never written through.
+        {"BackupLinkToAFileElsewhere", "tovar.old", odkaz("tovar.old"),
+         [](const WorkDir& dir, const QString&) {
+             return QFileInfo(dir.path("tovar.old")).isFile() &&
+                    !QFileInfo(dir.path("tovar.old")).isSymLink();
+         }},
+    };
+    for (const CudziSubor& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        QTemporaryDir inde;
+        const QString mimo = QDir(inde.path()).filePath("cudzi.dtb");
+        {
+            QFile f(mimo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("cudzí obsah") > 0);
+        }
         Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};
         ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[0]->PoziciaZaznamu));
         k.zoznam.erase(k.zoznam.begin());
-        ASSERT_TRUE(QDir(k.dir.path(p.adresar)).mkpath(QStringLiteral("x")));
+        p.priprav(k.dir, mimo);
+        const QByteArray predtym = k.dir.read("tovar.dtb");
+        const QByteArray mimoPredtym = Citaj(mimo);
+        Hudba pracovny = *k.zoznam[0];
+
+        ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+        EXPECT_EQ(Citaj(mimo), mimoPredtym);
+        EXPECT_TRUE(p.nezmeneny(k.dir, mimo));
+        EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + ZaznamTovaru(*k.zoznam[0]));
+        EXPECT_EQ(k.dir.read("tovar.old"), predtym);
+        EXPECT_EQ(Obsah(k.dir), QByteArray(p.meno) == "tovar.old"
+                                    ? "nakupy.dtb tovar.dtb tovar.old"
+                                    : "nakupy.dtb tovar.dtb tovar.old tovar.tmp");
+    }
+}
+
+struct ZlyhanieKroku {
+    const char* nazov;
+    // Which step of the file layer fails, and with what; called for every step.
+    std::function<int(FileFaults::Step, const QString&)> zlyhanie;
+    // An item that cannot be written at all fails the cleanup before any step does.
+    bool nezapisatelnyTovar = false;
+};
+
+int Pri(FileFaults::Step krok, FileFaults::Step hladany, int chyba)
+{
+    return krok == hladany ? chyba : 0;
+}
+
+// A rename to `meno` fails.
+std::function<int(FileFaults::Step, const QString&)> PremenovanieNa(const char* meno)
+{
+    return [meno](FileFaults::Step krok, const QString& cesta) {
+        return krok == FileFaults::Step::Rename && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO
+                                                                                                      : 0;
+    };
+}
+
+TEST(Vycistenie, AFailingStepLeavesTheFileInUseTheBackupAndNoStrayFile)
+{
+    using Step = FileFaults::Step;
+    const ZlyhanieKroku pripady[] = {
+        {"CreatingTheNewFile", [](Step k, const QString&) { return Pri(k, Step::Open, EIO); }},
+        {"WritingTheNewFile", [](Step k, const QString&) { return Pri(k, Step::Write, ENOSPC); }},
+        {"FlushingTheNewFile", [](Step k, const QString&) { return Pri(k, Step::Flush, EIO); }},
+        {"KeepingThePreviousFile", [](Step k, const QString&) { return Pri(k, Step::Link, EIO); }},
+        {"TheNewFileTakingTheName", PremenovanieNa("tovar.dtb")},
+        {"ThePreviousFileBecomingTheBackup", PremenovanieNa("tovar.old")},
+        {"AnItemThatCannotBeStored", {}, true},
+    };
+    for (const ZlyhanieKroku& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};
+        ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[0]->PoziciaZaznamu));
+        k.zoznam.erase(k.zoznam.begin());
+        if (p.nezapisatelnyTovar) {
+            auto cudzi = std::make_unique<Hudba>(Tovar(QStringLiteral("Д"), 30));
+            k.zoznam.push_back(cudzi.get());
+            k.vlastne.push_back(std::move(cudzi));
+        }
+        k.dir.write("tovar.old", "TOVAR predošlá záloha");
         const QByteArray predtym = k.dir.read("tovar.dtb");
         Hudba pracovny = *k.zoznam[0];
 
-        EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny)) << p.nazov;
-        EXPECT_FALSE(k.tovary.PoslednaChyba().isEmpty()) << p.nazov;
-        EXPECT_EQ(k.dir.read("tovar.dtb"), predtym) << p.nazov;
-        EXPECT_EQ(k.zoznam[0]->PoziciaZaznamu, 52u) << p.nazov;
-        EXPECT_EQ(pracovny.PoziciaZaznamu, 52u) << p.nazov;
-        EXPECT_TRUE(QFileInfo(k.dir.path(p.adresar)).isDir()) << p.nazov;
-        EXPECT_FALSE(QFileInfo(k.dir.path("tovar.tmp")).isFile()) << p.nazov;
+        {
+            FileFaults zlyhania(p.zlyhanie);
+            EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
+        }
+        EXPECT_FALSE(k.tovary.PoslednaChyba().isEmpty());
+        EXPECT_EQ(k.dir.read("tovar.dtb"), predtym);
+        EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
+        EXPECT_EQ(Obsah(k.dir), "nakupy.dtb tovar.dtb tovar.old");
+        EXPECT_EQ(k.zoznam[0]->PoziciaZaznamu, 52u);
+        EXPECT_EQ(pracovny.PoziciaZaznamu, 52u);
 
-        // The previous file is still open, locked and written to.
+        // The previous file is still the one in use: locked, and written to alone.
         DatabazaTovaru druha;
-        EXPECT_FALSE(druha.Otvor()) << p.nazov;
-        ASSERT_TRUE(k.tovary.OznacZmazany(52)) << p.nazov;
-        EXPECT_EQ(k.dir.read("tovar.dtb")[56], char(0xFF)) << p.nazov;
+        EXPECT_FALSE(druha.Otvor());
+        ASSERT_TRUE(k.tovary.OznacZmazany(52)) << k.tovary.PoslednaChyba().toStdString();
+        EXPECT_EQ(k.dir.read("tovar.dtb")[56], char(0xFF));
+        EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
     }
+}
+
+TEST(Vycistenie, ASystemReasonReachesTheMessage)
+{
+    Katalog k{Tovar(QStringLiteral("A"), 30)};
+    Hudba pracovny;
+    FileFaults plnyDisk(
+        [](FileFaults::Step k, const QString&) { return Pri(k, FileFaults::Step::Write, ENOSPC); });
+    EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
+    EXPECT_TRUE(k.tovary.PoslednaChyba().contains(platform::systemErrorText(ENOSPC)))
+        << k.tovary.PoslednaChyba().toStdString();
+}
+
+TEST(Vycistenie, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
+{
+    Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};
+    ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[0]->PoziciaZaznamu));
+    k.zoznam.erase(k.zoznam.begin());
+    k.dir.write("tovar.old", "TOVAR predošlá záloha");
+    Hudba pracovny = *k.zoznam[0];
+    int premenovaniaNaDatabazu = 0;
+    {
+        // The new file takes the name; then neither the backup name nor the way back works.
+        FileFaults zlyhania([&](FileFaults::Step krok, const QString& cesta) {
+            if (krok != FileFaults::Step::Rename)
+                return 0;
+            if (QFileInfo(cesta).fileName() == "tovar.dtb")
+                return ++premenovaniaNaDatabazu > 1 ? EIO : 0;
+            return QFileInfo(cesta).fileName() == "tovar.old" ? EIO : 0;
+        });
+        ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+    }
+    EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + ZaznamTovaru(*k.zoznam[0]));
+    EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
+    EXPECT_EQ(Obsah(k.dir), "nakupy.dtb tovar.dtb tovar.old");
+    EXPECT_EQ(k.zoznam[0]->PoziciaZaznamu, 5u);
+    EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
+    ASSERT_TRUE(k.tovary.OznacZmazany(5));
+    EXPECT_EQ(k.dir.read("tovar.dtb")[9], char(0xFF));
+    EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
+}
+
+TEST(Vycistenie, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
+{
+    // A file system without hard links: the backup is a copy, and should it fail to take the
+    // backup's name, the previous file has no name to go back to, so the new one stays in use.
+    const auto bezOdkazov = [](FileFaults::Step krok, const QString&) {
+        return krok == FileFaults::Step::Link ? EXDEV : 0;
+    };
+    const auto aniZalohu = [](FileFaults::Step krok, const QString& cesta) {
+        if (krok == FileFaults::Step::Link)
+            return EXDEV;
+        return krok == FileFaults::Step::Rename && QFileInfo(cesta).fileName() == "tovar.old" ? EIO : 0;
+    };
+    const std::pair<const char*, std::function<int(FileFaults::Step, const QString&)>> pripady[] = {
+        {"Copied", bezOdkazov}, {"CopiedButNotRenamed", aniZalohu}};
+    for (const auto& [nazov, zlyhanie] : pripady) {
+        SCOPED_TRACE(nazov);
+        Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};
+        ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[0]->PoziciaZaznamu));
+        k.zoznam.erase(k.zoznam.begin());
+        k.dir.write("tovar.old", "TOVAR predošlá záloha");
+        const QByteArray predtym = k.dir.read("tovar.dtb");
+        Hudba pracovny = *k.zoznam[0];
+        {
+            FileFaults zlyhania(zlyhanie);
+            ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+        }
+        const bool skopirovany = QByteArray(nazov) == "Copied";
+        EXPECT_EQ(k.dir.read("tovar.old"), skopirovany ? predtym : QByteArray("TOVAR predošlá záloha"));
+        EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + ZaznamTovaru(*k.zoznam[0]));
+        EXPECT_EQ(Obsah(k.dir), "nakupy.dtb tovar.dtb tovar.old");
+        EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
+        const QByteArray zaloha = k.dir.read("tovar.old");
+        ASSERT_TRUE(k.tovary.OznacZmazany(5));
+        EXPECT_EQ(k.dir.read("tovar.dtb")[9], char(0xFF));
+        EXPECT_EQ(k.dir.read("tovar.old"), zaloha);
+    }
+}
+
+TEST(Vycistenie, ADirectoryInPlaceOfTheBackupLeavesThePreviousFileInUse)
+{
+    Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};
+    ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[0]->PoziciaZaznamu));
+    k.zoznam.erase(k.zoznam.begin());
+    ASSERT_TRUE(QDir(k.dir.path("tovar.old")).mkpath(QStringLiteral("x")));
+    const QByteArray predtym = k.dir.read("tovar.dtb");
+    Hudba pracovny = *k.zoznam[0];
+
+    EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
+    EXPECT_FALSE(k.tovary.PoslednaChyba().isEmpty());
+    EXPECT_EQ(k.dir.read("tovar.dtb"), predtym);
+    EXPECT_EQ(k.zoznam[0]->PoziciaZaznamu, 52u);
+    EXPECT_EQ(pracovny.PoziciaZaznamu, 52u);
+    EXPECT_TRUE(QFileInfo(k.dir.path("tovar.old/x")).isDir());
+    EXPECT_EQ(Obsah(k.dir), "nakupy.dtb tovar.dtb tovar.old");
+
+    // The previous file is still open, locked and written to.
+    DatabazaTovaru druha;
+    EXPECT_FALSE(druha.Otvor());
+    ASSERT_TRUE(k.tovary.OznacZmazany(52));
+    EXPECT_EQ(k.dir.read("tovar.dtb")[56], char(0xFF));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include <QGuiApplication>
+
 ScriptedDialogs::ScriptedDialogs() { platform::Dialogs::install(this); }
 
 ScriptedDialogs::~ScriptedDialogs() { platform::Dialogs::install(nullptr); }
@@ -7,7 +9,7 @@ ScriptedDialogs::~ScriptedDialogs() { platform::Dialogs::install(nullptr); }
 platform::Dialogs::Answer ScriptedDialogs::messageBox(Icon icon, const QString& title, const QString& text,
                                                       Buttons buttons)
 {
-    shown.push_back({icon, title, text, buttons});
+    shown.push_back({icon, title, text, buttons, QGuiApplication::overrideCursor() != nullptr});
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     if (answers.empty())

@@ -16,6 +16,7 @@ public:
         QString title;
         QString text;
         Buttons buttons;
+        bool busyCursor; // an override cursor was up while it was shown
     };
 
     ScriptedDialogs();

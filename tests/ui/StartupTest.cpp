@@ -3,17 +3,46 @@
 #include "ui_Main.h"
 
 #include "DatabazaTovaru.h"
+#include "FileFaults.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
 using Icon = platform::Dialogs::Icon;
 using Answer = platform::Dialogs::Answer;
+
+// What the user sees while a long operation runs: whether the cursor is busy, and the label of
+// the progress dialog that is ready to appear (empty when there is none).
+struct AtWork {
+    bool busy = false;
+    QString progress;
+
+    void look()
+    {
+        busy =
+            QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w))
+                progress = dialog->labelText();
+    }
+};
+
+bool anyProgressDialog()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<QProgressDialog*>(w))
+            return true;
+    return false;
+}
 
 QByteArray goodsFile(int records)
 {
@@ -60,7 +89,17 @@ struct FatalCase {
     QByteArray goods;
     QByteArray purchases;
     const char* message;
+    const char* reason; // found in the line below the message
 };
+
+// A message of a failure: its fixed text as the first line, the reason as the second.
+void expectMessageWithReason(const QString& shown, const char* message, const QString& reason)
+{
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines[0], QString::fromUtf8(message));
+    ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+    EXPECT_TRUE(lines[1].contains(reason)) << lines[1].toStdString();
+}
 
 void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
 
@@ -83,7 +122,7 @@ TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
         EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
-        EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.message));
+        expectMessageWithReason(dialogs.shown[0].text, c.message, QString::fromUtf8(c.reason));
         // A goods file stopped the start before any purchase was read.
         if (QString::fromUtf8(c.message).contains("TOVAR")) {
             EXPECT_TRUE(form.HudobneOddelenie->Nakupy().empty());
@@ -98,12 +137,23 @@ TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalStartup,
-    ::testing::Values(FatalCase{"GoodsHeaderWrong", "TOVAX" + ZaznamPrikladuTovaru(), "NAKUP" + ZaznamPrikladuNakupu(),
-                                "Chyba pri čítaní z databázy TOVAR!"},
-                      FatalCase{"GoodsHeaderLowerCase", "tovar", {}, "Chyba pri čítaní z databázy TOVAR!"},
-                      FatalCase{"GoodsShorterThanHeader", "TOX", {}, "Chyba pri čítaní z databázy TOVAR!"},
-                      FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!"},
-                      FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "n", "Chyba pri čítaní z databázy NAKUP!"}),
+    ::testing::Values(
+        FatalCase{"GoodsHeaderWrong", "TOVAX" + ZaznamPrikladuTovaru(), "NAKUP" + ZaznamPrikladuNakupu(),
+                  "Chyba pri čítaní z databázy TOVAR!", "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+        FatalCase{"GoodsHeaderLowerCase",
+                  "tovar",
+                  {},
+                  "Chyba pri čítaní z databázy TOVAR!",
+                  "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+        FatalCase{"GoodsShorterThanHeader",
+                  "TOX",
+                  {},
+                  "Chyba pri čítaní z databázy TOVAR!",
+                  "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
+        FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!",
+                  "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"},
+        FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "n", "Chyba pri čítaní z databázy NAKUP!",
+                  "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, UnopenableDatabaseIsFatal)
@@ -112,8 +162,26 @@ TEST_F(Startup, UnopenableDatabaseIsFatal)
     TMainForm form;
     EXPECT_FALSE(form.Spustene());
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+    expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa otvoriť databázy programu!",
+                            QStringLiteral("„nakupy.dtb“: %1").arg(platform::systemErrorText(EISDIR)));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
+}
+
+TEST_F(Startup, ANewFileThatGetsNoHeaderIsFatalWithTheReason)
+{
+    const QByteArray purchases = "NAKUP" + ZaznamPrikladuNakupu();
+    dir.write("nakupy.dtb", purchases);
+    {
+        FileFaults fullDisk([](FileFaults::Step step, const QString&) {
+            return step == FileFaults::Step::Write ? ENOSPC : 0;
+        });
+        TMainForm form;
+        EXPECT_FALSE(form.Spustene());
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa otvoriť databázy programu!",
+                            QStringLiteral("„tovar.dtb“: %1").arg(platform::systemErrorText(ENOSPC)));
+    EXPECT_EQ(dir.read("nakupy.dtb"), purchases);
 }
 
 TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
@@ -125,7 +193,9 @@ TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
         TMainForm second;
         EXPECT_FALSE(second.Spustene());
         ASSERT_EQ(dialogs.shown.size(), 1u);
-        EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Nepodarilo sa otvoriť databázy programu!"));
+        expectMessageWithReason(
+            dialogs.shown[0].text, "Nepodarilo sa otvoriť databázy programu!",
+            QStringLiteral("„tovar.dtb“: %1").arg(platform::systemErrorText(EWOULDBLOCK)));
     }
     // The first copy still stores goods after the second gave up.
     Hudba novy = *first.HudobneOddelenie->Tovary()[0];
@@ -153,6 +223,31 @@ TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
     const QStringList side = QDir(dir.path(".")).entryList({"tovar.dtb.*"}, QDir::Files);
     ASSERT_EQ(side.size(), 1);
     EXPECT_EQ(dir.read(side[0]), torn);
+}
+
+TEST_F(Startup, TheRepairRunsUnderABusyCursorWithItsProgress)
+{
+    const QByteArray torn = ZaznamPrikladuTovaru().left(20);
+    dir.write("tovar.dtb", goodsFile(2) + torn);
+    dialogs.answerNext(Answer::Yes);
+    AtWork seen;
+    {
+        // Looked at while the damaged part is written aside.
+        FileFaults watch([&](FileFaults::Step step, const QString& path) {
+            if (step == FileFaults::Step::Write && path.contains("poskodene"))
+                seen.look();
+            return 0;
+        });
+        TMainForm form;
+        ASSERT_TRUE(form.Spustene());
+        EXPECT_FALSE(anyProgressDialog());
+    }
+    EXPECT_TRUE(seen.busy);
+    EXPECT_EQ(seen.progress, QStringLiteral("Opravuje sa databáza „tovar.dtb“…"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_FALSE(dialogs.shown[0].busyCursor) << "the question comes before the work";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
 }
 
 TEST_F(Startup, DecliningTheRepairEndsWithTheFileUntouched)
@@ -198,12 +293,72 @@ TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
     EXPECT_EQ(dialogs.shown[0].icon, Icon::Information);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Odelenie - Hudba"));
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Databáza tovaru je vyčistená!"));
+    EXPECT_FALSE(dialogs.shown[0].busyCursor);
     EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(1));
     EXPECT_EQ(dir.read("tovar.old"), goods);
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
     // The working copy follows its record into the new file.
     EXPECT_EQ(form.PracovnyTovar.PoziciaZaznamu, 5u);
     EXPECT_EQ(form.HudobneOddelenie->Tovary()[0]->PoziciaZaznamu, 5u);
+}
+
+TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
+{
+    QByteArray goods = goodsFile(2);
+    goods[5 + 4] = char(0xFF);
+    dir.write("tovar.dtb", goods);
+    TMainForm form;
+    ASSERT_TRUE(form.Spustene());
+    form.show();
+    {
+        FileFaults fullDisk([](FileFaults::Step step, const QString&) {
+            return step == FileFaults::Step::Write ? ENOSPC : 0;
+        });
+        form.Ovladace()->Vycistitdatabazu->trigger();
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
+    expectMessageWithReason(dialogs.shown[0].text, "Nepodarilo sa vytvoriť databázu programu!",
+                            platform::systemErrorText(ENOSPC));
+    EXPECT_FALSE(dialogs.shown[0].busyCursor);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dir.read("tovar.dtb"), goods);
+    EXPECT_FALSE(dir.exists("tovar.old"));
+
+    // The previous file is still the one in use: the next item lands in it.
+    Hudba novy = *form.HudobneOddelenie->Tovary()[0];
+    ASSERT_TRUE(form.SuborTovar->UlozNovyTovar(novy)) << form.SuborTovar->PoslednaChyba().toStdString();
+    EXPECT_EQ(dir.read("tovar.dtb"), goods + ZaznamPrikladuTovaru());
+}
+
+TEST_F(Startup, TheCleanupRunsUnderABusyCursorWithItsProgress)
+{
+    QByteArray goods = goodsFile(3);
+    goods[5 + 4] = char(0xFF);
+    dir.write("tovar.dtb", goods);
+    TMainForm form;
+    ASSERT_TRUE(form.Spustene());
+    form.show();
+    AtWork seen;
+    {
+        // Looked at while the new file goes to the disk.
+        FileFaults watch([&](FileFaults::Step step, const QString&) {
+            if (step == FileFaults::Step::Flush)
+                seen.look();
+            return 0;
+        });
+        form.Ovladace()->Vycistitdatabazu->trigger();
+    }
+    EXPECT_TRUE(seen.busy);
+    EXPECT_EQ(seen.progress, QStringLiteral("Čistí sa databáza tovaru…"));
+    // Then the one message as before, the work already over.
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Databáza tovaru je vyčistená!"));
+    EXPECT_FALSE(dialogs.shown[0].busyCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(anyProgressDialog());
+    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 # the whole suite again built with AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh tools/packages-run.txt tools/packages-deb.txt tools/packages-test.txt
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DODDELENIE_TESTS=ON -DODDELENIE_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODDELENIE_SANITIZE=ON -DODDELENIE_BENCH=OFF >/dev/null

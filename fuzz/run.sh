@@ -14,7 +14,7 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DODDELENIE_FUZZ=ON -DODDELENIE_SANITIZE=ON -DODDELENIE_BENCH=OFF >/dev/null
+    -DODDELENIE_FUZZ=ON -DODDELENIE_SANITIZE=ON -DODDELENIE_TESTS=OFF -DODDELENIE_BENCH=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}" -- -j2
 
 for target in "${targets[@]}"; do

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in debian-packages.txt that are missing.
+# Installs the Debian packages of the given lists that are missing.
+#   tools/install-deps.sh tools/packages-run.txt [more lists...]
+# A list has one package a line; lines starting with # are comments.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/debian-packages.txt" | sed '/^\s*$/d')
+if [ $# -eq 0 ]; then
+    echo "usage: $0 LIST..." >&2
+    exit 2
+fi
+for list in "$@"; do
+    [ -r "$list" ] || { echo "$0: no package list $list" >&2; exit 2; }
+done
+mapfile -t wanted < <(cat "$@" | grep -v '^\s*#' | sed 's/\s*$//; /^$/d' | sort -u)
 missing=()
 for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -5,10 +5,11 @@
 //     start of the process: when its top-level window titled TITLE was mapped, when the program
 //     first drew into it, and when it last drew into it before a second without drawing (at most
 //     ten seconds after the first); then the milliseconds from asking the window to close (as its
-//     close box does) to the process's exit, and the process's peak resident memory in KiB.
+//     close box does) to the process's exit, the process's peak resident memory in KiB and the
+//     processor time (user and system) it took in milliseconds.
 //   bench_startup_probe command PROGRAM [ARG...]
-//     Runs PROGRAM with its output thrown away and prints its wall time in milliseconds and its
-//     peak resident memory in KiB.
+//     Runs PROGRAM with its output thrown away and prints its wall time in milliseconds, its peak
+//     resident memory in KiB and its processor time in milliseconds.
 // The program's own output goes to the probe's standard error.
 //
 // Drawing is seen through the X DAMAGE extension on the root window, which reports every change
@@ -84,8 +85,15 @@ bool waitExit(int pidfd, int timeoutMs)
     return poll(&p, 1, timeoutMs) == 1;
 }
 
-// Reaps the ended child; its peak resident memory in KiB.
-long reap(const char* what)
+struct Usage {
+    long peakKib;
+    double cpuMs; // user and system
+};
+
+double ms(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+
+// Reaps the ended child: its peak resident memory and the processor time it took.
+Usage reap(const char* what)
 {
     int status = 0;
     rusage usage{};
@@ -96,7 +104,7 @@ long reap(const char* what)
         fail(std::string(what) + " was killed by signal " + std::to_string(WTERMSIG(status)));
     if (WEXITSTATUS(status) != 0)
         fail(std::string(what) + " ended with code " + std::to_string(WEXITSTATUS(status)));
-    return usage.ru_maxrss;
+    return {usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 int pidfdOf(pid_t pid)
@@ -135,8 +143,8 @@ int command(char** argv)
     if (!waitExit(pidfd, ExitTimeoutMs))
         fail(std::string(argv[0]) + " did not end in time");
     const double wall = msSince(start);
-    const long rss = reap(argv[0]);
-    std::printf("%.1f %ld\n", wall, rss);
+    const Usage u = reap(argv[0]);
+    std::printf("%.1f %ld %.1f\n", wall, u.peakKib, u.cpuMs);
     return 0;
 }
 
@@ -228,8 +236,8 @@ int window(const std::string& title, char** argv)
     if (!waitExit(pidfd, ExitTimeoutMs))
         fail("the program did not end within " + std::to_string(ExitTimeoutMs / 1000) + " s of the close request");
     const double closing = msSince(closeSent);
-    const long rss = reap(argv[0]);
-    std::printf("%.1f %.1f %.1f %.1f %ld\n", mapped, firstPaint, lastPaint, closing, rss);
+    const Usage u = reap(argv[0]);
+    std::printf("%.1f %.1f %.1f %.1f %ld %.1f\n", mapped, firstPaint, lastPaint, closing, u.peakKib, u.cpuMs);
     XCloseDisplay(dpy);
     return 0;
 }

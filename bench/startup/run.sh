@@ -57,12 +57,14 @@ if [ "${1:-}" = "--inside" ]; then
         fi
         for r in $(seq "$k"); do
             out=$("$probe" command cat tovar.dtb nakupy.dtb)
-            read -r cat_ms cat_kib <<<"$out"
+            read -r cat_ms cat_kib cat_cpu <<<"$out"
             out=$(run_program)
-            read -r mapped first last close kib <<<"$out"
-            printf '%s\t%s\tcat\t%s\t%s\n' "$n" "$bytes" "$cat_ms" "$cat_kib" >>"$results"
-            printf '%s\t%s\tstart\t%s\t%s\t%s\t%s\t%s\n' "$n" "$bytes" "$mapped" "$first" "$last" "$close" "$kib" >>"$results"
-            echo "N=$n run $r/$k: first paint $first ms, peak $kib KiB, close to exit $close ms; cat $cat_ms ms" >&2
+            read -r mapped first last close kib cpu <<<"$out"
+            printf '%s\t%s\tcat\t%s\t%s\t%s\n' "$n" "$bytes" "$cat_ms" "$cat_kib" "$cat_cpu" >>"$results"
+            printf '%s\t%s\tstart\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$bytes" "$mapped" "$first" "$last" "$close" \
+                "$kib" "$cpu" >>"$results"
+            echo "N=$n run $r/$k: first paint $first ms, peak $kib KiB, close to exit $close ms," \
+                "processor $cpu ms; cat $cat_ms ms" >&2
         done
         cd "$work"
         rm -rf "$dir"

@@ -5,8 +5,8 @@
 //     start of the process: when its top-level window titled TITLE was mapped, when the program
 //     first drew into it, and when it last drew into it before a second without drawing (at most
 //     ten seconds after the first); then the milliseconds from asking the window to close (as its
-//     close box does) to the process's exit, the process's peak resident memory in KiB and the
-//     processor time (user and system) it took in milliseconds.
+//     close box does) to the process's exit, the process's peak resident memory in KiB, and the
+//     processor time (user and system) it took in milliseconds up to the first paint and in all.
 //   bench_startup_probe command PROGRAM [ARG...]
 //     Runs PROGRAM with its output thrown away and prints its wall time in milliseconds, its peak
 //     resident memory in KiB and its processor time in milliseconds.
@@ -107,6 +107,24 @@ Usage reap(const char* what)
     return {usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
+// Processor time (user and system) the running child has taken so far, in 1/100 s steps.
+double cpuMsSoFar()
+{
+    FILE* f = std::fopen(("/proc/" + std::to_string(child) + "/stat").c_str(), "r");
+    if (!f)
+        fail("cannot read the program's /proc/<pid>/stat");
+    char line[1024] = {};
+    const size_t length = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[length] = '\0';
+    // Fields 14 and 15, counted after the command name that ends with the last ')' (field 2).
+    const char* p = std::strrchr(line, ')');
+    unsigned long utime = 0, stime = 0;
+    if (!p || std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+        fail("cannot parse the program's /proc/<pid>/stat");
+    return (utime + stime) * 1e3 / double(sysconf(_SC_CLK_TCK));
+}
+
 int pidfdOf(pid_t pid)
 {
     // Through syscall(): the C library's declaration lacks C linkage in Debian 12.
@@ -171,7 +189,7 @@ int window(const std::string& title, char** argv)
 
     Window shown = None;
     XRectangle area{};
-    double mapped = -1, firstPaint = -1, lastPaint = -1;
+    double mapped = -1, firstPaint = -1, lastPaint = -1, firstPaintCpu = -1;
     // Until the first paint, then until a quiet second after the last one (or the settle limit).
     for (;;) {
         int timeout;
@@ -216,8 +234,10 @@ int window(const std::string& title, char** argv)
                                 area.y < d.y + d.height;
             if (!inside)
                 continue;
-            if (firstPaint < 0)
+            if (firstPaint < 0) {
                 firstPaint = now;
+                firstPaintCpu = cpuMsSoFar();
+            }
             lastPaint = now;
         }
     }
@@ -237,7 +257,8 @@ int window(const std::string& title, char** argv)
         fail("the program did not end within " + std::to_string(ExitTimeoutMs / 1000) + " s of the close request");
     const double closing = msSince(closeSent);
     const Usage u = reap(argv[0]);
-    std::printf("%.1f %.1f %.1f %.1f %ld %.1f\n", mapped, firstPaint, lastPaint, closing, u.peakKib, u.cpuMs);
+    std::printf("%.1f %.1f %.1f %.1f %ld %.1f %.1f\n", mapped, firstPaint, lastPaint, closing, u.peakKib, firstPaintCpu,
+                u.cpuMs);
     XCloseDisplay(dpy);
     return 0;
 }

@@ -59,12 +59,12 @@ if [ "${1:-}" = "--inside" ]; then
             out=$("$probe" command cat tovar.dtb nakupy.dtb)
             read -r cat_ms cat_kib cat_cpu <<<"$out"
             out=$(run_program)
-            read -r mapped first last close kib cpu <<<"$out"
+            read -r mapped first last close kib first_cpu cpu <<<"$out"
             printf '%s\t%s\tcat\t%s\t%s\t%s\n' "$n" "$bytes" "$cat_ms" "$cat_kib" "$cat_cpu" >>"$results"
-            printf '%s\t%s\tstart\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$bytes" "$mapped" "$first" "$last" "$close" \
-                "$kib" "$cpu" >>"$results"
+            printf '%s\t%s\tstart\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$bytes" "$mapped" "$first" "$last" "$close" \
+                "$kib" "$first_cpu" "$cpu" >>"$results"
             echo "N=$n run $r/$k: first paint $first ms, peak $kib KiB, close to exit $close ms," \
-                "processor $cpu ms; cat $cat_ms ms" >&2
+                "processor $first_cpu ms to the first paint, $cpu ms in all; cat $cat_ms ms" >&2
         done
         cd "$work"
         rm -rf "$dir"

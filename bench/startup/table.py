@@ -1,7 +1,7 @@
 """Markdown table of the start-up runs: usage table.py RESULTS.TSV
 
 Each line of RESULTS.TSV is one measured run, tab-separated:
-    N  BYTES  start  MAPPED_MS  FIRST_PAINT_MS  LAST_PAINT_MS  CLOSE_MS  PEAK_KIB  CPU_MS
+    N  BYTES  start  MAPPED_MS  FIRST_PAINT_MS  LAST_PAINT_MS  CLOSE_MS  PEAK_KIB  FIRST_PAINT_CPU_MS  CPU_MS
     N  BYTES  cat    WALL_MS    PEAK_KIB  CPU_MS
 """
 
@@ -10,7 +10,7 @@ import sys
 from collections import defaultdict
 
 # Columns of the figures after the kind.
-MAPPED, FIRST, LAST, CLOSE, PEAK, CPU = range(6)
+MAPPED, FIRST, LAST, CLOSE, PEAK, FIRST_CPU, CPU = range(7)
 WALL, CAT_PEAK, CAT_CPU = range(3)
 
 
@@ -40,7 +40,7 @@ def main(path):
     empty_kib = statistics.median(column(starts[0], PEAK)) if 0 in starts else None
     print("| N goods + N purchases | files, MB | runs | window mapped, ms | first paint, ms | last paint, ms "
           "| close to exit, ms | peak RSS, MiB | above the empty start, B per goods item + purchase "
-          "| processor time, s | cat of both files, ms | cat peak RSS, MiB |")
+          "| processor time to first paint / in all, s | cat of both files, ms | cat peak RSS, MiB |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
     for n in sorted(starts):
         s, c = starts[n], cats[n]
@@ -48,12 +48,13 @@ def main(path):
         above = "" if n == 0 or empty_kib is None else f"{(statistics.median(kib) - empty_kib) * 1024 / n:,.0f}"
         print(f"| {n:,} | {sizes[n] / 1e6:,.1f} | {len(s)} | {median(column(s, MAPPED))} "
               f"| {spread(column(s, FIRST))} | {median(column(s, LAST))} | {spread(column(s, CLOSE))} "
-              f"| {spread(kib, 1024, 1)} | {above} | {median(column(s, CPU), 1000, 2)} "
+              f"| {spread(kib, 1024, 1)} | {above} "
+              f"| {median(column(s, FIRST_CPU), 1000, 2)} / {median(column(s, CPU), 1000, 2)} "
               f"| {spread(column(c, WALL), digits=1)} | {median(column(c, CAT_PEAK), 1024, 1)} |")
     print()
     print("Three figures: min / median / max over the runs; one figure: the median. Times count from "
           "the start of the process, close to exit from the close request to the end of the process. "
-          "Processor time: user + system of the whole run, start to exit.")
+          "Processor time: user + system, from the start to the first paint and to the exit.")
 
 
 if __name__ == "__main__":

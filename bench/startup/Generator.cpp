@@ -4,7 +4,7 @@
 //
 //   bench_startup_generator DIR N [--seed S] [--end YYYY-MM-DD]
 #include "Bajty.h"
-#include "Text1250.h"
+#include "Windows1250.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -98,7 +98,7 @@ QString Album(Nahoda& n)
 
 QByteArray Kod(const QString& text)
 {
-    auto bajty = Text1250::Zakoduj(text);
+    auto bajty = platform::windows1250::encode(text);
     if (!bajty)
         qFatal("not windows-1250: %s", qPrintable(text));
     return *bajty;

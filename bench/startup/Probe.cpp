@@ -153,6 +153,25 @@ std::string property(Display* dpy, Window w, const char* name, const char* type,
     return text;
 }
 
+// Whether the window is a dialog (a progress window or a message box), not the main window.
+bool isDialog(Display* dpy, Window w)
+{
+    Atom actualType;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool dialog = false;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), 0, 64, False, XA_ATOM,
+                           &actualType, &format, &count, &after, &data) == Success &&
+        data) {
+        const Atom wanted = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        for (unsigned long i = 0; i < count; ++i)
+            dialog = dialog || reinterpret_cast<Atom*>(data)[i] == wanted;
+        XFree(data);
+    }
+    return dialog;
+}
+
 int command(char** argv)
 {
     const auto start = Clock::now();
@@ -218,7 +237,9 @@ int window(const std::string& title, char** argv)
         if (e.type == MapNotify && shown == None && !e.xmap.override_redirect) {
             long pid = 0;
             property(dpy, e.xmap.window, "_NET_WM_PID", "CARDINAL", &pid);
-            if (pid != child)
+            // A progress window may come first; a message box instead of the window ends in the
+            // start timeout.
+            if (pid != child || isDialog(dpy, e.xmap.window))
                 continue;
             const std::string name = property(dpy, e.xmap.window, "_NET_WM_NAME", "UTF8_STRING");
             if (name != title)

@@ -2,21 +2,88 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
 
 // Storage for the millions of small things a load makes: they are put side by side in large
 // chunks, never move, and are freed together, chunk by chunk, when the arena goes. A chunk is
 // allocated only when the previous one is full, so a load never holds a second copy of what it
-// has made (unlike a vector that doubles).
+// has made (unlike a vector that doubles). Chunks grow as the arena does; the large ones are
+// offered the system's huge pages, since touching fresh memory page by page is a large part of
+// a load's time.
+
+// One chunk of raw memory.
+class ArenaChunk {
+public:
+    ArenaChunk() = default;
+    ArenaChunk(std::size_t bytes, std::size_t alignment) : size_(bytes)
+    {
+        if (bytes >= 4 * HugePage) {
+            size_ = (bytes + HugePage - 1) / HugePage * HugePage;
+            memory_ = std::aligned_alloc(HugePage, size_);
+            if (!memory_)
+                throw std::bad_alloc();
+            huge_ = true;
+#ifdef MADV_HUGEPAGE
+            madvise(memory_, size_, MADV_HUGEPAGE);
+#endif
+        } else {
+            memory_ = ::operator new(bytes, std::align_val_t(alignment));
+            alignment_ = alignment;
+        }
+    }
+    ArenaChunk(ArenaChunk&& other) noexcept
+        : memory_(std::exchange(other.memory_, nullptr)), size_(other.size_), alignment_(other.alignment_),
+          huge_(other.huge_)
+    {
+    }
+    ArenaChunk& operator=(ArenaChunk&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            memory_ = std::exchange(other.memory_, nullptr);
+            size_ = other.size_;
+            alignment_ = other.alignment_;
+            huge_ = other.huge_;
+        }
+        return *this;
+    }
+    ~ArenaChunk() { release(); }
+
+    void* data() const { return memory_; }
+    std::size_t size() const { return size_; }
+
+private:
+    static constexpr std::size_t HugePage = std::size_t(2) << 20;
+
+    void release()
+    {
+        if (!memory_)
+            return;
+        if (huge_)
+            std::free(memory_);
+        else
+            ::operator delete(memory_, std::align_val_t(alignment_));
+        memory_ = nullptr;
+    }
+
+    void* memory_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t alignment_ = 1;
+    bool huge_ = false;
+};
 
 // Bytes (texts, ordering keys).
 class ByteArena {
 public:
-    explicit ByteArena(std::size_t chunkSize = 1u << 20) : chunkSize_(chunkSize) {}
+    explicit ByteArena(std::size_t chunkSize = std::size_t(1) << 16) : chunkSize_(chunkSize) {}
     ByteArena(ByteArena&&) noexcept = default;
     ByteArena& operator=(ByteArena&&) noexcept = default;
 
@@ -24,11 +91,11 @@ public:
     char* allocate(std::size_t n)
     {
         if (n > free_) {
-            const std::size_t size = std::max(n, chunkSize_);
-            chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-            next_ = chunks_.back().get();
-            free_ = size;
-            allocated_ += size;
+            chunks_.emplace_back(std::max(n, chunkSize_), 1);
+            next_ = static_cast<char*>(chunks_.back().data());
+            free_ = chunks_.back().size();
+            allocated_ += free_;
+            chunkSize_ = std::min(chunkSize_ * 2, MaxChunk);
         }
         char* p = next_;
         next_ += n;
@@ -48,7 +115,7 @@ public:
     void adopt(ByteArena&& other)
     {
         for (auto& chunk : other.chunks_)
-            chunks_.push_back(std::move(chunk));
+            chunks_.insert(chunks_.end() - (chunks_.empty() ? 0 : 1), std::move(chunk));
         allocated_ += other.allocated_;
         other.chunks_.clear();
         other.next_ = nullptr;
@@ -59,8 +126,10 @@ public:
     std::size_t allocatedBytes() const { return allocated_; }
 
 private:
+    static constexpr std::size_t MaxChunk = std::size_t(16) << 20;
+
     std::size_t chunkSize_;
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<ArenaChunk> chunks_;
     char* next_ = nullptr;
     std::size_t free_ = 0;
     std::size_t allocated_ = 0;
@@ -69,13 +138,18 @@ private:
 // Objects of one type, made one at a time or as runs that lie side by side.
 template <class T> class ObjectArena {
 public:
-    explicit ObjectArena(std::size_t chunkCount = 4096) : chunkCount_(chunkCount) {}
-    ObjectArena(ObjectArena&&) noexcept = default;
+    explicit ObjectArena(std::size_t chunkCount = 1024) : chunkCount_(chunkCount) {}
+    ObjectArena(ObjectArena&& other) noexcept
+        : chunkCount_(other.chunkCount_), chunks_(std::move(other.chunks_))
+    {
+        other.chunks_.clear();
+    }
     ObjectArena& operator=(ObjectArena&& other) noexcept
     {
         if (this != &other) {
             clear();
             chunks_ = std::move(other.chunks_);
+            other.chunks_.clear();
             chunkCount_ = other.chunkCount_;
         }
         return *this;
@@ -102,14 +176,6 @@ public:
         return p;
     }
 
-    void adopt(ObjectArena&& other)
-    {
-        // A partly used chunk of ours stays last only if it is still the one being filled.
-        for (auto& chunk : other.chunks_)
-            chunks_.insert(chunks_.end() - (chunks_.empty() ? 0 : 1), std::move(chunk));
-        other.chunks_.clear();
-    }
-
     void clear()
     {
         for (Chunk& chunk : chunks_) {
@@ -121,25 +187,21 @@ public:
     }
 
 private:
+    static constexpr std::size_t MaxChunkBytes = std::size_t(16) << 20;
+
     struct Chunk {
-        struct Free {
-            void operator()(T* p) const { ::operator delete(static_cast<void*>(p), std::align_val_t(alignof(T))); }
-        };
-        std::unique_ptr<T, Free> memory;
+        ArenaChunk memory;
         std::size_t capacity = 0;
         std::size_t used = 0;
-        T* items() const { return memory.get(); }
+        T* items() const { return static_cast<T*>(memory.data()); }
     };
 
     T* reserve(std::size_t n)
     {
         if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < n) {
             const std::size_t capacity = std::max(n, chunkCount_);
-            Chunk chunk;
-            chunk.memory.reset(
-                static_cast<T*>(::operator new(capacity * sizeof(T), std::align_val_t(alignof(T)))));
-            chunk.capacity = capacity;
-            chunks_.push_back(std::move(chunk));
+            chunks_.push_back(Chunk{ArenaChunk(capacity * sizeof(T), alignof(T)), capacity, 0});
+            chunkCount_ = std::min(chunkCount_ * 2, std::max<std::size_t>(MaxChunkBytes / sizeof(T), 1));
         }
         return chunks_.back().items() + chunks_.back().used;
     }

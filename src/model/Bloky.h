@@ -24,7 +24,7 @@ struct BlokTovarov {
     // The items in file order.
     std::vector<Hudba*> Zoznam;
     // Ordering keys made ahead of time (Oddelenie::PripravKluce), for the locale named here.
-    ByteArena Kluce{1u << 20};
+    ByteArena Kluce;
     QString LokalitaKlucov;
 };
 
@@ -36,7 +36,7 @@ struct BlokNakupov {
     auto end() const { return Zoznam.end(); }
 
     ObjectArena<Nakup> Nakupy;
-    ObjectArena<PolozkaNakupu> Polozky{1u << 16};
+    ObjectArena<PolozkaNakupu> Polozky;
     ByteArena Texty;
     // The purchases in file order.
     std::vector<Nakup*> Zoznam;

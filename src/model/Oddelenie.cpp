@@ -199,19 +199,24 @@ void Oddelenie::PrepojRetazTovarov()
 void Oddelenie::ZoradCelyRetazTovarov()
 {
     DoplnKluce();
+    // What the comparisons need lies in the element itself: the first bytes of the key as a number,
+    // and where the rest is, so that an equal start costs one look at the key and none at the item.
     struct Prvok {
         std::uint64_t predpona;
+        const char* kluc;
+        std::uint32_t dlzka;
         Hudba* tovar;
     };
     std::vector<Prvok> prvky;
     prvky.reserve(retazTovarov_.size());
-    for (Hudba* t : retazTovarov_)
-        prvky.push_back({platform::keyPrefix(QByteArrayView(t->miesto_.kluc, t->miesto_.dlzkaKluca)), t});
+    for (Hudba* t : retazTovarov_) {
+        const QByteArrayView kluc(t->miesto_.kluc, t->miesto_.dlzkaKluca);
+        prvky.push_back({platform::keyPrefix(kluc), kluc.data(), std::uint32_t(kluc.size()), t});
+    }
     StabilneZorad(prvky, [](const Prvok& a, const Prvok& b) {
         if (a.predpona != b.predpona)
             return a.predpona < b.predpona;
-        return platform::compareKeys(QByteArrayView(a.tovar->miesto_.kluc, a.tovar->miesto_.dlzkaKluca),
-                                     QByteArrayView(b.tovar->miesto_.kluc, b.tovar->miesto_.dlzkaKluca)) < 0;
+        return platform::compareKeys(QByteArrayView(a.kluc, a.dlzka), QByteArrayView(b.kluc, b.dlzka)) < 0;
     });
     for (std::size_t i = 0; i < prvky.size(); ++i)
         retazTovarov_[i] = prvky[i].tovar;

@@ -1,6 +1,7 @@
 #include "ByteStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 ByteStream::ByteStream(QByteArrayView bytes, std::int64_t start)
     : memory_(bytes), memoryStart_(start), position_(start), size_(start + bytes.size())
@@ -18,18 +19,26 @@ QByteArrayView ByteStream::peek(qsizetype n)
         return memory_.sliced(qsizetype(std::min<std::int64_t>(position_ - memoryStart_, memory_.size())));
 
     const std::int64_t want = std::min<std::int64_t>(position_ + n, size_);
-    const std::int64_t have = bufferStart_ + buffer_.size();
+    const std::int64_t have = bufferStart_ + buffered_;
     if (want > have && !failed_) {
-        // Keep the unread rest, then fill up to a whole chunk (or the wanted bytes, if more).
+        // The unread rest moves to the front of the one buffer, which is then filled up to a
+        // whole chunk (or to the wanted bytes, if more); a new buffer per chunk would cost the
+        // fresh pages of every chunk again.
         const qsizetype keep = qsizetype(std::max<std::int64_t>(have - position_, 0));
-        QByteArray next(std::max<qsizetype>(ChunkSize, qsizetype(want - position_)), Qt::Uninitialized);
-        if (keep > 0)
-            std::copy_n(buffer_.constData() + (position_ - bufferStart_), keep, next.data());
+        const qsizetype capacity = std::max<qsizetype>(ChunkSize, qsizetype(want - position_));
+        if (buffer_.size() < capacity) {
+            QByteArray larger(capacity, Qt::Uninitialized);
+            if (keep > 0)
+                std::copy_n(buffer_.constData() + (position_ - bufferStart_), keep, larger.data());
+            buffer_ = std::move(larger);
+        } else if (keep > 0) {
+            std::memmove(buffer_.data(), buffer_.constData() + (position_ - bufferStart_), std::size_t(keep));
+        }
         const std::int64_t from = position_ + keep;
-        const qsizetype room = qsizetype(std::min<std::int64_t>(next.size() - keep, size_ - from));
+        const qsizetype room = qsizetype(std::min<std::int64_t>(buffer_.size() - keep, size_ - from));
         std::int64_t read = 0;
         if (room > 0) {
-            read = file_->seek(from) ? file_->read(next.data() + keep, room) : -1;
+            read = file_->seek(from) ? file_->read(buffer_.data() + keep, room) : -1;
             if (read < 0) {
                 failed_ = true;
                 error_ = file_->errorString();
@@ -39,16 +48,15 @@ QByteArrayView ByteStream::peek(qsizetype n)
                 size_ = from + read;
             }
         }
-        next.truncate(keep + qsizetype(read));
-        buffer_ = std::move(next);
+        buffered_ = keep + qsizetype(read);
         bufferStart_ = position_;
         if (done_)
-            done_->store(bufferStart_ + buffer_.size(), std::memory_order_relaxed);
+            done_->store(bufferStart_ + buffered_, std::memory_order_relaxed);
     }
     const qsizetype offset = qsizetype(position_ - bufferStart_);
-    if (offset < 0 || offset > buffer_.size())
+    if (offset < 0 || offset > buffered_)
         return {};
-    return QByteArrayView(buffer_).sliced(offset);
+    return QByteArrayView(buffer_.constData() + offset, buffered_ - offset);
 }
 
 void ByteStream::skip(qsizetype n) { position_ = std::min<std::int64_t>(position_ + n, size_); }

@@ -38,7 +38,8 @@ private:
     QByteArrayView memory_;
     std::int64_t memoryStart_ = 0;
     QByteArray buffer_;
-    // The buffer holds the file's bytes [bufferStart_, bufferStart_ + buffer_.size()).
+    // The buffer holds the file's bytes [bufferStart_, bufferStart_ + buffered_).
+    qsizetype buffered_ = 0;
     std::int64_t bufferStart_ = 0;
     std::int64_t position_ = 0;
     std::int64_t size_ = 0;

@@ -1,10 +1,13 @@
+#include "Bloky.h"
 #include "Locale.h"
+#include "Windows1250.h"
 #include "Oddelenie.h"
 #include "RetazKontrola.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -102,6 +105,34 @@ TEST(OddelenieReferencia, GoodsFollowTheNeighbourSwappingRules)
         Oddelenie d;
         ReferencneTovary ref;
         std::uint32_t dalsiaZnacka = 1;
+        // Most departments start with a load: items whose texts lie in the load's block (and are
+        // searched and ordered from there), some with their keys made ahead as at start.
+        if (seed % 4 != 0) {
+            BlokTovarov blok;
+            for (std::uint32_t i = nahoda(25); i > 0; --i) {
+                const QString interpret = mena[static_cast<int>(nahoda(static_cast<std::uint32_t>(mena.size())))];
+                const QString album = mena[static_cast<int>(nahoda(static_cast<std::uint32_t>(mena.size())))];
+                const QByteArray a = *platform::windows1250::encode(interpret);
+                const QByteArray b = *platform::windows1250::encode(album);
+                char* texty = blok.Texty.allocate(std::size_t(a.size() + 3 + b.size()));
+                std::memcpy(texty, (a + " - " + b).constData(), std::size_t(a.size() + 3 + b.size()));
+                Hudba* h = blok.Tovary.make(texty, std::uint8_t(a.size()), std::uint8_t(b.size()), std::uint8_t(0), 0.0);
+                h->PoziciaZaznamu = dalsiaZnacka;
+                ref.tovar[dalsiaZnacka] = h;
+                ref.zoznam.push_back(dalsiaZnacka);
+                ref.retaz.push_back(dalsiaZnacka);
+                ++dalsiaZnacka;
+                blok.Zoznam.push_back(h);
+            }
+            if (seed % 2 == 0)
+                Oddelenie::PripravKluce(blok);
+            d.PridajTovary(std::move(blok));
+            if (seed % 3 == 0) {
+                d.NastavZoradenie(true);
+                ref.zoradit = true;
+                ref.Zorad();
+            }
+        }
         for (int krok = 0; krok < 200; ++krok) {
             SCOPED_TRACE(testing::Message() << "step " << krok);
             const std::uint32_t akcia = nahoda(100);

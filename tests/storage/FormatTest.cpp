@@ -284,3 +284,51 @@ TEST(Format, PurchasesLoadInTheOrderTheyWereConfirmed)
 }
 
 } // namespace
+
+namespace {
+
+// Records of every length, so that some of them cross the boundary of every chunk a file is read in.
+TEST(Format, AFileReadInChunksLoadsAsTheSameBytesInMemory)
+{
+    WorkDir dir;
+    QByteArray tovary = HlavickaTovaru;
+    QString chyba;
+    for (int i = 0; i < 30000; ++i) {
+        Hudba t = PrikladTovaru();
+        t.NastavInterpreta(QString(1 + i % 109, QChar(u'Ž')));
+        t.NastavAlbum(QStringLiteral("Album %1").arg(i));
+        t.NastavMernuJednotku(QString(1 + i % 7, QLatin1Char('k')));
+        ASSERT_TRUE(FormatTovaru::Zloz(t, tovary, chyba)) << chyba.toStdString();
+    }
+    QByteArray nakupy = HlavickaNakupov;
+    for (int i = 0; i < 3; ++i) {
+        // A purchase of more lines than a chunk holds lies between two small ones.
+        Nakup n;
+        n.NastavDatumNakupu(37714 + i);
+        for (int j = 0; j < (i == 1 ? 120000 : 3); ++j)
+            n.PridajPolozku(PolozkaNakupu(QStringLiteral("Elán - Album %1").arg(j), float(j % 5 + 1), 2.5f));
+        ASSERT_TRUE(FormatNakupov::Zloz(n, nakupy, chyba)) << chyba.toStdString();
+    }
+    ASSERT_GT(tovary.size(), 2 << 20);
+    ASSERT_GT(nakupy.size(), 2 << 20);
+    dir.write("tovar.dtb", tovary);
+    dir.write("nakupy.dtb", nakupy);
+
+    Databazy db;
+    const auto tovaryVPamati = FormatTovaru::Rozober(tovary);
+    ASSERT_FALSE(db.nacitaneTovary.Poskodenie);
+    ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 30000u);
+    ASSERT_EQ(tovaryVPamati.Zaznamy.size(), 30000u);
+    for (std::size_t i = 0; i < 30000; ++i)
+        OcakavajRovnake(*db.nacitaneTovary.Zaznamy[i], *tovaryVPamati.Zaznamy[i]);
+
+    const auto nakupyVPamati = FormatNakupov::Rozober(nakupy);
+    ASSERT_FALSE(db.nacitaneNakupy.Poskodenie);
+    ASSERT_EQ(db.nacitaneNakupy.Zaznamy.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        OcakavajRovnake(*db.nacitaneNakupy.Zaznamy[i], *nakupyVPamati.Zaznamy[i]);
+    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky().size(), 120000u);
+    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky()[119999].DajNazovTovaru(), QStringLiteral("Elán - Album 119999"));
+}
+
+} // namespace

@@ -71,6 +71,8 @@ private:
 struct MaleZnaky {
     QString lokalita;
     std::array<char16_t, 256> male{};
+    // Every character has a one-character lower case (the usual case): no name needs a check first.
+    bool jednoduche = false;
 };
 
 const MaleZnaky& Male()
@@ -79,23 +81,28 @@ const MaleZnaky& Male()
     const QString lokalita = QLocale().name();
     if (tabulka.lokalita != lokalita || tabulka.male[uchar('A')] == 0) {
         tabulka.lokalita = lokalita;
+        tabulka.jednoduche = true;
         for (int b = 0; b < 256; ++b) {
             const QString maly = platform::toLower(QString(QChar(platform::windows1250::character(uchar(b)))));
             tabulka.male[std::size_t(b)] = maly.size() == 1 ? char16_t(maly[0].unicode()) : char16_t(0);
+            // The zero byte never stands in a name.
+            tabulka.jednoduche = tabulka.jednoduche && (b == 0 || tabulka.male[std::size_t(b)] != 0);
         }
     }
     return tabulka;
 }
 
 // 1: the name contains the fragment, 0: it does not, -1: the table cannot tell.
-int ObsahujeMale(QByteArrayView nazov, QStringView fragment, const std::array<char16_t, 256>& male)
+int ObsahujeMale(QByteArrayView nazov, QStringView fragment, const MaleZnaky& tabulka)
 {
+    const auto& male = tabulka.male;
     const qsizetype n = nazov.size();
     const qsizetype m = fragment.size();
     const auto* b = reinterpret_cast<const uchar*>(nazov.data());
-    for (qsizetype i = 0; i < n; ++i)
-        if (male[b[i]] == 0)
-            return -1;
+    if (!tabulka.jednoduche)
+        for (qsizetype i = 0; i < n; ++i)
+            if (male[b[i]] == 0)
+                return -1;
     if (m > n)
         return 0;
     const char16_t prvy = fragment[0].unicode();
@@ -198,6 +205,18 @@ void Oddelenie::PrepojRetazTovarov()
 
 void Oddelenie::ZoradCelyRetazTovarov()
 {
+    if (!odlozenyZoradenyRetaz_.empty() && odlozenyPriZmenach_ == zmenyTovarov_ && !NazvySaMenili() &&
+        odlozenyZoradenyRetaz_.size() == retazTovarov_.size()) {
+        retazTovarov_ = std::move(odlozenyZoradenyRetaz_);
+        odlozenyZoradenyRetaz_ = {};
+        PrepojRetazTovarov();
+        retazPodlaKlucov_ = true;
+        return;
+    }
+    odlozenyZoradenyRetaz_ = {};
+    // Sorting a chain that is not in the order of addition leaves equal names in its order.
+    if (NazvySaMenili())
+        rovnakeVPoradiPridania_ = false;
     DoplnKluce();
     // What the comparisons need lies in the element itself: the first bytes of the key as a number,
     // and where the rest is, so that an equal start costs one look at the key and none at the item.
@@ -227,6 +246,7 @@ void Oddelenie::ZoradCelyRetazTovarov()
 
 void Oddelenie::Zarad(Hudba* tovar)
 {
+    ++zmenyTovarov_;
     tovar->vOddeleni_ = true;
     tovar->miesto_.poradie = dalsiePoradie_++;
     Tovary_.push_back(tovar);
@@ -293,6 +313,7 @@ void Oddelenie::PridajTovary(BlokTovarov blok)
         for (Hudba* t : vlastny->Zoznam)
             t->miesto_.kluc = nullptr;
 
+    ++zmenyTovarov_;
     Tovary_.reserve(Tovary_.size() + vlastny->Zoznam.size());
     retazTovarov_.reserve(retazTovarov_.size() + vlastny->Zoznam.size());
     const bool podlaKlucov = retazPodlaKlucov_ || retazTovarov_.empty();
@@ -346,6 +367,7 @@ void Oddelenie::OdoberTovar(Hudba* tovar)
     const std::int64_t index = IndexNaRetazi(tovar);
     if (index < 0)
         return;
+    ++zmenyTovarov_;
     const auto i = static_cast<std::size_t>(index);
     if (i == 0)
         PrvyTovar_ = tovar->Dalsi;
@@ -388,8 +410,16 @@ std::int32_t Oddelenie::NajdiTovar(const QString& fragment, std::int32_t start) 
     if (retazTovarov_.empty() || fragment.isEmpty())
         return -1;
     const QString hladany = platform::toLower(fragment);
-    const auto& male = Male().male;
-    for (std::size_t i = static_cast<std::size_t>(std::max(start, 0)); i < retazTovarov_.size(); ++i) {
+    const MaleZnaky& male = Male();
+    const std::size_t pocet = retazTovarov_.size();
+    // The chain is in name order, the items and their texts in file order: the walk asks for the
+    // item some steps ahead and for its name a few steps later, so that memory keeps up.
+    constexpr std::size_t Predstih = 16;
+    for (std::size_t i = static_cast<std::size_t>(std::max(start, 0)); i < pocet; ++i) {
+        if (i + Predstih < pocet)
+            __builtin_prefetch(retazTovarov_[i + Predstih]);
+        if (i + Predstih / 2 < pocet)
+            __builtin_prefetch(retazTovarov_[i + Predstih / 2]->NazovVBloku().data());
         const Hudba* t = retazTovarov_[i];
         const QByteArrayView bajty = t->NazovVBloku();
         const int najdene = bajty.isNull() ? -1 : ObsahujeMale(bajty, hladany, male);
@@ -419,6 +449,12 @@ void Oddelenie::NastavZoradenie(bool zapnute)
 void Oddelenie::ObnovPoradieTovaru()
 {
     ZoraditTovar_ = false;
+    // Sorting the list would give this chain again while nothing changes meanwhile.
+    if (retazPodlaKlucov_ && !NazvySaMenili() && rovnakeVPoradiPridania_) {
+        odlozenyZoradenyRetaz_ = std::move(retazTovarov_);
+        odlozenyPriZmenach_ = zmenyTovarov_;
+    }
+    rovnakeVPoradiPridania_ = true;
     retazTovarov_ = Tovary_;
     PrepojRetazTovarov();
     retazPodlaKlucov_ = false;

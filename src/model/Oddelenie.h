@@ -99,10 +99,19 @@ private:
     mutable std::uint64_t videneZmenyNazvov_ = 0;
     std::uint32_t dalsiePoradie_ = 0;
     ByteArena kluce_;
+    // The chain in name order as it was when sorting was switched off: switching it on again
+    // while the goods and their names are the same puts it back instead of sorting anew.
+    std::vector<Hudba*> odlozenyZoradenyRetaz_;
+    std::uint64_t odlozenyPriZmenach_ = 0;
+    std::uint64_t zmenyTovarov_ = 0;
+    // Items with equal names stand on the sorted chain in their order of addition, as a sort of
+    // the list gives them; only a sort after a renamed item can leave them otherwise.
+    bool rovnakeVPoradiPridania_ = true;
 
     std::vector<Nakup*> retazNakupov_;
     bool retazNakupovZoradena_ = true;
     std::uint64_t videneZmenyNakupov_ = 0;
+
 
     // What the department owns: the blocks of loads and the items added one by one.
     std::vector<std::unique_ptr<BlokTovarov>> blokyTovarov_;

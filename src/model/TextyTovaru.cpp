@@ -124,10 +124,3 @@ void TextyTovaru::PouziBlok(const char* blok, std::uint8_t cast1, std::uint8_t c
     cast2_ = cast2;
     jednotka_ = jednotka;
 }
-
-QByteArrayView TextyTovaru::NazovVBloku() const
-{
-    if (vlastne_ || !blok_)
-        return {};
-    return QByteArrayView(blok_, cast1_ + Oddelovac + cast2_);
-}

@@ -28,7 +28,12 @@ public:
     // Points the texts at a block: `cast1` bytes, " - ", `cast2` bytes, then `jednotka` bytes.
     void PouziBlok(const char* blok, std::uint8_t cast1, std::uint8_t cast2, std::uint8_t jednotka);
     // The name's windows-1250 bytes while the texts are the block's; null data otherwise.
-    QByteArrayView NazovVBloku() const;
+    QByteArrayView NazovVBloku() const
+    {
+        if (vlastne_ || !blok_)
+            return {};
+        return QByteArrayView(blok_, cast1_ + 3 + cast2_);
+    }
 
 private:
     struct Vlastne {

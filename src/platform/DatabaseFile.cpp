@@ -1,5 +1,7 @@
 #include "DatabaseFile.h"
 
+#include "FileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,29 +24,19 @@ QByteArray nativePath(const QString& path)
     return QFile::encodeName(path);
 }
 
+FileSystem& fs() { return FileSystem::current(); }
+
 // The directory entry of a rename or link only survives a power cut once the directory is synced.
 int syncDirectoryOf(const QString& path)
 {
     const QByteArray dir = nativePath(QFileInfo(path).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = fs().open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
-        return errno;
-    const int result = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
+        return -fd;
+    const int result = -fs().fsync(fd);
+    fs().close(fd);
     // Some file systems cannot sync a directory at all; there is nothing more to do there.
     return result == EINVAL || result == ENOTSUP ? 0 : result;
-}
-
-DatabaseFile::FaultForTesting& fault()
-{
-    static DatabaseFile::FaultForTesting f;
-    return f;
-}
-
-// The error a test wants this step to fail with, or 0.
-int injectedFault(DatabaseFile::Step step, const QString& path)
-{
-    return fault() ? fault()(step, path) : 0;
 }
 
 void setError(QString* error, int errorNumber)
@@ -67,66 +59,53 @@ QString randomName(const QString& directory, const QString& prefix)
 // So many tries at a random name fail only when something is badly wrong.
 constexpr int UniqueNameTries = 100;
 
-bool writeAll(int fd, const char* buffer, std::int64_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, buffer, static_cast<size_t>(n));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        buffer += w;
-        n -= w;
-    }
-    return true;
-}
-
 // A copy of `existing` as the new file `alias`, on the disk before it counts; 0 or an error number.
 int copyExclusive(const QString& existing, const QString& alias)
 {
-    const int from = ::open(nativePath(existing).constData(), O_RDONLY | O_CLOEXEC);
+    const int from = fs().open(nativePath(existing), O_RDONLY | O_CLOEXEC, 0);
     if (from < 0)
-        return errno;
-    const int to =
-        ::open(nativePath(alias).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        return -from;
+    const int to = fs().open(nativePath(alias), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (to < 0) {
-        const int e = errno;
-        ::close(from);
-        return e;
+        fs().close(from);
+        return -to;
     }
     int result = 0;
     char buffer[1 << 16];
-    for (;;) {
-        const ssize_t r = ::read(from, buffer, sizeof buffer);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0 || (r > 0 && !writeAll(to, buffer, r))) {
-            result = errno;
+    for (std::int64_t at = 0;;) {
+        const std::int64_t r = fs().pread(from, buffer, sizeof buffer, at);
+        if (r < 0) {
+            result = int(-r);
             break;
         }
         if (r == 0) {
-            if (::fsync(to) != 0)
-                result = errno;
+            result = -fs().fsync(to);
             break;
         }
+        for (std::int64_t done = 0; done < r && result == 0;) {
+            const std::int64_t w = fs().pwrite(to, buffer + done, r - done, at + done);
+            if (w < 0)
+                result = int(-w);
+            else
+                done += w;
+        }
+        if (result != 0)
+            break;
+        at += r;
     }
-    ::close(from);
-    ::close(to);
+    fs().close(from);
+    fs().close(to);
     if (result != 0)
-        ::unlink(nativePath(alias).constData());
+        fs().unlink(nativePath(alias));
     return result;
 }
 
 // A second name, or a copy where the file system has none; 0 or an error number.
 int linkOrCopy(const QString& existing, const QString& alias)
 {
-    int e = injectedFault(DatabaseFile::Step::Link, alias);
-    if (e == 0) {
-        if (::link(nativePath(existing).constData(), nativePath(alias).constData()) == 0)
-            return 0;
-        e = errno;
-    }
+    const int e = -fs().link(nativePath(existing), nativePath(alias));
+    if (e == 0)
+        return 0;
     if (e != EPERM && e != EXDEV && e != ENOTSUP && e != EMLINK)
         return e;
     return copyExclusive(existing, alias);
@@ -171,11 +150,6 @@ QString systemErrorText(int errorNumber)
     }
 }
 
-void DatabaseFile::setFaultForTesting(FaultForTesting f)
-{
-    fault() = std::move(f);
-}
-
 DatabaseFile::~DatabaseFile()
 {
     close();
@@ -195,9 +169,6 @@ DatabaseFile& DatabaseFile::operator=(DatabaseFile&& other) noexcept
         position_ = std::exchange(other.position_, 0);
         error_ = std::exchange(other.error_, QString());
         errorNumber_ = std::exchange(other.errorNumber_, 0);
-        writeBudget_ = std::exchange(other.writeBudget_, -1);
-        flushFails_ = std::exchange(other.flushFails_, false);
-        truncateFails_ = std::exchange(other.truncateFails_, false);
     }
     return *this;
 }
@@ -215,22 +186,21 @@ bool DatabaseFile::open(const QString& path, OpenMode mode)
     int flags = O_RDWR | O_CLOEXEC | O_CREAT;
     if (mode == OpenMode::NewOnly)
         flags |= O_EXCL | O_NOFOLLOW;
-    if (const int e = injectedFault(Step::Open, path))
-        return fail(e);
-    const int fd = ::open(nativePath(path).constData(), flags, 0644);
+    const int fd = fs().open(nativePath(path), flags, 0644);
     if (fd < 0)
-        return fail(errno);
+        return fail(-fd);
     // flock belongs to the open file description, so a second open() in this process conflicts too.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
-        ::close(fd);
+        fs().close(fd);
         return fail(e);
     }
     // Emptying waits for the lock, so a file in use by another copy is never touched.
-    if (mode == OpenMode::Truncate && ::ftruncate(fd, 0) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return fail(e);
+    if (mode == OpenMode::Truncate) {
+        if (const int e = -fs().ftruncate(fd, 0)) {
+            fs().close(fd);
+            return fail(e);
+        }
     }
     fd_ = fd;
     path_ = path;
@@ -262,7 +232,7 @@ bool DatabaseFile::createUnique(const QString& directory, const QString& prefix)
 void DatabaseFile::close()
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        fs().close(fd_);
     fd_ = -1;
     position_ = 0;
 }
@@ -299,14 +269,10 @@ std::int64_t DatabaseFile::read(char* buffer, std::int64_t n)
     }
     std::int64_t done = 0;
     while (done < n) {
-        const ssize_t r = ::pread(fd_, buffer + done, static_cast<size_t>(n - done), position_ + done);
+        const std::int64_t r = fs().pread(fd_, buffer + done, n - done, position_ + done);
         if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            {
-                fail(errno);
-                return -1;
-            }
+            fail(int(-r));
+            return -1;
         }
         if (r == 0)
             break;
@@ -320,28 +286,17 @@ bool DatabaseFile::write(const char* buffer, std::int64_t n)
 {
     if (fd_ < 0)
         return fail(EBADF);
-    if (const int e = injectedFault(Step::Write, path_))
-        return fail(e);
-    std::int64_t allowed = n;
-    if (writeBudget_ >= 0 && allowed > writeBudget_)
-        allowed = writeBudget_;
     std::int64_t done = 0;
-    while (done < allowed) {
-        const ssize_t w = ::pwrite(fd_, buffer + done, static_cast<size_t>(allowed - done), position_ + done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            const int e = errno;
+    while (done < n) {
+        const std::int64_t w = fs().pwrite(fd_, buffer + done, n - done, position_ + done);
+        if (w <= 0) {
             position_ += done;
-            return fail(e);
+            // A write that takes nothing can only be a full disk.
+            return fail(w < 0 ? int(-w) : ENOSPC);
         }
         done += w;
     }
     position_ += done;
-    if (writeBudget_ >= 0)
-        writeBudget_ -= done;
-    if (done < n)
-        return fail(ENOSPC);
     return true;
 }
 
@@ -349,12 +304,8 @@ bool DatabaseFile::flush()
 {
     if (fd_ < 0)
         return fail(EBADF);
-    if (flushFails_)
-        return fail(EIO);
-    if (const int e = injectedFault(Step::Flush, path_))
+    if (const int e = -fs().fsync(fd_))
         return fail(e);
-    if (::fsync(fd_) != 0)
-        return fail(errno);
     return true;
 }
 
@@ -362,10 +313,8 @@ bool DatabaseFile::truncate(std::int64_t size)
 {
     if (fd_ < 0)
         return fail(EBADF);
-    if (truncateFails_)
-        return fail(EIO);
-    if (::ftruncate(fd_, size) != 0)
-        return fail(errno);
+    if (const int e = -fs().ftruncate(fd_, size))
+        return fail(e);
     return true;
 }
 
@@ -373,10 +322,8 @@ bool DatabaseFile::rename(const QString& newPath)
 {
     if (fd_ < 0)
         return fail(EBADF);
-    if (const int e = injectedFault(Step::Rename, newPath))
+    if (const int e = -fs().rename(nativePath(path_), nativePath(newPath)))
         return fail(e);
-    if (::rename(nativePath(path_).constData(), nativePath(newPath).constData()) != 0)
-        return fail(errno);
     path_ = newPath;
     if (const int e = syncDirectoryOf(newPath))
         return fail(e);
@@ -385,8 +332,9 @@ bool DatabaseFile::rename(const QString& newPath)
 
 bool DatabaseFile::remove(const QString& path, QString* error)
 {
-    if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT) {
-        setError(error, errno);
+    const int e = -fs().unlink(nativePath(path));
+    if (e != 0 && e != ENOENT) {
+        setError(error, e);
         return false;
     }
     return true;
@@ -420,10 +368,7 @@ QString DatabaseFile::linkUnique(const QString& existing, const QString& directo
 
 bool DatabaseFile::replace(const QString& from, const QString& to, QString* error)
 {
-    int e = injectedFault(Step::Rename, to);
-    if (e == 0 && ::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
-        e = errno;
-    if (e != 0) {
+    if (const int e = -fs().rename(nativePath(from), nativePath(to))) {
         setError(error, e);
         return false;
     }

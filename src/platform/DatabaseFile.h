@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace platform {
 
@@ -12,7 +11,8 @@ namespace platform {
 // a second DatabaseFile on the same file is refused even within one process.
 //
 // Every call reports failure; errorString() then tells why, in the user's language. Reads and
-// writes happen at the current position, which only seek() and the calls themselves move.
+// writes happen at the current position, which only seek() and the calls themselves move. The
+// system calls go through FileSystem, where tests make them fail.
 class DatabaseFile {
 public:
     enum class OpenMode {
@@ -73,20 +73,6 @@ public:
     // Makes the names created, renamed or removed in the directory of `path` durable.
     static bool syncDirectory(const QString& path, QString* error = nullptr);
 
-    // Tests: the steps of any file that a test can make fail.
-    enum class Step { Open, Write, Flush, Link, Rename };
-    // Tests: asked before each such step with the path it works on (for a link or a rename, the
-    // name it creates); a non-zero error number makes the step fail as if the system had returned
-    // it. One for the whole process; an empty function lets every step happen.
-    using FaultForTesting = std::function<int(Step step, const QString& path)>;
-    static void setFaultForTesting(FaultForTesting fault);
-
-    // Tests: after `bytes` more bytes, writes stop as on a full disk (-1: no limit).
-    void setWriteBudgetForTesting(std::int64_t bytes) { writeBudget_ = bytes; }
-    // Tests: flush() and truncate() fail while set.
-    void setFlushFailsForTesting(bool fails) { flushFails_ = fails; }
-    void setTruncateFailsForTesting(bool fails) { truncateFails_ = fails; }
-
 private:
     bool fail(int errorNumber);
 
@@ -95,9 +81,6 @@ private:
     QString path_;
     std::int64_t position_ = 0;
     QString error_;
-    std::int64_t writeBudget_ = -1;
-    bool flushFails_ = false;
-    bool truncateFails_ = false;
 };
 
 // A short text for a system error number, in the user's language.

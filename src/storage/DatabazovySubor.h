@@ -61,9 +61,6 @@ public:
 
     const QString& PoslednaChyba() const { return chyba_; }
 
-    // Tests reach the file to make its writes fail.
-    platform::DatabaseFile& Subor() { return subor_; }
-
 protected:
     DatabazovySubor(const QString& adresar, const QString& nazov, QByteArrayView hlavicka);
     ~DatabazovySubor() = default;

@@ -1,7 +1,7 @@
 #include "DatabaseFile.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
-#include "FileFaults.h"
+#include "FailingFileSystem.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
@@ -140,13 +140,14 @@ TEST(DatabaseFile, AWriteBudgetStopsWritingPartWay)
     WorkDir dir;
     DatabaseFile f;
     ASSERT_TRUE(f.open(dir.path("f")));
-    f.setWriteBudgetForTesting(6);
+    FailingFileSystem subory;
+    subory.setWriteBudget("f", 6);
     EXPECT_TRUE(f.write("abcd", 4));
     EXPECT_FALSE(f.write("efgh", 4));
     EXPECT_FALSE(f.errorString().isEmpty());
     EXPECT_EQ(dir.read("f"), "abcdef");
     EXPECT_FALSE(f.write("i", 1));
-    f.setWriteBudgetForTesting(-1);
+    subory.setWriteBudget("f", -1);
     EXPECT_TRUE(f.write("i", 1));
     EXPECT_EQ(dir.read("f"), "abcdefi");
 }
@@ -167,7 +168,7 @@ TEST(DatabaseFile, LinkKeepsBothNames)
 
 TEST(DatabaseFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
 {
-    using Step = DatabaseFile::Step;
+    using Step = FailingFileSystem::Step;
     struct Pripad {
         Step krok;
         int chyba;
@@ -211,7 +212,7 @@ TEST(DatabaseFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
         ASSERT_TRUE(f.write("abc", 3));
         QString dovod;
         {
-            FileFaults zlyhanie([&](Step krok, const QString&) { return krok == p.krok ? p.chyba : 0; });
+            FailingFileSystem zlyhanie([&](Step krok, const QString&) { return krok == p.krok ? p.chyba : 0; });
             EXPECT_FALSE(p.krokVykonaj(dir, f, dovod));
         }
         EXPECT_EQ(dovod, platform::systemErrorText(p.chyba));
@@ -256,8 +257,8 @@ TEST(DatabaseFile, ASecondNameOfItsOwnOrACopyWhereTheFileSystemHasNone)
     EXPECT_TRUE(f.isNamed(meno));
     EXPECT_TRUE(QFileInfo(meno).fileName().startsWith("f-"));
 
-    FileFaults bezOdkazov(
-        [](DatabaseFile::Step krok, const QString&) { return krok == DatabaseFile::Step::Link ? EXDEV : 0; });
+    FailingFileSystem bezOdkazov(
+        [](FailingFileSystem::Step krok, const QString&) { return krok == FailingFileSystem::Step::Link ? EXDEV : 0; });
     const QString kopia = DatabaseFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
     ASSERT_FALSE(kopia.isEmpty()) << chyba.toStdString();
     EXPECT_NE(kopia, meno);

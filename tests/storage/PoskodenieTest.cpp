@@ -1,6 +1,6 @@
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
-#include "FileFaults.h"
+#include "FailingFileSystem.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
@@ -279,23 +279,23 @@ TEST(Poskodenie, AHeaderCutShortGoesAsideAndTheFileGetsAWholeOne)
 
 struct ZlyhanieOpravy {
     const char* nazov;
-    std::function<int(FileFaults::Step, const QString&)> zlyhanie;
+    std::function<int(FailingFileSystem::Step, const QString&)> zlyhanie;
     bool skratenie; // the database cannot be cut
     bool skrateny;  // the cut happened before the failure
     const char* sprava;
 };
 
 // A step on the file named `meno` fails with EIO.
-std::function<int(FileFaults::Step, const QString&)> Krok(FileFaults::Step hladany, const char* meno)
+std::function<int(FailingFileSystem::Step, const QString&)> Krok(FailingFileSystem::Step hladany, const char* meno)
 {
-    return [hladany, meno](FileFaults::Step krok, const QString& cesta) {
+    return [hladany, meno](FailingFileSystem::Step krok, const QString& cesta) {
         return krok == hladany && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO : 0;
     };
 }
 
 TEST(Poskodenie, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
 {
-    using Step = FileFaults::Step;
+    using Step = FailingFileSystem::Step;
     const char* bocny = "tovar.dtb.poskodene-52";
     const ZlyhanieOpravy pripady[] = {
         {"CreatingTheSideFile", Krok(Step::Open, bocny), false, false,
@@ -314,9 +314,9 @@ TEST(Poskodenie, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
         DatabazaTovaru db;
         ASSERT_TRUE(db.Otvor());
         ASSERT_TRUE(db.Nacitaj().Poskodenie);
-        db.Subor().setTruncateFailsForTesting(p.skratenie);
         {
-            FileFaults zlyhania(p.zlyhanie);
+            FailingFileSystem zlyhania(p.zlyhanie);
+            zlyhania.setFails(FailingFileSystem::Step::Truncate, "tovar.dtb", p.skratenie);
             EXPECT_FALSE(db.Oprav());
         }
         const QString sprava = db.PoslednaChyba();
@@ -332,7 +332,6 @@ TEST(Poskodenie, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
             EXPECT_EQ(Obsah(dir), "tovar.dtb");
         }
         // Whatever state the file is in, nothing is appended to it in this run.
-        db.Subor().setTruncateFailsForTesting(false);
         const QByteArray teraz = dir.read("tovar.dtb");
         EXPECT_FALSE(Zapis(db));
         EXPECT_EQ(dir.read("tovar.dtb"), teraz);

@@ -1,6 +1,6 @@
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
-#include "FileFaults.h"
+#include "FailingFileSystem.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
@@ -304,28 +304,28 @@ TEST(Vycistenie, NothingLyingInTheDirectoryIsFollowedOrOverwritten)
 struct ZlyhanieKroku {
     const char* nazov;
     // Which step of the file layer fails, and with what; called for every step.
-    std::function<int(FileFaults::Step, const QString&)> zlyhanie;
+    std::function<int(FailingFileSystem::Step, const QString&)> zlyhanie;
     // An item that cannot be written at all fails the cleanup before any step does.
     bool nezapisatelnyTovar = false;
 };
 
-int Pri(FileFaults::Step krok, FileFaults::Step hladany, int chyba)
+int Pri(FailingFileSystem::Step krok, FailingFileSystem::Step hladany, int chyba)
 {
     return krok == hladany ? chyba : 0;
 }
 
 // A rename to `meno` fails.
-std::function<int(FileFaults::Step, const QString&)> PremenovanieNa(const char* meno)
+std::function<int(FailingFileSystem::Step, const QString&)> PremenovanieNa(const char* meno)
 {
-    return [meno](FileFaults::Step krok, const QString& cesta) {
-        return krok == FileFaults::Step::Rename && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO
+    return [meno](FailingFileSystem::Step krok, const QString& cesta) {
+        return krok == FailingFileSystem::Step::Rename && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO
                                                                                                       : 0;
     };
 }
 
 TEST(Vycistenie, AFailingStepLeavesTheFileInUseTheBackupAndNoStrayFile)
 {
-    using Step = FileFaults::Step;
+    using Step = FailingFileSystem::Step;
     const ZlyhanieKroku pripady[] = {
         {"CreatingTheNewFile", [](Step k, const QString&) { return Pri(k, Step::Open, EIO); }},
         {"WritingTheNewFile", [](Step k, const QString&) { return Pri(k, Step::Write, ENOSPC); }},
@@ -350,7 +350,7 @@ TEST(Vycistenie, AFailingStepLeavesTheFileInUseTheBackupAndNoStrayFile)
         Hudba pracovny = *k.zoznam[0];
 
         {
-            FileFaults zlyhania(p.zlyhanie);
+            FailingFileSystem zlyhania(p.zlyhanie);
             EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
         }
         EXPECT_FALSE(k.tovary.PoslednaChyba().isEmpty());
@@ -373,8 +373,8 @@ TEST(Vycistenie, ASystemReasonReachesTheMessage)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30)};
     Hudba pracovny;
-    FileFaults plnyDisk(
-        [](FileFaults::Step k, const QString&) { return Pri(k, FileFaults::Step::Write, ENOSPC); });
+    FailingFileSystem plnyDisk(
+        [](FailingFileSystem::Step k, const QString&) { return Pri(k, FailingFileSystem::Step::Write, ENOSPC); });
     EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
     EXPECT_TRUE(k.tovary.PoslednaChyba().contains(platform::systemErrorText(ENOSPC)))
         << k.tovary.PoslednaChyba().toStdString();
@@ -390,8 +390,8 @@ TEST(Vycistenie, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
     int premenovaniaNaDatabazu = 0;
     {
         // The new file takes the name; then neither the backup name nor the way back works.
-        FileFaults zlyhania([&](FileFaults::Step krok, const QString& cesta) {
-            if (krok != FileFaults::Step::Rename)
+        FailingFileSystem zlyhania([&](FailingFileSystem::Step krok, const QString& cesta) {
+            if (krok != FailingFileSystem::Step::Rename)
                 return 0;
             if (QFileInfo(cesta).fileName() == "tovar.dtb")
                 return ++premenovaniaNaDatabazu > 1 ? EIO : 0;
@@ -413,15 +413,15 @@ TEST(Vycistenie, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
 {
     // A file system without hard links: the backup is a copy, and should it fail to take the
     // backup's name, the previous file has no name to go back to, so the new one stays in use.
-    const auto bezOdkazov = [](FileFaults::Step krok, const QString&) {
-        return krok == FileFaults::Step::Link ? EXDEV : 0;
+    const auto bezOdkazov = [](FailingFileSystem::Step krok, const QString&) {
+        return krok == FailingFileSystem::Step::Link ? EXDEV : 0;
     };
-    const auto aniZalohu = [](FileFaults::Step krok, const QString& cesta) {
-        if (krok == FileFaults::Step::Link)
+    const auto aniZalohu = [](FailingFileSystem::Step krok, const QString& cesta) {
+        if (krok == FailingFileSystem::Step::Link)
             return EXDEV;
-        return krok == FileFaults::Step::Rename && QFileInfo(cesta).fileName() == "tovar.old" ? EIO : 0;
+        return krok == FailingFileSystem::Step::Rename && QFileInfo(cesta).fileName() == "tovar.old" ? EIO : 0;
     };
-    const std::pair<const char*, std::function<int(FileFaults::Step, const QString&)>> pripady[] = {
+    const std::pair<const char*, std::function<int(FailingFileSystem::Step, const QString&)>> pripady[] = {
         {"Copied", bezOdkazov}, {"CopiedButNotRenamed", aniZalohu}};
     for (const auto& [nazov, zlyhanie] : pripady) {
         SCOPED_TRACE(nazov);
@@ -432,7 +432,7 @@ TEST(Vycistenie, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
         const QByteArray predtym = k.dir.read("tovar.dtb");
         Hudba pracovny = *k.zoznam[0];
         {
-            FileFaults zlyhania(zlyhanie);
+            FailingFileSystem zlyhania(zlyhanie);
             ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
         }
         const bool skopirovany = QByteArray(nazov) == "Copied";

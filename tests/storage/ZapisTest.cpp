@@ -1,5 +1,6 @@
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
+#include "FailingFileSystem.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
@@ -24,6 +25,7 @@ struct TriTovary {
         EXPECT_EQ(nacitanie.Zaznamy.size(), 3u);
     }
     Hudba& Tovar(std::size_t i) { return *nacitanie.Zaznamy[i]; }
+    FailingFileSystem subory;
 };
 
 TEST(Zapis, DeletingChangesExactlyOneByte)
@@ -124,7 +126,7 @@ TEST(Zapis, ANewItemInMemoryEqualsWhatARestartLoads)
 // Failures of writing: a full disk half way through, or a flush that does not reach the disk.
 struct Zlyhanie {
     const char* nazov;
-    std::function<void(platform::DatabaseFile&)> nastav;
+    std::function<void(FailingFileSystem&, const QString& subor)> nastav;
 };
 
 void PrintTo(const Zlyhanie& z, std::ostream* os)
@@ -140,15 +142,15 @@ TEST_P(ZlyhanyZapis, ANewItemIsReportedAndNothingChanges)
     const QByteArray predtym = f.dir.read("tovar.dtb");
     Hudba pracovny = PrikladTovaru();
     pracovny.PoziciaZaznamu = 99;
-    GetParam().nastav(f.db.Subor());
+    GetParam().nastav(f.subory, "tovar.dtb");
     EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
     EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
     EXPECT_EQ(pracovny.PoziciaZaznamu, 99u);
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
 
     // The failure is over: the next append goes where the failed one would have.
-    f.db.Subor().setWriteBudgetForTesting(-1);
-    f.db.Subor().setFlushFailsForTesting(false);
+    f.subory.setWriteBudget("tovar.dtb", -1);
+    f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", false);
     auto novy = f.db.UlozNovyTovar(pracovny);
     ASSERT_TRUE(novy) << f.db.PoslednaChyba().toStdString();
     EXPECT_EQ(novy->PoziciaZaznamu, std::uint32_t(predtym.size()));
@@ -160,7 +162,7 @@ TEST_P(ZlyhanyZapis, AChangedItemIsReportedAndNothingChanges)
     const QByteArray predtym = f.dir.read("tovar.dtb");
     Hudba pracovny = f.Tovar(2);
     pracovny.NastavAlbum(QStringLiteral("Iný"));
-    GetParam().nastav(f.db.Subor());
+    GetParam().nastav(f.subory, "tovar.dtb");
     EXPECT_FALSE(f.db.UlozZmenenyTovar(pracovny));
     EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
     EXPECT_EQ(pracovny.PoziciaZaznamu, 99u);
@@ -175,7 +177,8 @@ TEST_P(ZlyhanyZapis, APurchaseIsReportedAndNothingChanges)
     ASSERT_TRUE(db.Otvor());
     db.Nacitaj();
     auto kosik = PrikladNakupu();
-    GetParam().nastav(db.Subor());
+    FailingFileSystem subory;
+    GetParam().nastav(subory, "nakupy.dtb");
     EXPECT_FALSE(db.UlozNakup(*kosik));
     EXPECT_FALSE(db.PoslednaChyba().isEmpty());
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
@@ -185,9 +188,10 @@ TEST_P(ZlyhanyZapis, APurchaseIsReportedAndNothingChanges)
 INSTANTIATE_TEST_SUITE_P(
     Sposoby, ZlyhanyZapis,
     ::testing::Values(
-        Zlyhanie{"NothingWritten", [](platform::DatabaseFile& s) { s.setWriteBudgetForTesting(0); }},
-        Zlyhanie{"HalfWritten", [](platform::DatabaseFile& s) { s.setWriteBudgetForTesting(20); }},
-        Zlyhanie{"FlushFails", [](platform::DatabaseFile& s) { s.setFlushFailsForTesting(true); }}),
+        Zlyhanie{"NothingWritten", [](FailingFileSystem& s, const QString& n) { s.setWriteBudget(n, 0); }},
+        Zlyhanie{"HalfWritten", [](FailingFileSystem& s, const QString& n) { s.setWriteBudget(n, 20); }},
+        Zlyhanie{"FlushFails",
+                 [](FailingFileSystem& s, const QString& n) { s.setFails(FailingFileSystem::Step::Flush, n, true); }}),
     [](const auto& info) { return std::string(info.param.nazov); });
 
 TEST(Zapis, AFailedMarkCutsTheAppendedVersionOffAgain)
@@ -197,7 +201,7 @@ TEST(Zapis, AFailedMarkCutsTheAppendedVersionOffAgain)
     Hudba pracovny = f.Tovar(0);
     pracovny.NastavStavNaSklade(1);
     // Enough for the new record, not for the mark.
-    f.db.Subor().setWriteBudgetForTesting(ZaznamTovaru(pracovny).size());
+    f.subory.setWriteBudget("tovar.dtb", ZaznamTovaru(pracovny).size());
     EXPECT_FALSE(f.db.UlozZmenenyTovar(pracovny));
     EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
@@ -207,14 +211,14 @@ TEST(Zapis, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
-    f.db.Subor().setWriteBudgetForTesting(20);
-    f.db.Subor().setTruncateFailsForTesting(true);
+    f.subory.setWriteBudget("tovar.dtb", 20);
+    f.subory.setFails(FailingFileSystem::Step::Truncate, "tovar.dtb", true);
     Hudba pracovny = PrikladTovaru();
     EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym + ZaznamPrikladuTovaru().left(20));
 
-    f.db.Subor().setWriteBudgetForTesting(-1);
-    f.db.Subor().setTruncateFailsForTesting(false);
+    f.subory.setWriteBudget("tovar.dtb", -1);
+    f.subory.setFails(FailingFileSystem::Step::Truncate, "tovar.dtb", false);
     EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
     EXPECT_FALSE(f.db.OznacZmazany(5));
     EXPECT_TRUE(f.db.PoslednaChyba().contains(QStringLiteral("už nič nezapíše")))
@@ -235,11 +239,11 @@ TEST(Zapis, AMarkThatMayNotHaveReachedTheDiskIsTakenBack)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
-    f.db.Subor().setFlushFailsForTesting(true);
+    f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", true);
     EXPECT_FALSE(f.db.OznacZmazany(52));
     EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
-    f.db.Subor().setFlushFailsForTesting(false);
+    f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", false);
     ASSERT_TRUE(f.db.OznacZmazany(52)) << f.db.PoslednaChyba().toStdString();
     EXPECT_TRUE(LisiSaLenBajtom(predtym, f.dir.read("tovar.dtb"), 56, char(0xFF)));
 }
@@ -247,11 +251,11 @@ TEST(Zapis, AMarkThatMayNotHaveReachedTheDiskIsTakenBack)
 TEST(Zapis, WhenAMarkCannotBeTakenBackNothingMoreIsWritten)
 {
     TriTovary f;
-    f.db.Subor().setFlushFailsForTesting(true);
-    f.db.Subor().setWriteBudgetForTesting(1);
+    f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", true);
+    f.subory.setWriteBudget("tovar.dtb", 1);
     EXPECT_FALSE(f.db.OznacZmazany(52));
-    f.db.Subor().setFlushFailsForTesting(false);
-    f.db.Subor().setWriteBudgetForTesting(-1);
+    f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", false);
+    f.subory.setWriteBudget("tovar.dtb", -1);
     Hudba pracovny = PrikladTovaru();
     EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
     EXPECT_TRUE(f.db.PoslednaChyba().contains(QStringLiteral("už nič nezapíše")))

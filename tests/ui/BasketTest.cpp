@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "DatabazaNakupov.h"
 #include "DateTime.h"
+#include "FailingFileSystem.h"
 #include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -293,7 +294,8 @@ TEST_F(Kosik, FailedWriteKeepsTheBasketForAnotherTry)
     klikni(ui->ButtonPridajDoNakupu);
     klikni(ui->ButtonPridajDoNakupu);
 
-    form->SuborNakupy->Subor().setWriteBudgetForTesting(30);
+    auto subory = std::make_unique<FailingFileSystem>();
+    subory->setWriteBudget("nakupy.dtb", 30);
     klikni(ui->ButtonNovyNakupOK);
 
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -312,7 +314,7 @@ TEST_F(Kosik, FailedWriteKeepsTheBasketForAnotherTry)
     EXPECT_EQ(itemViews::rowCount(ui->ListViewNovyNakup), 2);
     EXPECT_TRUE(ui->ButtonNovyNakupOK->isEnabled());
 
-    form->SuborNakupy->Subor().setWriteBudgetForTesting(-1);
+    subory.reset();
     klikni(ui->ButtonNovyNakupOK);
     EXPECT_EQ(dialogs.shown.size(), 1u);
     ASSERT_EQ(form->HudobneOddelenie->Nakupy().size(), 1u);

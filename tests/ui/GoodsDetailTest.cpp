@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 #include "DatabazaTovaru.h"
+#include "FailingFileSystem.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -746,7 +747,8 @@ TEST_P(FailedWrite, IsReportedAndChangesNothing)
     const QStringList riadkyPred = riadky();
     const std::uint32_t poziciaPred = form->PracovnyTovar.PoziciaZaznamu;
 
-    form->SuborTovar->Subor().setWriteBudgetForTesting(0);
+    auto subory = std::make_unique<FailingFileSystem>();
+    subory->setWriteBudget("tovar.dtb", 0);
     QPushButton* potvrd = rezimAkcie == 1   ? ui->ButtonNovyPridaj
                           : rezimAkcie == 2 ? ui->ButtonUpravZapis
                                             : ui->ButtonZmazTovar;
@@ -766,7 +768,7 @@ TEST_P(FailedWrite, IsReportedAndChangesNothing)
     EXPECT_EQ(form->PracovnyTovar.PoziciaZaznamu, poziciaPred);
 
     // Once the disk takes writes again, the same click succeeds.
-    form->SuborTovar->Subor().setWriteBudgetForTesting(-1);
+    subory.reset();
     if (rezimAkcie == 0)
         dialogs.answerNext(Answer::Yes);
     klikni(potvrd);

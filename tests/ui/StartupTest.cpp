@@ -3,7 +3,7 @@
 #include "ui_Main.h"
 
 #include "DatabazaTovaru.h"
-#include "FileFaults.h"
+#include "FailingFileSystem.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
 
@@ -172,8 +172,8 @@ TEST_F(Startup, ANewFileThatGetsNoHeaderIsFatalWithTheReason)
     const QByteArray purchases = "NAKUP" + ZaznamPrikladuNakupu();
     dir.write("nakupy.dtb", purchases);
     {
-        FileFaults fullDisk([](FileFaults::Step step, const QString&) {
-            return step == FileFaults::Step::Write ? ENOSPC : 0;
+        FailingFileSystem fullDisk([](FailingFileSystem::Step step, const QString&) {
+            return step == FailingFileSystem::Step::Write ? ENOSPC : 0;
         });
         TMainForm form;
         EXPECT_FALSE(form.Spustene());
@@ -233,8 +233,8 @@ TEST_F(Startup, TheRepairRunsUnderABusyCursorWithItsProgress)
     AtWork seen;
     {
         // Looked at while the damaged part is written aside.
-        FileFaults watch([&](FileFaults::Step step, const QString& path) {
-            if (step == FileFaults::Step::Write && path.contains("poskodene"))
+        FailingFileSystem watch([&](FailingFileSystem::Step step, const QString& path) {
+            if (step == FailingFileSystem::Step::Write && path.contains("poskodene"))
                 seen.look();
             return 0;
         });
@@ -311,8 +311,8 @@ TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
     ASSERT_TRUE(form.Spustene());
     form.show();
     {
-        FileFaults fullDisk([](FileFaults::Step step, const QString&) {
-            return step == FileFaults::Step::Write ? ENOSPC : 0;
+        FailingFileSystem fullDisk([](FailingFileSystem::Step step, const QString&) {
+            return step == FailingFileSystem::Step::Write ? ENOSPC : 0;
         });
         form.Ovladace()->Vycistitdatabazu->trigger();
     }
@@ -343,8 +343,8 @@ TEST_F(Startup, TheCleanupRunsUnderABusyCursorWithItsProgress)
     AtWork seen;
     {
         // Looked at while the new file goes to the disk.
-        FileFaults watch([&](FileFaults::Step step, const QString&) {
-            if (step == FileFaults::Step::Flush)
+        FailingFileSystem watch([&](FailingFileSystem::Step step, const QString&) {
+            if (step == FailingFileSystem::Step::Flush)
                 seen.look();
             return 0;
         });

@@ -9,16 +9,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView obsah(data, qsizetype(size));
-    const Nacitanie<BlokNakupov> vysledok = FormatNakupov::Rozober(obsah);
-    if (vysledok.Stav != StavNacitania::Nacitane) {
+    const Result<Nacitanie<BlokNakupov>> nacitanie = FormatNakupov::Rozober(obsah);
+    if (!nacitanie) {
         if (obsah.startsWith(FormatNakupov::Hlavicka))
             std::abort();
         return 0;
     }
+    const Nacitanie<BlokNakupov>& vysledok = *nacitanie;
     QByteArray zapisane = FormatNakupov::Hlavicka.toByteArray();
     for (const auto& nakup : vysledok.Zaznamy) {
-        QString chyba;
-        if (!nakup->MaZoznamPoloziek() || !FormatNakupov::Zloz(*nakup, zapisane, chyba))
+        if (!nakup->MaZoznamPoloziek() || !FormatNakupov::Zloz(*nakup, zapisane))
             std::abort();
     }
     const qsizetype koniec = vysledok.Poskodenie ? qsizetype(vysledok.Poskodenie->Pozicia) : obsah.size();

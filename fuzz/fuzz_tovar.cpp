@@ -12,19 +12,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView obsah(data, qsizetype(size));
-    const Nacitanie<BlokTovarov> vysledok = FormatTovaru::Rozober(obsah);
-    if (vysledok.Stav != StavNacitania::Nacitane) {
+    const Result<Nacitanie<BlokTovarov>> nacitanie = FormatTovaru::Rozober(obsah);
+    if (!nacitanie) {
         if (obsah.startsWith(FormatTovaru::Hlavicka))
             std::abort();
         return 0;
     }
+    const Nacitanie<BlokTovarov>& vysledok = *nacitanie;
     std::uint32_t koniec = FormatTovaru::Hlavicka.size();
     for (const auto& tovar : vysledok.Zaznamy) {
         if (tovar->PoziciaZaznamu < koniec)
             std::abort();
         QByteArray zaznam;
-        QString chyba;
-        if (!FormatTovaru::Zloz(*tovar, zaznam, chyba))
+        if (!FormatTovaru::Zloz(*tovar, zaznam))
             std::abort();
         const QByteArrayView povodny = obsah.sliced(tovar->PoziciaZaznamu);
         if (povodny.size() < zaznam.size())

@@ -1,6 +1,7 @@
 // The load at start: 100,000 goods records and 100,000 purchases of 3 lines, read, parsed and
 // (with the department) added to it with name ordering switched on; beside the time to only
 // read the same bytes into memory.
+#include "Required.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "FormatNakupov.h"
@@ -34,10 +35,8 @@ public:
     Subory()
     {
         QByteArray tovary = FormatTovaru::Hlavicka.toByteArray();
-        QString chyba;
         for (int i = 0; i < PocetTovarov; ++i)
-            if (!FormatTovaru::Zloz(Tovar(i), tovary, chyba))
-                std::abort();
+            required(FormatTovaru::Zloz(Tovar(i), tovary));
         QByteArray nakupy = FormatNakupov::Hlavicka.toByteArray();
         for (int i = 0; i < PocetNakupov; ++i) {
             Nakup n;
@@ -50,8 +49,7 @@ public:
                                               float(1 + j), t.DajPredajnuCenu()));
             }
             n.NastavCenuCelkom(float(i % 1000));
-            if (!FormatNakupov::Zloz(n, nakupy, chyba))
-                std::abort();
+            required(FormatNakupov::Zloz(n, nakupy));
         }
         Zapis(DatabazaTovaru::Nazov, tovary);
         Zapis(DatabazaNakupov::Nazov, nakupy);
@@ -103,10 +101,10 @@ void NacitanieSuborov(benchmark::State& state)
     for (auto _ : state) {
         DatabazaTovaru tovary(data.Adresar());
         DatabazaNakupov nakupy(data.Adresar());
-        if (!tovary.Otvor() || !nakupy.Otvor())
-            std::abort();
-        auto t = tovary.Nacitaj();
-        auto n = nakupy.Nacitaj();
+        required(tovary.open());
+        required(nakupy.open());
+        auto t = required(tovary.Nacitaj());
+        auto n = required(nakupy.Nacitaj());
         if (t.Zaznamy.size() != PocetTovarov || n.Zaznamy.size() != PocetNakupov)
             std::abort();
         // Freeing everything belongs to the end of the program, not to its start.
@@ -126,11 +124,11 @@ void NacitanieDoOddelenia(benchmark::State& state)
     for (auto _ : state) {
         DatabazaTovaru tovary(data.Adresar());
         DatabazaNakupov nakupy(data.Adresar());
-        if (!tovary.Otvor() || !nakupy.Otvor())
-            std::abort();
+        required(tovary.open());
+        required(nakupy.open());
         auto oddelenie = std::make_unique<Oddelenie>();
-        oddelenie->PridajTovary(std::move(tovary.Nacitaj().Zaznamy));
-        oddelenie->PridajNakupy(std::move(nakupy.Nacitaj().Zaznamy));
+        oddelenie->PridajTovary(std::move(required(tovary.Nacitaj()).Zaznamy));
+        oddelenie->PridajNakupy(std::move(required(nakupy.Nacitaj()).Zaznamy));
         oddelenie->NastavZoradenie(true);
         if (oddelenie->Tovary().size() != PocetTovarov || oddelenie->Nakupy().size() != PocetNakupov)
             std::abort();

@@ -1,6 +1,7 @@
 // The repair of a damaged goods file whose damaged tail is 16 MB and 256 MB long: the tail moved
 // into its side file and the file cut. Besides the time, the most heap the repair held at once
 // ("heap_peak_MB", sampled at each progress report), which must not grow with the tail.
+#include "Required.h"
 #include "DatabazaTovaru.h"
 #include "FormatTovaru.h"
 
@@ -29,9 +30,7 @@ std::size_t Halda()
 void PoskodenySubor(const QString& cesta, std::int64_t chvost)
 {
     QByteArray zaciatok = FormatTovaru::Hlavicka.toByteArray();
-    QString chyba;
-    if (!FormatTovaru::Zloz(VzorkaTovaru(0, 1), zaciatok, chyba))
-        std::abort();
+    required(FormatTovaru::Zloz(VzorkaTovaru(0, 1), zaciatok));
     QFile f(cesta);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(zaciatok) != zaciatok.size())
         std::abort();
@@ -50,17 +49,15 @@ void OpravaPoskodenia(benchmark::State& state)
         state.PauseTiming();
         PoskodenySubor(cesta, state.range(0));
         DatabazaTovaru db(dir.path());
-        if (!db.Otvor())
-            std::abort();
-        const auto nacitanie = db.Nacitaj();
+        required(db.open());
+        const auto nacitanie = required(db.Nacitaj());
         if (!nacitanie.Poskodenie)
             std::abort();
         const QString bocny = QDir(dir.path()).filePath(nacitanie.Poskodenie->BocnySubor);
         const std::size_t pred = Halda();
         state.ResumeTiming();
 
-        if (!db.Oprav([&](std::uint64_t, std::uint64_t) { najviac = std::max(najviac, Halda() - pred); }))
-            std::abort();
+        required(db.repair([&](std::uint64_t, std::uint64_t) { najviac = std::max(najviac, Halda() - pred); }));
 
         state.PauseTiming();
         QFile::remove(bocny);

@@ -1,6 +1,7 @@
 // The cleanup of the goods file at 100,000 and 1,000,000 goods: every item composed, the new file
 // written and put on the disk, the previous one kept as "tovar.old". The reported complexity
 // shows whether the time grows linearly with the catalogue.
+#include "Required.h"
 #include "DatabazaTovaru.h"
 
 #include "VzorkaTovaru.h"
@@ -25,8 +26,8 @@ struct Katalog {
     explicit Katalog(int pocet)
     {
         subor = std::make_unique<DatabazaTovaru>(dir.path());
-        if (!subor->Otvor() || subor->Nacitaj().Stav != StavNacitania::Nacitane)
-            std::abort();
+        required(subor->open());
+        required(subor->Nacitaj());
         tovary.reserve(std::size_t(pocet));
         for (int i = 0; i < pocet; ++i)
             tovary.push_back(std::make_unique<Hudba>(VzorkaTovaru(i, pocet)));
@@ -47,8 +48,7 @@ void VycistenieDatabazy(benchmark::State& state)
     Katalog& k = KatalogPre(int(state.range(0)));
     Hudba pracovny = *k.tovary.front();
     for (auto _ : state) {
-        if (!k.subor->Vycisti(k.tovary, pracovny))
-            std::abort();
+        required(k.subor->Vycisti(k.tovary, pracovny));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));

@@ -1,6 +1,6 @@
 #include "Obchod.h"
 
-#include "Bajty.h"
+#include "LittleEndian.h"
 #include "Windows1250.h"
 
 #include <QDir>
@@ -171,19 +171,19 @@ void ZapisObchod(const QString& adresar, int pocet, std::uint64_t seed, QDate ko
         const float predajna = NaHaliere(nakupna * (1 + dph / 100));
 
         QByteArray& b = tovar.Buffer();
-        Bajty::Pripoj<std::uint32_t>(b, std::uint32_t(38 + kodInterpreta.size() + kodAlbumu.size() + jednotka.size()));
-        Bajty::Pripoj<std::uint8_t>(b, 0);
+        littleEndian::append<std::uint32_t>(b, std::uint32_t(38 + kodInterpreta.size() + kodAlbumu.size() + jednotka.size()));
+        littleEndian::append<std::uint8_t>(b, 0);
         Text(b, kodInterpreta);
         Text(b, kodAlbumu);
-        Bajty::Pripoj<std::int8_t>(b, std::int8_t(n.Po(7)));  // every carrier, the empty entry too
-        Bajty::Pripoj<std::int8_t>(b, std::int8_t(n.Po(22))); // every genre, the empty entry too
-        Bajty::Pripoj<float>(b, dph);
-        Bajty::Pripoj<float>(b, float(nakupna));
-        Bajty::Pripoj<float>(b, predajna);
-        Bajty::Pripoj<float>(b, predajna);
-        Bajty::Pripoj<float>(b, float(n.Po(121)));
-        Bajty::Pripoj<std::int32_t>(b, ZarucneDni[n.Po(int(ZarucneDni.size()))]);
-        Bajty::Pripoj<double>(b, double(nulaDni.daysTo(koniec) - dniVyroby + n.Po(dniVyroby)));
+        littleEndian::append<std::int8_t>(b, std::int8_t(n.Po(7)));  // every carrier, the empty entry too
+        littleEndian::append<std::int8_t>(b, std::int8_t(n.Po(22))); // every genre, the empty entry too
+        littleEndian::append<float>(b, dph);
+        littleEndian::append<float>(b, float(nakupna));
+        littleEndian::append<float>(b, predajna);
+        littleEndian::append<float>(b, predajna);
+        littleEndian::append<float>(b, float(n.Po(121)));
+        littleEndian::append<std::int32_t>(b, ZarucneDni[n.Po(int(ZarucneDni.size()))]);
+        littleEndian::append<double>(b, double(nulaDni.daysTo(koniec) - dniVyroby + n.Po(dniVyroby)));
         Text(b, jednotka);
         tovar.Odosli();
 
@@ -216,15 +216,15 @@ void ZapisObchod(const QString& adresar, int pocet, std::uint64_t seed, QDate ko
         std::uint32_t dlzka = 16;
         for (const Riadok& r : riadky)
             dlzka += nazvy[r.tovar].size() + 10;
-        Bajty::Pripoj<std::uint32_t>(b, dlzka);
-        Bajty::Pripoj<double>(b, datum);
-        Bajty::Pripoj<float>(b, NaHaliere(spolu));
-        Bajty::Pripoj<std::int32_t>(b, std::int32_t(riadky.size()));
+        littleEndian::append<std::uint32_t>(b, dlzka);
+        littleEndian::append<double>(b, datum);
+        littleEndian::append<float>(b, NaHaliere(spolu));
+        littleEndian::append<std::int32_t>(b, std::int32_t(riadky.size()));
         for (const Riadok& r : riadky) {
-            Bajty::Pripoj<std::uint8_t>(b, std::uint8_t(nazvy[r.tovar].size() + 9));
+            littleEndian::append<std::uint8_t>(b, std::uint8_t(nazvy[r.tovar].size() + 9));
             Text(b, nazvy[r.tovar]);
-            Bajty::Pripoj<float>(b, r.mnozstvo);
-            Bajty::Pripoj<float>(b, ceny[r.tovar]);
+            littleEndian::append<float>(b, r.mnozstvo);
+            littleEndian::append<float>(b, ceny[r.tovar]);
         }
         nakupy.Odosli();
     }

@@ -3,6 +3,7 @@
 // action a user takes on a large catalogue is timed as the window does it, view updates included.
 //
 //   bench_pages [--pocet=N] [Google Benchmark options]
+#include "Required.h"
 #include "Main.h"
 
 #include "ui_Find.h"
@@ -124,7 +125,6 @@ Program& JedenMesiac()
         mesiac = std::make_unique<Program>([](const QString& dir) {
             ZapisObchod(dir, Pocet, 2, Teraz.date());
             QByteArray bajty = FormatNakupov::Hlavicka.toByteArray();
-            QString chyba;
             const Oddelenie& tovary = Obchod().Form().HudobneOddelenie.operator*();
             for (int i = 0; i < Pocet; ++i) {
                 Nakup n;
@@ -134,7 +134,7 @@ Program& JedenMesiac()
                     const Hudba* t = tovary.Tovary()[std::size_t((std::int64_t(i) * 7 + j * 131) % Pocet)];
                     n.PridajPolozku(PolozkaNakupu(t->DajNazov(), float(1 + (i + j) % 4) * 0.5f, t->DajJednotkovuCenu()));
                 }
-                Skontroluj(FormatNakupov::Zloz(n, bajty, chyba), "purchase record");
+                required(FormatNakupov::Zloz(n, bajty));
             }
             QFile f(QDir(dir).filePath(QString::fromLatin1(DatabazaNakupov::Nazov)));
             Skontroluj(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bajty) == bajty.size(),

@@ -8,7 +8,7 @@ ByteStream::ByteStream(QByteArrayView bytes, std::int64_t start)
 {
 }
 
-ByteStream::ByteStream(platform::DatabaseFile& file, std::int64_t size, std::atomic<std::int64_t>* done)
+ByteStream::ByteStream(platform::LockedFile& file, std::int64_t size, std::atomic<std::int64_t>* done)
     : file_(&file), size_(size), done_(done)
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseFile.h"
+#include "LockedFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,7 +18,7 @@ public:
     explicit ByteStream(QByteArrayView bytes, std::int64_t start = 0);
     // `size` bytes of `file` from its start, read as they are needed. `done`, when given, follows
     // the number of bytes read so far (for progress shown by another thread).
-    ByteStream(platform::DatabaseFile& file, std::int64_t size, std::atomic<std::int64_t>* done = nullptr);
+    ByteStream(platform::LockedFile& file, std::int64_t size, std::atomic<std::int64_t>* done = nullptr);
 
     // The bytes from the current position on: at least `n` of them unless the end comes first
     // (or a read fails, see failed()).
@@ -34,7 +34,7 @@ public:
 private:
     static constexpr qsizetype ChunkSize = 1 << 20;
 
-    platform::DatabaseFile* file_ = nullptr;
+    platform::LockedFile* file_ = nullptr;
     QByteArrayView memory_;
     std::int64_t memoryStart_ = 0;
     QByteArray buffer_;

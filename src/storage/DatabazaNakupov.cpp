@@ -1,69 +1,69 @@
 #include "DatabazaNakupov.h"
 
-#include "Bajty.h"
 #include "FormatNakupov.h"
+#include "LittleEndian.h"
 
 DatabazaNakupov::DatabazaNakupov(const QString& adresar)
-    : DatabazovySubor(adresar, QString::fromLatin1(Nazov), FormatNakupov::Hlavicka)
+    : RecordFile(adresar, QString::fromLatin1(Nazov), FormatNakupov::Hlavicka)
 {
 }
 
-Nacitanie<BlokNakupov> DatabazaNakupov::Rozober(std::atomic<std::int64_t>* precitane)
+Result<Nacitanie<BlokNakupov>> DatabazaNakupov::Rozober(std::atomic<std::int64_t>* precitane)
 {
-    return RozoberCez<BlokNakupov>(&FormatNakupov::Rozober, precitane);
+    return parseWith<BlokNakupov>(&FormatNakupov::Rozober, precitane);
 }
 
-Nacitanie<BlokNakupov> DatabazaNakupov::Nacitaj()
+Result<Nacitanie<BlokNakupov>> DatabazaNakupov::Nacitaj()
 {
-    Nacitanie<BlokNakupov> vysledok = Rozober();
-    DokonciNacitanie(vysledok);
+    Result<Nacitanie<BlokNakupov>> vysledok = Rozober();
+    if (!vysledok)
+        return vysledok;
+    if (Result<> dokoncene = finishLoad(*vysledok); !dokoncene)
+        return Failure{dokoncene.error()};
     return vysledok;
 }
 
-bool DatabazaNakupov::ZapisNakup(Nakup& kosik)
+Result<> DatabazaNakupov::ZapisNakup(Nakup& kosik)
 {
     QByteArray zaznam;
-    if (!FormatNakupov::Zloz(kosik, zaznam, chyba_))
-        return false;
-    const auto pozicia = Pripoj(zaznam);
+    if (Result<> zlozeny = FormatNakupov::Zloz(kosik, zaznam); !zlozeny)
+        return zlozeny;
+    const Result<std::uint32_t> pozicia = append(zaznam);
     if (!pozicia)
-        return false;
+        return Failure{pozicia.error()};
     kosik.PoziciaZaznamu = *pozicia;
-    return true;
+    return {};
 }
 
-bool DatabazaNakupov::CitajNakup(Nakup& nakup, std::uint32_t pozicia)
+Result<> DatabazaNakupov::CitajNakup(Nakup& nakup, std::uint32_t pozicia)
 {
-    const auto dlzka = CitajBajty(pozicia, 4);
+    const Result<QByteArray> dlzka = readBytes(pozicia, 4);
     if (!dlzka)
-        return false;
+        return Failure{dlzka.error()};
     QByteArray bajty = *dlzka;
     if (bajty.size() == 4) {
-        const auto zvysok =
-            CitajBajty(std::int64_t(pozicia) + 4, Bajty::Citaj<std::uint32_t>(bajty.constData()));
+        const Result<QByteArray> zvysok =
+            readBytes(std::int64_t(pozicia) + 4, littleEndian::read<std::uint32_t>(bajty.constData()));
         if (!zvysok)
-            return false;
+            return Failure{zvysok.error()};
         bajty += *zvysok;
     }
     std::uint32_t precitane = 0;
-    QString popis;
-    if (!FormatNakupov::Citaj(bajty, pozicia, nakup, precitane, popis)) {
-        chyba_ = QStringLiteral("Databáza „%1“ je poškodená: %2.").arg(nazov_, popis);
-        return false;
-    }
-    return true;
+    if (Result<> precitany = FormatNakupov::Citaj(bajty, pozicia, nakup, precitane); !precitany)
+        return Failure{QStringLiteral("Databáza „%1“ je poškodená: %2.").arg(name_, precitany.error())};
+    return {};
 }
 
-std::unique_ptr<Nakup> DatabazaNakupov::UlozNakup(Nakup& kosik)
+Result<std::unique_ptr<Nakup>> DatabazaNakupov::UlozNakup(Nakup& kosik)
 {
     const std::uint32_t predtym = kosik.PoziciaZaznamu;
-    if (!ZapisNakup(kosik))
-        return nullptr;
+    if (Result<> zapisany = ZapisNakup(kosik); !zapisany)
+        return Failure{zapisany.error()};
     auto nakup = std::make_unique<Nakup>();
-    if (!CitajNakup(*nakup, kosik.PoziciaZaznamu)) {
-        ZrusPripojenie(kosik.PoziciaZaznamu);
+    if (Result<> precitany = CitajNakup(*nakup, kosik.PoziciaZaznamu); !precitany) {
+        const QString dovod = undoAppend(kosik.PoziciaZaznamu, precitany.error());
         kosik.PoziciaZaznamu = predtym;
-        return nullptr;
+        return Failure{dovod};
     }
     return nakup;
 }

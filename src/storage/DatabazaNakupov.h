@@ -1,31 +1,32 @@
 #pragma once
 
 #include "Bloky.h"
-#include "DatabazovySubor.h"
 #include "Nakup.h"
+#include "RecordFile.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <memory>
 
 // The purchases file "nakupy.dtb" in a directory (the working directory unless told otherwise):
 // purchases are only ever appended to it.
-class DatabazaNakupov final : public DatabazovySubor {
+class DatabazaNakupov final : public RecordFile {
 public:
     static constexpr const char* Nazov = "nakupy.dtb";
 
     explicit DatabazaNakupov(const QString& adresar = QStringLiteral("."));
 
     // Every purchase with its lines, in file order. An empty file gets its header.
-    Nacitanie<BlokNakupov> Nacitaj();
-    // The reading part of Nacitaj alone, for a worker thread; DokonciNacitanie finishes it.
-    Nacitanie<BlokNakupov> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
+    Result<Nacitanie<BlokNakupov>> Nacitaj();
+    // The reading part of Nacitaj alone, for a worker thread; finishLoad finishes it.
+    Result<Nacitanie<BlokNakupov>> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
 
     // Appends the basket with all its lines as one record and sets its PoziciaZaznamu.
-    bool ZapisNakup(Nakup& kosik);
+    Result<> ZapisNakup(Nakup& kosik);
     // Reads the record at `pozicia` into `nakup` with a new list of lines; PoziciaZaznamu is not set.
-    bool CitajNakup(Nakup& nakup, std::uint32_t pozicia);
+    Result<> CitajNakup(Nakup& nakup, std::uint32_t pozicia);
 
-    // A confirmed purchase: appends the basket and returns the purchase read back from the file,
+    // A confirmed purchase: appends the basket and gives the purchase read back from the file,
     // with lines of its own, for the department. The basket itself keeps its lines.
-    std::unique_ptr<Nakup> UlozNakup(Nakup& kosik);
+    Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik);
 };

@@ -15,153 +15,148 @@ constexpr std::uint64_t VelkostKusu = 1 << 20;
 } // namespace
 
 DatabazaTovaru::DatabazaTovaru(const QString& adresar)
-    : DatabazovySubor(adresar, QString::fromLatin1(Nazov), FormatTovaru::Hlavicka)
+    : RecordFile(adresar, QString::fromLatin1(Nazov), FormatTovaru::Hlavicka)
 {
 }
 
-Nacitanie<BlokTovarov> DatabazaTovaru::Rozober(std::atomic<std::int64_t>* precitane)
+Result<Nacitanie<BlokTovarov>> DatabazaTovaru::Rozober(std::atomic<std::int64_t>* precitane)
 {
-    return RozoberCez<BlokTovarov>(&FormatTovaru::Rozober, precitane);
+    return parseWith<BlokTovarov>(&FormatTovaru::Rozober, precitane);
 }
 
-Nacitanie<BlokTovarov> DatabazaTovaru::Nacitaj()
+Result<Nacitanie<BlokTovarov>> DatabazaTovaru::Nacitaj()
 {
-    Nacitanie<BlokTovarov> vysledok = Rozober();
-    DokonciNacitanie(vysledok);
+    Result<Nacitanie<BlokTovarov>> vysledok = Rozober();
+    if (!vysledok)
+        return vysledok;
+    if (Result<> dokoncene = finishLoad(*vysledok); !dokoncene)
+        return Failure{dokoncene.error()};
     return vysledok;
 }
 
-bool DatabazaTovaru::ZapisTovar(Hudba& pracovny)
+Result<> DatabazaTovaru::ZapisTovar(Hudba& pracovny)
 {
     QByteArray zaznam;
-    if (!FormatTovaru::Zloz(pracovny, zaznam, chyba_))
-        return false;
-    const auto pozicia = Pripoj(zaznam);
+    if (Result<> zlozeny = FormatTovaru::Zloz(pracovny, zaznam); !zlozeny)
+        return zlozeny;
+    const Result<std::uint32_t> pozicia = append(zaznam);
     if (!pozicia)
-        return false;
+        return Failure{pozicia.error()};
     pracovny.PoziciaZaznamu = *pozicia;
-    return true;
+    return {};
 }
 
-DatabazaTovaru::Zaznam DatabazaTovaru::CitajTovar(Hudba& tovar, std::uint32_t pozicia)
+Result<FormatTovaru::DruhZaznamu> DatabazaTovaru::CitajTovar(Hudba& tovar, std::uint32_t pozicia)
 {
-    const auto bajty = CitajBajty(pozicia, 4 + FormatTovaru::NajdlhsiZaznam);
+    const Result<QByteArray> bajty = readBytes(pozicia, 4 + FormatTovaru::NajdlhsiZaznam);
     if (!bajty)
-        return Zaznam::Chyba;
+        return Failure{bajty.error()};
     std::uint32_t dlzka = 0;
-    QString popis;
-    switch (FormatTovaru::Citaj(*bajty, pozicia, tovar, dlzka, popis)) {
-    case FormatTovaru::Zaznam::Zivy:
-        return Zaznam::Zivy;
-    case FormatTovaru::Zaznam::Zmazany:
-        return Zaznam::Zmazany;
-    case FormatTovaru::Zaznam::Poskodeny:
-        break;
-    }
-    chyba_ = QStringLiteral("Databáza „%1“ je poškodená: %2.").arg(nazov_, popis);
-    return Zaznam::Chyba;
+    Result<FormatTovaru::DruhZaznamu> druh = FormatTovaru::Citaj(*bajty, pozicia, tovar, dlzka);
+    if (!druh)
+        return Failure{QStringLiteral("Databáza „%1“ je poškodená: %2.").arg(name_, druh.error())};
+    return druh;
 }
 
-bool DatabazaTovaru::OverZivyZaznam(std::uint32_t pozicia)
+Result<> DatabazaTovaru::OverZivyZaznam(std::uint32_t pozicia)
 {
-    if (pozicia < std::uint32_t(FormatTovaru::Hlavicka.size())) {
-        chyba_ = QStringLiteral("Na bajte %1 databázy „%2“ nezačína záznam tovaru.").arg(pozicia).arg(nazov_);
-        return false;
-    }
+    if (pozicia < std::uint32_t(FormatTovaru::Hlavicka.size()))
+        return Failure{QStringLiteral("Na bajte %1 databázy „%2“ nezačína záznam tovaru.").arg(pozicia).arg(name_)};
     Hudba tovar;
-    switch (CitajTovar(tovar, pozicia)) {
-    case Zaznam::Zivy:
-        return true;
-    case Zaznam::Zmazany:
-        chyba_ = QStringLiteral("Záznam tovaru na bajte %1 databázy „%2“ už je označený ako zmazaný.")
-                     .arg(pozicia)
-                     .arg(nazov_);
-        return false;
-    case Zaznam::Chyba:
-        return false;
-    }
-    return false;
+    const Result<FormatTovaru::DruhZaznamu> druh = CitajTovar(tovar, pozicia);
+    if (!druh)
+        return Failure{druh.error()};
+    if (*druh == FormatTovaru::DruhZaznamu::Zmazany)
+        return Failure{QStringLiteral("Záznam tovaru na bajte %1 databázy „%2“ už je označený ako zmazaný.")
+                           .arg(pozicia)
+                           .arg(name_)};
+    return {};
 }
 
-bool DatabazaTovaru::OznacZmazany(std::uint32_t pozicia)
+Result<> DatabazaTovaru::OznacZmazany(std::uint32_t pozicia)
 {
     // A wrong offset must not hit the header or the middle of a record.
-    if (!MozeZapisovat() || !OverZivyZaznam(pozicia))
-        return false;
+    if (Result<> ok = writable(); !ok)
+        return ok;
+    if (Result<> zivy = OverZivyZaznam(pozicia); !zivy)
+        return zivy;
     const char znacka = char(0xFF);
     const char ziva = 0;
     const std::int64_t kde = std::int64_t(pozicia) + FormatTovaru::PoziciaZnackyZmazania;
+    const QString cinnost = QStringLiteral("označiť záznam v databáze „%1“").arg(name_);
     // A one-byte write either happens or fails; only a failed flush leaves the byte in doubt.
-    if (!subor_.seek(kde) || !subor_.write(&znacka, 1))
-        return Zlyhalo(QStringLiteral("označiť záznam v databáze „%1“").arg(nazov_), subor_.errorString());
-    if (!subor_.flush()) {
-        Zlyhalo(QStringLiteral("označiť záznam v databáze „%1“").arg(nazov_), subor_.errorString());
-        if (!subor_.seek(kde) || !subor_.write(&ziva, 1))
-            Zablokuj();
+    if (!file_.seek(kde) || !file_.write(&znacka, 1))
+        return failure(cinnost, file_.errorString());
+    if (!file_.flush()) {
+        QString dovod = failure(cinnost, file_.errorString()).reason;
+        if (!file_.seek(kde) || !file_.write(&ziva, 1))
+            dovod = block(std::move(dovod));
         else
-            subor_.flush();
-        return false;
+            file_.flush();
+        return Failure{dovod};
     }
-    return true;
+    return {};
 }
 
-std::unique_ptr<Hudba> DatabazaTovaru::UlozNovyTovar(Hudba& pracovny)
+Result<std::unique_ptr<Hudba>> DatabazaTovaru::UlozNovyTovar(Hudba& pracovny)
 {
     const std::uint32_t predtym = pracovny.PoziciaZaznamu;
-    if (!ZapisTovar(pracovny))
-        return nullptr;
+    if (Result<> zapisany = ZapisTovar(pracovny); !zapisany)
+        return Failure{zapisany.error()};
     auto tovar = std::make_unique<Hudba>();
-    if (CitajTovar(*tovar, pracovny.PoziciaZaznamu) != Zaznam::Zivy) {
-        ZrusPripojenie(pracovny.PoziciaZaznamu);
+    const Result<FormatTovaru::DruhZaznamu> druh = CitajTovar(*tovar, pracovny.PoziciaZaznamu);
+    if (!druh || *druh != FormatTovaru::DruhZaznamu::Zivy) {
+        const QString dovod = undoAppend(pracovny.PoziciaZaznamu, druh.error());
         pracovny.PoziciaZaznamu = predtym;
-        return nullptr;
+        return Failure{dovod};
     }
     return tovar;
 }
 
-std::unique_ptr<Hudba> DatabazaTovaru::UlozZmenenyTovar(Hudba& pracovny)
+Result<std::unique_ptr<Hudba>> DatabazaTovaru::UlozZmenenyTovar(Hudba& pracovny)
 {
     const std::uint32_t stara = pracovny.PoziciaZaznamu;
-    if (!MozeZapisovat() || !OverZivyZaznam(stara))
-        return nullptr;
-    auto tovar = UlozNovyTovar(pracovny);
+    if (Result<> ok = writable(); !ok)
+        return Failure{ok.error()};
+    if (Result<> zivy = OverZivyZaznam(stara); !zivy)
+        return Failure{zivy.error()};
+    Result<std::unique_ptr<Hudba>> tovar = UlozNovyTovar(pracovny);
     if (!tovar)
-        return nullptr;
-    if (!OznacZmazany(stara)) {
-        ZrusPripojenie(pracovny.PoziciaZaznamu);
+        return tovar;
+    if (Result<> oznaceny = OznacZmazany(stara); !oznaceny) {
+        const QString dovod = undoAppend(pracovny.PoziciaZaznamu, oznaceny.error());
         pracovny.PoziciaZaznamu = stara;
-        return nullptr;
+        return Failure{dovod};
     }
     return tovar;
 }
 
-bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar,
-                             Hudba& pracovny, const Priebeh& priebeh)
+Result<> DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar,
+                                 Hudba& pracovny, const Progress& priebeh)
 {
-    if (!MozeZapisovat())
-        return false;
-    const QString zaloha = QDir(adresar_).filePath(QString::fromLatin1(NazovZalohy));
+    if (Result<> ok = writable(); !ok)
+        return ok;
+    const QString zaloha = QDir(directory_).filePath(QString::fromLatin1(NazovZalohy));
     // The new file gets a name nobody else can have prepared: whatever lies in the directory
     // is never opened, followed or emptied. It is written under its own lock, which it keeps when
     // it takes the database's name, so no other copy of the program can open the goods file at
     // any moment of the exchange.
-    platform::DatabaseFile novy;
-    if (!novy.createUnique(adresar_, nazov_ + QStringLiteral(".novy-")))
-        return Zlyhalo(QStringLiteral("vytvoriť nový súbor databázy „%1“").arg(nazov_), novy.errorString());
+    platform::LockedFile novy;
+    if (!novy.createUnique(directory_, name_ + QStringLiteral(".novy-")))
+        return failure(QStringLiteral("vytvoriť nový súbor databázy „%1“").arg(name_), novy.errorString());
     QString zalohaNovy; // the previous file under a second name, until it becomes "tovar.old"
-    const auto uprac = [&] {
+    const auto uprac = [&](QString dovod) {
         const QString cesta = novy.path();
         novy.close();
-        OdstranPomocny(cesta);
+        dovod = OdstranPomocny(cesta, std::move(dovod));
         if (!zalohaNovy.isEmpty())
-            OdstranPomocny(zalohaNovy);
-        return false;
+            dovod = OdstranPomocny(zalohaNovy, std::move(dovod));
+        return Failure{dovod};
     };
     const auto zahod = [&](const QString& cinnost, const QString& dovod) {
-        Zlyhalo(cinnost, dovod);
-        return uprac();
+        return uprac(failure(cinnost, dovod).reason);
     };
-    const QString zapisNoveho = QStringLiteral("zapísať nový súbor databázy „%1“").arg(nazov_);
+    const QString zapisNoveho = QStringLiteral("zapísať nový súbor databázy „%1“").arg(name_);
 
     // Records are composed into a piece of fixed size that is written whenever it is full: time
     // and memory grow with the catalogue only by the offsets kept for the items.
@@ -175,10 +170,10 @@ bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::
         priebeh(0, pocet);
     for (std::size_t i = 0; i < pocet; ++i) {
         pozicie.push_back(std::uint32_t(zapisane + std::uint64_t(kus.size())));
-        if (!FormatTovaru::Zloz(tovar(i), kus, chyba_))
-            return uprac();
+        if (Result<> zlozeny = FormatTovaru::Zloz(tovar(i), kus); !zlozeny)
+            return uprac(zlozeny.error());
         if (zapisane + std::uint64_t(kus.size()) > std::numeric_limits<std::uint32_t>::max())
-            return zahod(QStringLiteral("vyčistiť databázu „%1“").arg(nazov_),
+            return zahod(QStringLiteral("vyčistiť databázu „%1“").arg(name_),
                          QStringLiteral("súbor by prekročil veľkosť 4 GB"));
         if (std::uint64_t(kus.size()) >= VelkostKusu || i + 1 == pocet) {
             if (!novy.write(kus.constData(), kus.size()))
@@ -196,32 +191,33 @@ bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::
     // and "tovar.old" is only replaced once the new file has taken the database's name.
     QString dovod;
     zalohaNovy =
-        platform::DatabaseFile::linkUnique(Cesta(), adresar_, QString::fromLatin1(NazovZalohy) + '-', &dovod);
+        platform::LockedFile::linkUnique(path(), directory_, QString::fromLatin1(NazovZalohy) + '-', &dovod);
     if (zalohaNovy.isEmpty())
         return zahod(
             QStringLiteral("uchovať doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
             dovod);
     // A failure of only the directory sync after it leaves the rename standing.
-    if (!novy.rename(Cesta()) && novy.path() != Cesta())
-        return zahod(QStringLiteral("nahradiť databázu „%1“ novým súborom").arg(nazov_), novy.errorString());
-    if (!platform::DatabaseFile::replace(zalohaNovy, zaloha, &dovod)) {
+    if (!novy.rename(path()) && novy.path() != path())
+        return zahod(QStringLiteral("nahradiť databázu „%1“ novým súborom").arg(name_), novy.errorString());
+    if (!platform::LockedFile::replace(zalohaNovy, zaloha, &dovod)) {
         // The previous file takes its name back, and the new one, named by nothing, ends with its
         // handle. Should even that fail, the new file is whole and stays in use without a backup.
         // Where the file system made a copy instead of a second name, the previous file has no
         // name to return to.
-        if (subor_.isNamed(zalohaNovy) && platform::DatabaseFile::replace(zalohaNovy, Cesta())) {
+        if (file_.isNamed(zalohaNovy) && platform::LockedFile::replace(zalohaNovy, path())) {
             zalohaNovy.clear();
-            platform::DatabaseFile::syncDirectory(Cesta());
+            platform::LockedFile::syncDirectory(path());
             novy.close();
-            return Zlyhalo(
+            return failure(
                 QStringLiteral("uložiť doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
                 dovod);
         }
-        OdstranPomocny(zalohaNovy);
+        // Nothing to tell about a helper name left over: the cleanup itself went through.
+        (void)OdstranPomocny(zalohaNovy, QString());
     }
-    platform::DatabaseFile::syncDirectory(Cesta());
+    platform::LockedFile::syncDirectory(path());
     // The previous file now only goes by the name "tovar.old"; closing it ends its lock.
-    subor_ = std::move(novy);
+    file_ = std::move(novy);
 
     const std::uint32_t povodna = pracovny.PoziciaZaznamu;
     bool pracovnyPresunuty = false;
@@ -233,13 +229,13 @@ bool DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(std::
         }
         t.PoziciaZaznamu = pozicie[i];
     }
-    return true;
+    return {};
 }
 
-void DatabazaTovaru::OdstranPomocny(const QString& cesta)
+QString DatabazaTovaru::OdstranPomocny(const QString& cesta, QString dovod)
 {
-    QString dovod;
-    if (!platform::DatabaseFile::remove(cesta, &dovod))
-        chyba_ += QStringLiteral("\nPomocný súbor „%1“ sa nepodarilo zmazať: %2.")
-                      .arg(QFileInfo(cesta).fileName(), dovod);
+    QString preco;
+    if (!platform::LockedFile::remove(cesta, &preco))
+        dovod += QStringLiteral("\nPomocný súbor „%1“ sa nepodarilo zmazať: %2.").arg(QFileInfo(cesta).fileName(), preco);
+    return dovod;
 }

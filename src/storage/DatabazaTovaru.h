@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Bloky.h"
-#include "DatabazovySubor.h"
+#include "FormatTovaru.h"
 #include "Hudba.h"
+#include "RecordFile.h"
+#include "Result.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,40 +15,38 @@
 // storage operations on its records, the file steps of a new, a changed and a deleted goods item,
 // and the cleanup that rewrites it from the items in memory.
 //
-// The steps never touch the department: they return what the caller is to add, and on failure
-// return nothing, leave the file as it was and tell why in PoslednaChyba().
-class DatabazaTovaru final : public DatabazovySubor {
+// The steps never touch the department: they return what the caller is to add; a failed step
+// leaves the file as it was and says why.
+class DatabazaTovaru final : public RecordFile {
 public:
     static constexpr const char* Nazov = "tovar.dtb";
     // The file as it was before the last cleanup.
     static constexpr const char* NazovZalohy = "tovar.old";
 
-    enum class Zaznam { Zivy, Zmazany, Chyba };
-
     explicit DatabazaTovaru(const QString& adresar = QStringLiteral("."));
 
     // Every live record as an item, in file order, names composed. An empty file gets its header.
-    Nacitanie<BlokTovarov> Nacitaj();
-    // The reading part of Nacitaj alone, for a worker thread; DokonciNacitanie finishes it.
-    Nacitanie<BlokTovarov> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
+    Result<Nacitanie<BlokTovarov>> Nacitaj();
+    // The reading part of Nacitaj alone, for a worker thread; finishLoad finishes it.
+    Result<Nacitanie<BlokTovarov>> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
 
     // Appends the working item as a live record and sets its PoziciaZaznamu to the record's offset.
-    bool ZapisTovar(Hudba& pracovny);
+    Result<> ZapisTovar(Hudba& pracovny);
     // Reads the record at `pozicia` into `tovar` (name composed, PoziciaZaznamu set). A deleted
     // record leaves the item's other fields as they were.
-    Zaznam CitajTovar(Hudba& tovar, std::uint32_t pozicia);
+    Result<FormatTovaru::DruhZaznamu> CitajTovar(Hudba& tovar, std::uint32_t pozicia);
     // Marks the live record at `pozicia` deleted: the one byte of its Zmazany flag. Also the
     // whole step of deleting a goods item on the file side.
-    bool OznacZmazany(std::uint32_t pozicia);
+    Result<> OznacZmazany(std::uint32_t pozicia);
 
-    // A new goods item: appends the working item and returns the item read back from the file,
-    // for the department. The working item's PoziciaZaznamu follows its new record.
-    std::unique_ptr<Hudba> UlozNovyTovar(Hudba& pracovny);
+    // A new goods item: appends the working item and gives the item read back from the file, for
+    // the department. The working item's PoziciaZaznamu follows its new record.
+    Result<std::unique_ptr<Hudba>> UlozNovyTovar(Hudba& pracovny);
     // A changed goods item: the working item still holds the PoziciaZaznamu of the old record,
-    // which is marked once the new version is appended. Returns the new version read back; the
+    // which is marked once the new version is appended. Gives the new version read back; the
     // caller removes the old item. A crash between the two steps leaves both versions listed,
     // never none.
-    std::unique_ptr<Hudba> UlozZmenenyTovar(Hudba& pracovny);
+    Result<std::unique_ptr<Hudba>> UlozZmenenyTovar(Hudba& pracovny);
 
     // Rewrites the file with one live record per item, in list order, and keeps the previous file
     // as "tovar.old". "tovar.dtb" names a complete file at every moment: the new one is written
@@ -56,10 +56,10 @@ public:
     // On failure the previous file stays in use, "tovar.old" keeps what it held, no file of the
     // attempt is left behind and nothing in memory changes.
     // `pocet` items; `tovar(i)` gives the i-th. `priebeh` hears of the items written so far.
-    bool Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny,
-                 const Priebeh& priebeh = {});
+    Result<> Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny,
+                     const Progress& priebeh = {});
     // The same for a list of items held by any kind of pointer.
-    template <class Zoznam> bool Vycisti(const Zoznam& tovary, Hudba& pracovny, const Priebeh& priebeh = {})
+    template <class Zoznam> Result<> Vycisti(const Zoznam& tovary, Hudba& pracovny, const Progress& priebeh = {})
     {
         return Vycisti(
             tovary.size(), [&tovary](std::size_t i) -> Hudba& { return *tovary[i]; }, pracovny, priebeh);
@@ -67,7 +67,7 @@ public:
 
 private:
     // Whether `pozicia` is the offset of a live record within the file.
-    bool OverZivyZaznam(std::uint32_t pozicia);
-    // Removes a file the cleanup made for itself; a failure is added to the message.
-    void OdstranPomocny(const QString& cesta);
+    Result<> OverZivyZaznam(std::uint32_t pozicia);
+    // Removes a file the cleanup made for itself; `dovod` with a word on it when that fails.
+    QString OdstranPomocny(const QString& cesta, QString dovod);
 };

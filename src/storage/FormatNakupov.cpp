@@ -1,6 +1,6 @@
 #include "FormatNakupov.h"
 
-#include "Bajty.h"
+#include "LittleEndian.h"
 #include "Windows1250.h"
 
 #include <cstring>
@@ -22,49 +22,43 @@ QString PolozkaNaBajte(std::uint64_t pozicia)
 
 } // namespace
 
-bool Rozloz(ByteStream& prud, Zaznam& zaznam, QString& popis)
+Result<> Rozloz(ByteStream& prud, Zaznam& zaznam)
 {
     const std::int64_t pozicia = prud.position();
     const std::int64_t doKonca = prud.size() - pozicia;
     QByteArrayView hlava = prud.peek(20);
     if (hlava.size() < 4) {
-        popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky");
-        return false;
+        return Failure{NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky")};
     }
-    const auto dlzkaTela = Bajty::Citaj<std::uint32_t>(hlava.data());
+    const auto dlzkaTela = littleEndian::read<std::uint32_t>(hlava.data());
     if (doKonca - 4 < std::int64_t(dlzkaTela)) {
-        popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: má mať %1 bajtov, súbor však končí po %2")
+        return Failure{NaBajte(pozicia) + QStringLiteral(" je neúplný: má mať %1 bajtov, súbor však končí po %2")
                                        .arg(4 + std::uint64_t(dlzkaTela))
-                                       .arg(doKonca);
-        return false;
+                                       .arg(doKonca)};
     }
     if (dlzkaTela < NajkratsiZaznam) {
-        popis = NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najmenej musí mať %2")
+        return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najmenej musí mať %2")
                                        .arg(dlzkaTela)
-                                       .arg(NajkratsiZaznam);
-        return false;
+                                       .arg(NajkratsiZaznam)};
     }
     if (std::uint64_t(pozicia) + 4 + dlzkaTela > std::numeric_limits<std::uint32_t>::max()) {
-        popis = NaBajte(pozicia) + QStringLiteral(" leží za hranicou 4 GB, ktorú databáza nemôže prekročiť");
-        return false;
+        return Failure{NaBajte(pozicia) + QStringLiteral(" leží za hranicou 4 GB, ktorú databáza nemôže prekročiť")};
     }
 
     // The record is read within its own length; a record whose lines do not fill that length
     // exactly was not written whole (the length is the last thing a writer settles).
     const qsizetype velkost = 4 + qsizetype(dlzkaTela);
-    const auto pocet = Bajty::Citaj<std::int32_t>(hlava.data() + 16);
+    const auto pocet = littleEndian::read<std::int32_t>(hlava.data() + 16);
     if (pocet < 0) {
-        popis = NaBajte(pozicia) + QStringLiteral(" uvádza záporný počet položiek (%1)").arg(pocet);
-        return false;
+        return Failure{NaBajte(pozicia) + QStringLiteral(" uvádza záporný počet položiek (%1)").arg(pocet)};
     }
     if (std::int64_t(pocet) * (1 + NajkratsiaPolozka) > velkost - 20) {
-        popis = NaBajte(pozicia) + QStringLiteral(" uvádza %1 položiek, ktoré sa do jeho %2 bajtov nezmestia")
+        return Failure{NaBajte(pozicia) + QStringLiteral(" uvádza %1 položiek, ktoré sa do jeho %2 bajtov nezmestia")
                                        .arg(pocet)
-                                       .arg(dlzkaTela);
-        return false;
+                                       .arg(dlzkaTela)};
     }
-    zaznam.DatumNakupu = Bajty::Citaj<double>(hlava.data() + 4);
-    zaznam.CenaCelkom = Bajty::Citaj<float>(hlava.data() + 12);
+    zaznam.DatumNakupu = littleEndian::read<double>(hlava.data() + 4);
+    zaznam.CenaCelkom = littleEndian::read<float>(hlava.data() + 12);
     zaznam.Riadky.clear();
     zaznam.Nazvy.clear();
 
@@ -73,61 +67,53 @@ bool Rozloz(ByteStream& prud, Zaznam& zaznam, QString& popis)
     for (std::int32_t i = 0; i < pocet; ++i) {
         const std::uint64_t naBajte = std::uint64_t(pozicia) + std::uint64_t(p);
         if (p >= velkost) {
-            popis = NaBajte(pozicia) +
-                    QStringLiteral(" uvádza %1 položiek, jeho dĺžka však končí po %2").arg(pocet).arg(i);
-            return false;
+            return Failure{NaBajte(pozicia) +
+                    QStringLiteral(" uvádza %1 položiek, jeho dĺžka však končí po %2").arg(pocet).arg(i)};
         }
         const QByteArrayView riadok = prud.peek(1 + NajdlhsiaPolozka);
         if (prud.failed() || riadok.isEmpty()) {
-            popis = PolozkaNaBajte(naBajte) + QStringLiteral(" sa nedá prečítať");
-            return false;
+            return Failure{PolozkaNaBajte(naBajte) + QStringLiteral(" sa nedá prečítať")};
         }
-        const int dlzkaPolozky = Bajty::Citaj<std::uint8_t>(riadok.data());
+        const int dlzkaPolozky = littleEndian::read<std::uint8_t>(riadok.data());
         if (dlzkaPolozky > NajdlhsiaPolozka || dlzkaPolozky < NajkratsiaPolozka) {
-            popis =
-                PolozkaNaBajte(naBajte) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, dovolené je %2 až %3")
+            return Failure{PolozkaNaBajte(naBajte) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, dovolené je %2 až %3")
                                               .arg(dlzkaPolozky)
                                               .arg(NajkratsiaPolozka)
-                                              .arg(NajdlhsiaPolozka);
-            return false;
+                                              .arg(NajdlhsiaPolozka)};
         }
         if (velkost - p - 1 < dlzkaPolozky || riadok.size() < 1 + dlzkaPolozky) {
-            popis = PolozkaNaBajte(naBajte) + QStringLiteral(" presahuje koniec svojho záznamu nákupu");
-            return false;
+            return Failure{PolozkaNaBajte(naBajte) + QStringLiteral(" presahuje koniec svojho záznamu nákupu")};
         }
         const QByteArrayView telo = riadok.sliced(1, dlzkaPolozky);
         const qsizetype dlzkaNazvu = dlzkaPolozky - NajkratsiaPolozka;
         const void* nula = std::memchr(telo.data(), 0, std::size_t(dlzkaNazvu + 1));
         const qsizetype kdeNula = nula ? static_cast<const char*>(nula) - telo.data() : -1;
         if (kdeNula != dlzkaNazvu) {
-            popis = PolozkaNaBajte(naBajte) +
+            return Failure{PolozkaNaBajte(naBajte) +
                     (kdeNula < 0 ? QStringLiteral(" má názov, ktorý nekončí na svojom mieste")
-                                 : QStringLiteral(" má názov kratší, než udáva jej dĺžka"));
-            return false;
+                                 : QStringLiteral(" má názov kratší, než udáva jej dĺžka"))};
         }
-        zaznam.Riadky.push_back({zaznam.Nazvy.size(), dlzkaNazvu, Bajty::Citaj<float>(telo.data() + dlzkaNazvu + 1),
-                                 Bajty::Citaj<float>(telo.data() + dlzkaNazvu + 5)});
+        zaznam.Riadky.push_back({zaznam.Nazvy.size(), dlzkaNazvu, littleEndian::read<float>(telo.data() + dlzkaNazvu + 1),
+                                 littleEndian::read<float>(telo.data() + dlzkaNazvu + 5)});
         zaznam.Nazvy.append(telo.first(dlzkaNazvu));
         prud.skip(1 + dlzkaPolozky);
         p += 1 + dlzkaPolozky;
     }
     if (p != velkost) {
-        popis =
-            NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho položky však zaberajú %2")
+        return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho položky však zaberajú %2")
                                    .arg(dlzkaTela)
-                                   .arg(p - 4);
-        return false;
+                                   .arg(p - 4)};
     }
     zaznam.Dlzka = std::uint32_t(velkost);
-    return true;
+    return {};
 }
 
-bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis)
+Result<> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka)
 {
     ByteStream prud(zvysok, pozicia);
     Zaznam zaznam;
-    if (!Rozloz(prud, zaznam, popis))
-        return false;
+    if (Result<> rozlozeny = Rozloz(prud, zaznam); !rozlozeny)
+        return rozlozeny;
     nakup.NastavDatumNakupu(zaznam.DatumNakupu);
     nakup.ZalozZoznamPoloziek();
     for (const Zaznam::Riadok& r : zaznam.Riadky)
@@ -135,22 +121,21 @@ bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint
     // The total is the stored one, not the sum the lines add up to.
     nakup.NastavCenuCelkom(zaznam.CenaCelkom);
     dlzka = zaznam.Dlzka;
-    return true;
+    return {};
 }
 
-bool Zloz(const Nakup& nakup, QByteArray& vystup, QString& chyba)
+Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
 {
     QByteArray zaznam;
     const auto polozky = nakup.Polozky();
     const std::size_t pocet = polozky.size();
     if (pocet > std::size_t(std::numeric_limits<std::int32_t>::max())) {
-        chyba = QStringLiteral("Nákup má priveľa položiek.");
-        return false;
+        return Failure{QStringLiteral("Nákup má priveľa položiek.")};
     }
-    Bajty::Pripoj(zaznam, std::uint32_t(0));
-    Bajty::Pripoj(zaznam, nakup.DajDatumNakupu());
-    Bajty::Pripoj(zaznam, nakup.DajCenuCelkom());
-    Bajty::Pripoj(zaznam, std::int32_t(pocet));
+    littleEndian::append(zaznam, std::uint32_t(0));
+    littleEndian::append(zaznam, nakup.DajDatumNakupu());
+    littleEndian::append(zaznam, nakup.DajCenuCelkom());
+    littleEndian::append(zaznam, std::int32_t(pocet));
     for (const PolozkaNakupu& polozka : polozky) {
         QByteArray nazov;
         if (const QByteArrayView vBloku = polozka.NazovVBloku(); !vBloku.isNull()) {
@@ -158,46 +143,40 @@ bool Zloz(const Nakup& nakup, QByteArray& vystup, QString& chyba)
         } else {
             const auto kod = platform::windows1250::encode(polozka.DajNazovTovaru());
             if (!kod) {
-                chyba = QStringLiteral("Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
-                            .arg(polozka.DajNazovTovaru());
-                return false;
+                return Failure{QStringLiteral("Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
+                            .arg(polozka.DajNazovTovaru())};
             }
             nazov = *kod;
         }
         if (nazov.size() > NajdlhsiNazov) {
-            chyba = QStringLiteral("Názov tovaru „%1“ je pre záznam nákupu príliš dlhý (%2 bajtov, najviac %3).")
+            return Failure{QStringLiteral("Názov tovaru „%1“ je pre záznam nákupu príliš dlhý (%2 bajtov, najviac %3).")
                         .arg(polozka.DajNazovTovaru())
                         .arg(nazov.size())
-                        .arg(NajdlhsiNazov);
-            return false;
+                        .arg(NajdlhsiNazov)};
         }
-        Bajty::Pripoj(zaznam, std::uint8_t(nazov.size() + NajkratsiaPolozka));
+        littleEndian::append(zaznam, std::uint8_t(nazov.size() + NajkratsiaPolozka));
         zaznam.append(nazov).append('\0');
-        Bajty::Pripoj(zaznam, polozka.Mnozstvo);
-        Bajty::Pripoj(zaznam, polozka.Cena);
+        littleEndian::append(zaznam, polozka.Mnozstvo);
+        littleEndian::append(zaznam, polozka.Cena);
     }
     if (std::uint64_t(zaznam.size()) - 4 > std::numeric_limits<std::uint32_t>::max()) {
-        chyba = QStringLiteral("Nákup má priveľa položiek.");
-        return false;
+        return Failure{QStringLiteral("Nákup má priveľa položiek.")};
     }
-    Bajty::Prepis(zaznam, 0, std::uint32_t(zaznam.size() - 4));
+    littleEndian::overwrite(zaznam, 0, std::uint32_t(zaznam.size() - 4));
     vystup.append(zaznam);
-    return true;
+    return {};
 }
 
-Nacitanie<BlokNakupov> Rozober(ByteStream& prud)
+Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
 {
     Nacitanie<BlokNakupov> vysledok;
     if (prud.size() == 0) {
-        vysledok.Stav = StavNacitania::Prazdny;
+        vysledok.NovySubor = true;
         return vysledok;
     }
     const QByteArrayView hlavicka = prud.peek(Hlavicka.size());
-    if (prud.failed()) {
-        vysledok.Stav = StavNacitania::ChybaCitania;
-        vysledok.Chyba = prud.error();
-        return vysledok;
-    }
+    if (prud.failed())
+        return Failure{prud.error()};
     if (hlavicka.size() < Hlavicka.size() && Hlavicka.startsWith(hlavicka)) {
         // Cut while the header was written: nothing after it can have been stored.
         vysledok.Poskodenie = MiestoPoskodenia{
@@ -205,10 +184,8 @@ Nacitanie<BlokNakupov> Rozober(ByteStream& prud)
             QString()};
         return vysledok;
     }
-    if (!hlavicka.startsWith(Hlavicka)) {
-        vysledok.Stav = StavNacitania::ChybnaHlavicka;
-        return vysledok;
-    }
+    if (!hlavicka.startsWith(Hlavicka))
+        return Failure{QStringLiteral("nezačína hlavičkou „%1“").arg(QString::fromLatin1(Hlavicka))};
     prud.skip(Hlavicka.size());
 
     BlokNakupov& blok = vysledok.Zaznamy;
@@ -217,14 +194,10 @@ Nacitanie<BlokNakupov> Rozober(ByteStream& prud)
     std::uint32_t poslednaPozicia = 0;
     while (!prud.atEnd()) {
         const auto pozicia = std::uint32_t(prud.position());
-        QString popis;
-        if (!Rozloz(prud, zaznam, popis)) {
-            if (prud.failed()) {
-                vysledok.Stav = StavNacitania::ChybaCitania;
-                vysledok.Chyba = prud.error();
-                return vysledok;
-            }
-            vysledok.Poskodenie = MiestoPoskodenia{pozicia, popis, QString()};
+        if (const Result<> rozlozeny = Rozloz(prud, zaznam); !rozlozeny) {
+            if (prud.failed())
+                return Failure{prud.error()};
+            vysledok.Poskodenie = MiestoPoskodenia{pozicia, rozlozeny.error(), QString()};
             return vysledok;
         }
         const auto pocet = std::uint32_t(zaznam.Riadky.size());
@@ -257,7 +230,7 @@ Nacitanie<BlokNakupov> Rozober(ByteStream& prud)
     return vysledok;
 }
 
-Nacitanie<BlokNakupov> Rozober(QByteArrayView obsah)
+Result<Nacitanie<BlokNakupov>> Rozober(QByteArrayView obsah)
 {
     ByteStream prud(obsah);
     return Rozober(prud);

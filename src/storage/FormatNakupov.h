@@ -4,6 +4,7 @@
 #include "ByteStream.h"
 #include "Nacitanie.h"
 #include "Nakup.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -45,23 +46,24 @@ struct Zaznam {
     QByteArrayView Nazov(const Riadok& r) const { return QByteArrayView(Nazvy).sliced(r.NazovOd, r.DlzkaNazvu); }
 };
 
-// Reads the record at the stream's position, line by line, so that a record of any length is
-// checked without holding it whole; true and the stream behind the record, or false with `popis`
-// telling what is wrong. `zaznam` is reused from record to record.
-bool Rozloz(ByteStream& prud, Zaznam& zaznam, QString& popis);
+// Reads the record at the stream's position into `zaznam`, line by line, so that a record of any
+// length is checked without holding it whole; the stream is then behind the record. A damaged
+// record fails with what is wrong. `zaznam` is reused from record to record.
+Result<> Rozloz(ByteStream& prud, Zaznam& zaznam);
 
 // Reads the record at the start of `zvysok`, which runs to the end of the file; `pozicia` is the
-// record's offset in the file. true: `nakup` holds the date, the total and a new list of lines of
-// its own (PoziciaZaznamu is not set) and `dlzka` is the record's size in the file. false:
-// `popis` tells what is wrong, and `nakup` is unchanged.
-bool Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka, QString& popis);
+// record's offset in the file. `nakup` then holds the date, the total and a new list of lines of
+// its own (PoziciaZaznamu is not set) and `dlzka` is the record's size in the file. A damaged
+// record fails with what is wrong, and `nakup` is unchanged.
+Result<> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka);
 
-// Appends the record of `nakup` with all its lines to `vystup`; false with `chyba` when it cannot
-// be stored, and then `vystup` is unchanged.
-bool Zloz(const Nakup& nakup, QByteArray& vystup, QString& chyba);
+// Appends the record of `nakup` with all its lines to `vystup`; fails when it cannot be stored,
+// and then `vystup` is unchanged.
+Result<> Zloz(const Nakup& nakup, QByteArray& vystup);
 
 // A whole purchases file: the purchases in file order up to the end or the damage, in one block.
-Nacitanie<BlokNakupov> Rozober(ByteStream& prud);
-Nacitanie<BlokNakupov> Rozober(QByteArrayView obsah);
+// Fails when the file does not start with its header, or when the stream cannot be read.
+Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud);
+Result<Nacitanie<BlokNakupov>> Rozober(QByteArrayView obsah);
 
 } // namespace FormatNakupov

@@ -1,6 +1,6 @@
 #include "FormatTovaru.h"
 
-#include "Bajty.h"
+#include "LittleEndian.h"
 #include "Windows1250.h"
 
 #include <cmath>
@@ -26,16 +26,13 @@ qsizetype KoniecTextu(QByteArrayView telo, qsizetype od)
     return nula ? static_cast<const char*>(nula) - telo.data() : -1;
 }
 
-bool ZakodujPole(const QString& hodnota, const char* pole, QByteArray& bajty, QString& chyba)
+Result<QByteArray> ZakodujPole(const QString& hodnota, const char* pole)
 {
     auto kod = platform::windows1250::encode(hodnota);
-    if (!kod) {
-        chyba = QStringLiteral("%1 „%2“ obsahuje znak, ktorý sa do databázy tovaru nedá uložiť.")
-                    .arg(QString::fromUtf8(pole), hodnota);
-        return false;
-    }
-    bajty = std::move(*kod);
-    return true;
+    if (!kod)
+        return Failure{QStringLiteral("%1 „%2“ obsahuje znak, ktorý sa do databázy tovaru nedá uložiť.")
+                           .arg(QString::fromUtf8(pole), hodnota)};
+    return std::move(*kod);
 }
 
 void NastavCisla(const Polia& polia, Hudba& tovar)
@@ -53,42 +50,37 @@ void NastavCisla(const Polia& polia, Hudba& tovar)
 
 } // namespace
 
-Zaznam Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& polia, std::uint32_t& dlzka, QString& popis)
+Result<DruhZaznamu> Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& polia, std::uint32_t& dlzka)
 {
     if (zvysok.size() < 4) {
-        popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky");
-        return Zaznam::Poskodeny;
+        return Failure{NaBajte(pozicia) + QStringLiteral(" je neúplný: súbor končí uprostred jeho dĺžky")};
     }
-    const auto dlzkaTela = Bajty::Citaj<std::uint32_t>(zvysok.data());
+    const auto dlzkaTela = littleEndian::read<std::uint32_t>(zvysok.data());
     if (dlzkaTela > NajdlhsiZaznam) {
-        popis = NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najviac môže mať %2")
+        return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najviac môže mať %2")
                                        .arg(dlzkaTela)
-                                       .arg(NajdlhsiZaznam);
-        return Zaznam::Poskodeny;
+                                       .arg(NajdlhsiZaznam)};
     }
     // Even a deleted record was once live, so it cannot be shorter than a live one.
     if (dlzkaTela < NajkratsiZaznam) {
-        popis = NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najmenej musí mať %2")
+        return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najmenej musí mať %2")
                                        .arg(dlzkaTela)
-                                       .arg(NajkratsiZaznam);
-        return Zaznam::Poskodeny;
+                                       .arg(NajkratsiZaznam)};
     }
     if (zvysok.size() - 4 < qsizetype(dlzkaTela)) {
-        popis = NaBajte(pozicia) + QStringLiteral(" je neúplný: má %1 bajtov, súbor však končí po %2")
+        return Failure{NaBajte(pozicia) + QStringLiteral(" je neúplný: má %1 bajtov, súbor však končí po %2")
                                        .arg(4 + dlzkaTela)
-                                       .arg(zvysok.size());
-        return Zaznam::Poskodeny;
+                                       .arg(zvysok.size())};
     }
     // Record offsets are 32-bit; a record must end where the next one could still be addressed.
     if (std::uint64_t(pozicia) + 4 + dlzkaTela > std::numeric_limits<std::uint32_t>::max()) {
-        popis = NaBajte(pozicia) + QStringLiteral(" leží za hranicou 4 GB, ktorú databáza nemôže prekročiť");
-        return Zaznam::Poskodeny;
+        return Failure{NaBajte(pozicia) + QStringLiteral(" leží za hranicou 4 GB, ktorú databáza nemôže prekročiť")};
     }
 
     const QByteArrayView telo = zvysok.sliced(4, dlzkaTela);
     dlzka = 4 + dlzkaTela;
     if (telo[0] != 0)
-        return Zaznam::Zmazany;
+        return DruhZaznamu::Zmazany;
 
     const qsizetype koniecInterpreta = KoniecTextu(telo, 1);
     const qsizetype koniecAlbumu = koniecInterpreta < 0 ? -1 : KoniecTextu(telo, koniecInterpreta + 1);
@@ -96,47 +88,46 @@ Zaznam Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& polia, std::u
     const qsizetype koniecJednotky =
         koniecAlbumu < 0 || pevne + PevnePolia >= telo.size() ? -1 : KoniecTextu(telo, pevne + PevnePolia);
     if (koniecJednotky < 0) {
-        popis = NaBajte(pozicia) + QStringLiteral(" má text, ktorý nekončí vo vnútri záznamu");
-        return Zaznam::Poskodeny;
+        return Failure{NaBajte(pozicia) + QStringLiteral(" má text, ktorý nekončí vo vnútri záznamu")};
     }
     // The writers give every record exactly the length of its texts; slack means the length lies.
     if (koniecJednotky != telo.size() - 1) {
-        popis = NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho obsah však zaberá %2")
+        return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho obsah však zaberá %2")
                                        .arg(dlzkaTela)
-                                       .arg(koniecJednotky + 1);
-        return Zaznam::Poskodeny;
+                                       .arg(koniecJednotky + 1)};
     }
 
     const char* p = telo.data() + pevne;
     polia.Interpret = telo.sliced(1, koniecInterpreta - 1);
     polia.Album = telo.sliced(koniecInterpreta + 1, koniecAlbumu - koniecInterpreta - 1);
-    polia.Nosic = Bajty::Citaj<std::int8_t>(p);
-    polia.Zaner = Bajty::Citaj<std::int8_t>(p + 1);
-    polia.DPH = Bajty::Citaj<float>(p + 2);
-    polia.NakupnaCena = Bajty::Citaj<float>(p + 6);
-    polia.PredajnaCena = Bajty::Citaj<float>(p + 10);
-    polia.JednotkovaCena = Bajty::Citaj<float>(p + 14);
-    polia.StavNaSklade = Bajty::Citaj<float>(p + 18);
-    polia.ZarucnaDoba = Bajty::Citaj<std::int32_t>(p + 22);
-    polia.DatumVyroby = Bajty::Citaj<double>(p + 26);
+    polia.Nosic = littleEndian::read<std::int8_t>(p);
+    polia.Zaner = littleEndian::read<std::int8_t>(p + 1);
+    polia.DPH = littleEndian::read<float>(p + 2);
+    polia.NakupnaCena = littleEndian::read<float>(p + 6);
+    polia.PredajnaCena = littleEndian::read<float>(p + 10);
+    polia.JednotkovaCena = littleEndian::read<float>(p + 14);
+    polia.StavNaSklade = littleEndian::read<float>(p + 18);
+    polia.ZarucnaDoba = littleEndian::read<std::int32_t>(p + 22);
+    polia.DatumVyroby = littleEndian::read<double>(p + 26);
     polia.MernaJednotka = telo.sliced(pevne + PevnePolia, koniecJednotky - pevne - PevnePolia);
-    return Zaznam::Zivy;
+    return DruhZaznamu::Zivy;
 }
 
-Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis)
+Result<DruhZaznamu> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka)
 {
     Polia polia;
-    const Zaznam druh = Rozloz(zvysok, pozicia, polia, dlzka, popis);
-    if (druh != Zaznam::Poskodeny)
-        tovar.PoziciaZaznamu = pozicia;
-    if (druh != Zaznam::Zivy)
+    Result<DruhZaznamu> druh = Rozloz(zvysok, pozicia, polia, dlzka);
+    if (!druh)
+        return druh;
+    tovar.PoziciaZaznamu = pozicia;
+    if (*druh != DruhZaznamu::Zivy)
         return druh;
     tovar.NastavInterpreta(platform::windows1250::decode(polia.Interpret));
     tovar.NastavAlbum(platform::windows1250::decode(polia.Album));
     tovar.NastavMernuJednotku(platform::windows1250::decode(polia.MernaJednotka));
     tovar.NastavNazov(tovar.DajInterpreta() + QStringLiteral(" - ") + tovar.DajAlbum());
     NastavCisla(polia, tovar);
-    return Zaznam::Zivy;
+    return DruhZaznamu::Zivy;
 }
 
 bool JeUplny(const Polia& polia)
@@ -145,56 +136,53 @@ bool JeUplny(const Polia& polia)
            polia.JednotkovaCena > 0;
 }
 
-bool Zloz(const Hudba& tovar, QByteArray& vystup, QString& chyba)
+Result<> Zloz(const Hudba& tovar, QByteArray& vystup)
 {
-    QByteArray interpret, album, jednotka;
-    if (!ZakodujPole(tovar.DajInterpreta(), "Interpret", interpret, chyba) ||
-        !ZakodujPole(tovar.DajAlbum(), "Album", album, chyba) ||
-        !ZakodujPole(tovar.DajMernuJednotku(), "Merná jednotka", jednotka, chyba))
-        return false;
-    const qsizetype dlzkaTela = NajkratsiZaznam + interpret.size() + album.size() + jednotka.size();
-    if (dlzkaTela > qsizetype(NajdlhsiZaznam)) {
-        chyba = QStringLiteral("Interpret, album a merná jednotka sú spolu príliš dlhé pre záznam tovaru "
-                               "(%1 bajtov, najviac %2).")
-                    .arg(dlzkaTela - NajkratsiZaznam)
-                    .arg(NajdlhsiZaznam - NajkratsiZaznam);
-        return false;
-    }
+    const Result<QByteArray> interpret = ZakodujPole(tovar.DajInterpreta(), "Interpret");
+    if (!interpret)
+        return Failure{interpret.error()};
+    const Result<QByteArray> album = ZakodujPole(tovar.DajAlbum(), "Album");
+    if (!album)
+        return Failure{album.error()};
+    const Result<QByteArray> jednotka = ZakodujPole(tovar.DajMernuJednotku(), "Merná jednotka");
+    if (!jednotka)
+        return Failure{jednotka.error()};
+    const qsizetype dlzkaTela = NajkratsiZaznam + interpret->size() + album->size() + jednotka->size();
+    if (dlzkaTela > qsizetype(NajdlhsiZaznam))
+        return Failure{QStringLiteral("Interpret, album a merná jednotka sú spolu príliš dlhé pre záznam tovaru "
+                                      "(%1 bajtov, najviac %2).")
+                           .arg(dlzkaTela - NajkratsiZaznam)
+                           .arg(NajdlhsiZaznam - NajkratsiZaznam)};
     std::int32_t dni = 0;
     tovar.DajZarucnuDobu(AkoDni, &dni);
 
-    Bajty::Pripoj(vystup, std::uint32_t(dlzkaTela));
-    Bajty::Pripoj(vystup, std::uint8_t(0));
-    vystup.append(interpret).append('\0');
-    vystup.append(album).append('\0');
-    Bajty::Pripoj(vystup, tovar.DajNosic());
-    Bajty::Pripoj(vystup, tovar.DajZaner());
-    Bajty::Pripoj(vystup, tovar.DajDPH());
-    Bajty::Pripoj(vystup, tovar.DajNakupnuCenu());
-    Bajty::Pripoj(vystup, tovar.DajPredajnuCenu());
-    Bajty::Pripoj(vystup, tovar.DajJednotkovuCenu());
-    Bajty::Pripoj(vystup, tovar.DajStavNaSklade());
-    Bajty::Pripoj(vystup, dni);
-    Bajty::Pripoj(vystup, tovar.DajDatumVyroby());
-    vystup.append(jednotka).append('\0');
-    return true;
+    littleEndian::append(vystup, std::uint32_t(dlzkaTela));
+    littleEndian::append(vystup, std::uint8_t(0));
+    vystup.append(*interpret).append('\0');
+    vystup.append(*album).append('\0');
+    littleEndian::append(vystup, tovar.DajNosic());
+    littleEndian::append(vystup, tovar.DajZaner());
+    littleEndian::append(vystup, tovar.DajDPH());
+    littleEndian::append(vystup, tovar.DajNakupnuCenu());
+    littleEndian::append(vystup, tovar.DajPredajnuCenu());
+    littleEndian::append(vystup, tovar.DajJednotkovuCenu());
+    littleEndian::append(vystup, tovar.DajStavNaSklade());
+    littleEndian::append(vystup, dni);
+    littleEndian::append(vystup, tovar.DajDatumVyroby());
+    vystup.append(*jednotka).append('\0');
+    return {};
 }
 
-Nacitanie<BlokTovarov> Rozober(ByteStream& prud)
+Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud)
 {
     Nacitanie<BlokTovarov> vysledok;
     if (prud.size() == 0) {
-        vysledok.Stav = StavNacitania::Prazdny;
+        vysledok.NovySubor = true;
         return vysledok;
     }
-    const auto chybaCitania = [&] {
-        vysledok.Stav = StavNacitania::ChybaCitania;
-        vysledok.Chyba = prud.error();
-        return std::move(vysledok);
-    };
     const QByteArrayView hlavicka = prud.peek(Hlavicka.size());
     if (prud.failed())
-        return chybaCitania();
+        return Failure{prud.error()};
     if (hlavicka.size() < Hlavicka.size() && Hlavicka.startsWith(hlavicka)) {
         // Cut while the header was written: nothing after it can have been stored.
         vysledok.Poskodenie = MiestoPoskodenia{
@@ -202,10 +190,8 @@ Nacitanie<BlokTovarov> Rozober(ByteStream& prud)
             QString()};
         return vysledok;
     }
-    if (!hlavicka.startsWith(Hlavicka)) {
-        vysledok.Stav = StavNacitania::ChybnaHlavicka;
-        return vysledok;
-    }
+    if (!hlavicka.startsWith(Hlavicka))
+        return Failure{QStringLiteral("nezačína hlavičkou „%1“").arg(QString::fromLatin1(Hlavicka))};
     prud.skip(Hlavicka.size());
 
     BlokTovarov& blok = vysledok.Zaznamy;
@@ -215,11 +201,14 @@ Nacitanie<BlokTovarov> Rozober(ByteStream& prud)
         const auto pozicia = std::uint32_t(prud.position());
         const QByteArrayView zvysok = prud.peek(4 + NajdlhsiZaznam);
         if (prud.failed())
-            return chybaCitania();
+            return Failure{prud.error()};
         std::uint32_t dlzka = 0;
-        QString popis;
-        switch (Rozloz(zvysok, pozicia, polia, dlzka, popis)) {
-        case Zaznam::Zivy: {
+        const Result<DruhZaznamu> druh = Rozloz(zvysok, pozicia, polia, dlzka);
+        if (!druh) {
+            vysledok.Poskodenie = MiestoPoskodenia{pozicia, druh.error(), QString()};
+            return vysledok;
+        }
+        if (*druh == DruhZaznamu::Zivy) {
             const auto li = polia.Interpret.size(), la = polia.Album.size(), lu = polia.MernaJednotka.size();
             char* texty = blok.Texty.allocate(std::size_t(li + 3 + la + lu));
             std::memcpy(texty, polia.Interpret.data(), std::size_t(li));
@@ -232,14 +221,8 @@ Nacitanie<BlokTovarov> Rozober(ByteStream& prud)
             tovar->PoziciaZaznamu = pozicia;
             blok.Zoznam.push_back(tovar);
             poslednyNeuplny = !JeUplny(polia);
-            break;
-        }
-        case Zaznam::Zmazany:
+        } else {
             poslednyNeuplny = false;
-            break;
-        case Zaznam::Poskodeny:
-            vysledok.Poskodenie = MiestoPoskodenia{pozicia, popis, QString()};
-            return vysledok;
         }
         prud.skip(dlzka);
     }
@@ -256,7 +239,7 @@ Nacitanie<BlokTovarov> Rozober(ByteStream& prud)
     return vysledok;
 }
 
-Nacitanie<BlokTovarov> Rozober(QByteArrayView obsah)
+Result<Nacitanie<BlokTovarov>> Rozober(QByteArrayView obsah)
 {
     ByteStream prud(obsah);
     return Rozober(prud);

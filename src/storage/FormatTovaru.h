@@ -4,6 +4,7 @@
 #include "ByteStream.h"
 #include "Hudba.h"
 #include "Nacitanie.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -25,7 +26,8 @@ inline constexpr std::uint32_t NajdlhsiZaznam = 256;
 // Offset of the Zmazany byte within a record.
 inline constexpr std::uint32_t PoziciaZnackyZmazania = 4;
 
-enum class Zaznam { Zivy, Zmazany, Poskodeny };
+// What a sound record holds: a live item, or one marked deleted.
+enum class DruhZaznamu { Zivy, Zmazany };
 
 // The fields of one record as they lie in the file; the texts point into the record's bytes.
 struct Polia {
@@ -38,26 +40,27 @@ struct Polia {
 };
 
 // Reads the record at the start of `zvysok`, which runs to the end of the file (or holds at
-// least the longest record there is); `pozicia` is the record's offset in the file. Zivy:
-// `polia` holds the record. Zivy and Zmazany: `dlzka` is the record's size in the file.
-// Poskodeny: `popis` tells what is wrong. A deleted record's texts are not examined.
-Zaznam Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& polia, std::uint32_t& dlzka, QString& popis);
+// least the longest record there is); `pozicia` is the record's offset in the file. A live record
+// fills `polia`; either kind sets `dlzka` to the record's size in the file. A damaged record fails
+// with what is wrong. A deleted record's texts are not examined.
+Result<DruhZaznamu> Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& polia, std::uint32_t& dlzka);
 
 // The same, into an item of its own: name composed, warranty snapped to the table, PoziciaZaznamu
 // set. A deleted record leaves the item's other fields as they were.
-Zaznam Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka, QString& popis);
+Result<DruhZaznamu> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka);
 
 // Whether a live record holds what every writer of these files gives an item: an artist, an
 // album, a unit and a unit price above 0. A record without is what a torn append whose data never
 // reached the disk (only zero bytes did) looks like.
 bool JeUplny(const Polia& polia);
 
-// Appends the live record of `tovar` to `vystup`; false with `chyba` when the item cannot be
-// stored, and then `vystup` is unchanged.
-bool Zloz(const Hudba& tovar, QByteArray& vystup, QString& chyba);
+// Appends the live record of `tovar` to `vystup`; fails when the item cannot be stored, and then
+// `vystup` is unchanged.
+Result<> Zloz(const Hudba& tovar, QByteArray& vystup);
 
 // A whole goods file: the live items in file order up to the end or the damage, in one block.
-Nacitanie<BlokTovarov> Rozober(ByteStream& prud);
-Nacitanie<BlokTovarov> Rozober(QByteArrayView obsah);
+// Fails when the file does not start with its header, or when the stream cannot be read.
+Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud);
+Result<Nacitanie<BlokTovarov>> Rozober(QByteArrayView obsah);
 
 } // namespace FormatTovaru

@@ -15,19 +15,12 @@ struct MiestoPoskodenia {
     QString BocnySubor;
 };
 
-enum class StavNacitania {
-    Nacitane,       // the header was sound; the records up to the end or up to the damage loaded
-    Prazdny,        // a new, empty file: it gets its header when the load is finished
-    ChybnaHlavicka, // the file does not start with its header
-    ChybaCitania,   // the file could not be read
-    ChybaZapisu,    // a new, empty file did not get its header
-};
-
-// The outcome of loading a database file: its sound records in file order, in one block.
+// What loading a database file found: its sound records in file order, in one block, and where
+// the damage starts if the file does not end with a whole record. (A file that could not be read
+// or does not start with its header is a failed load, see Result.)
 template <class Blok> struct Nacitanie {
-    StavNacitania Stav = StavNacitania::Nacitane;
     Blok Zaznamy;
     std::optional<MiestoPoskodenia> Poskodenie;
-    // With a failed state: why, for the user.
-    QString Chyba;
+    // A new, empty file: it gets its header when the load is finished.
+    bool NovySubor = false;
 };

@@ -132,12 +132,12 @@ void TMainForm::ButtonNovyNakupOKClick()
 {
     // The department receives the purchase as the file holds it. When the file refuses it, the
     // basket stays open with its lines, so the sale can be confirmed again.
-    std::unique_ptr<Nakup> ulozeny = SuborNakupy->UlozNakup(NovyNakup);
+    Result<std::unique_ptr<Nakup>> ulozeny = SuborNakupy->UlozNakup(NovyNakup);
     if (!ulozeny) {
-        UkazChybu(QStringLiteral("Nákup sa nepodarilo uložiť.\n\n%1").arg(SuborNakupy->PoslednaChyba()));
+        UkazChybu(QStringLiteral("Nákup sa nepodarilo uložiť.\n\n%1").arg(ulozeny.error()));
         return;
     }
-    HudobneOddelenie->PridajNakup(std::move(ulozeny));
+    HudobneOddelenie->PridajNakup(std::move(*ulozeny));
     ModelKosika->Zobraz(nullptr);
     NovyNakup.ZrusZoznamPoloziek();
     ZatvorKosik(ui.get());

@@ -19,48 +19,44 @@ using platform::Dialogs;
 
 // Damage found at loading: the user decides between a repair (the damaged part is kept in a side
 // file) and ending the program with the file untouched. False when the program must end.
-bool rieseniePoskodenia(DatabazovySubor& subor, QWidget* okno)
+bool rieseniePoskodenia(RecordFile& subor, QWidget* okno)
 {
     const auto odpoved = Dialogs::instance().messageBox(Dialogs::Icon::Question, QStringLiteral("Poškodená databáza"),
-                                                        subor.OtazkaOpravy(), Dialogs::Buttons::YesNo);
+                                                        subor.repairQuestion(), Dialogs::Buttons::YesNo);
     if (odpoved != Dialogs::Answer::Yes)
         return false;
-    bool opravene = false;
+    Result<> opravena;
     {
-        ProgressFeedback priebeh(okno, QStringLiteral("Opravuje sa databáza „%1“…").arg(subor.NazovSuboru()));
-        opravene = subor.Oprav(priebeh.callback());
+        ProgressFeedback priebeh(okno, QStringLiteral("Opravuje sa databáza „%1“…").arg(subor.fileName()));
+        opravena = subor.repair(priebeh.callback());
     }
-    if (!opravene) {
-        TMainForm::UkazChybu(subor.PoslednaChyba());
+    if (!opravena) {
+        TMainForm::UkazChybu(opravena.error());
         return false;
     }
     return true;
 }
 
+// A load taken over from its thread: a file that could not be read is reported with `chybaCitania`,
+// a new file gets its header, damage is offered its repair. False when the program must end.
 template <class Blok>
-bool nacitaj(DatabazovySubor& subor, Nacitanie<Blok>& nacitanie, const QString& chybaCitania, QWidget* okno)
+bool nacitaj(RecordFile& subor, Result<Nacitanie<Blok>>& nacitanie, const QString& chybaCitania, QWidget* okno)
 {
-    subor.DokonciNacitanie(nacitanie);
-    switch (nacitanie.Stav) {
-    case StavNacitania::Nacitane:
-    case StavNacitania::Prazdny:
-        break;
-    case StavNacitania::ChybnaHlavicka:
-    case StavNacitania::ChybaCitania:
-        TMainForm::UkazChybu(chybaCitania, nacitanie.Chyba);
-        return false;
-    case StavNacitania::ChybaZapisu:
-        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), nacitanie.Chyba);
+    if (!nacitanie) {
+        TMainForm::UkazChybu(chybaCitania, nacitanie.error());
         return false;
     }
-    return !nacitanie.Poskodenie || rieseniePoskodenia(subor, okno);
+    if (Result<> dokoncene = subor.finishLoad(*nacitanie); !dokoncene) {
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), dokoncene.error());
+        return false;
+    }
+    return !nacitanie->Poskodenie || rieseniePoskodenia(subor, okno);
 }
 
 // Whether finishing the load shows no message, so the progress may stay on screen meanwhile.
-template <class Blok> bool BezOtazok(const Nacitanie<Blok>& nacitanie)
+template <class Blok> bool BezOtazok(const Result<Nacitanie<Blok>>& nacitanie)
 {
-    return (nacitanie.Stav == StavNacitania::Nacitane || nacitanie.Stav == StavNacitania::Prazdny) &&
-           !nacitanie.Poskodenie;
+    return nacitanie && !nacitanie->Poskodenie;
 }
 
 } // namespace
@@ -69,11 +65,9 @@ bool TMainForm::OtvorDatabazy()
 {
     SuborTovar = std::make_unique<DatabazaTovaru>();
     SuborNakupy = std::make_unique<DatabazaNakupov>();
-    for (DatabazovySubor* subor : {static_cast<DatabazovySubor*>(SuborTovar.get()),
-                                   static_cast<DatabazovySubor*>(SuborNakupy.get())}) {
-        if (!subor->Otvor()) {
-            TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"),
-                                 subor->PoslednaChyba());
+    for (RecordFile* subor : {static_cast<RecordFile*>(SuborTovar.get()), static_cast<RecordFile*>(SuborNakupy.get())}) {
+        if (Result<> otvoreny = subor->open(); !otvoreny) {
+            TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), otvoreny.error());
             return false;
         }
     }
@@ -81,14 +75,14 @@ bool TMainForm::OtvorDatabazy()
     // The two files are independent: each is read on a thread of its own, the goods with their
     // ordering keys. Nothing is written and nothing reaches the department before the files are
     // taken in their order here, so a fatal error in the first still leaves the second untouched.
-    const auto spolu = std::uint64_t(std::max<std::int64_t>(SuborTovar->Velkost(), 0) +
-                                     std::max<std::int64_t>(SuborNakupy->Velkost(), 0));
+    const auto spolu = std::uint64_t(std::max<std::int64_t>(SuborTovar->size(), 0) +
+                                     std::max<std::int64_t>(SuborNakupy->size(), 0));
     std::atomic<std::int64_t> precitaneTovary{0};
     std::atomic<std::int64_t> precitaneNakupy{0};
     auto tovary = std::async(std::launch::async, [this, &precitaneTovary] {
-        Nacitanie<BlokTovarov> nacitanie = SuborTovar->Rozober(&precitaneTovary);
-        if (nacitanie.Stav == StavNacitania::Nacitane)
-            Oddelenie::PripravKluce(nacitanie.Zaznamy);
+        Result<Nacitanie<BlokTovarov>> nacitanie = SuborTovar->Rozober(&precitaneTovary);
+        if (nacitanie)
+            Oddelenie::PripravKluce(nacitanie->Zaznamy);
         return nacitanie;
     });
     auto nakupy =
@@ -105,46 +99,45 @@ bool TMainForm::OtvorDatabazy()
     };
 
     cakaj(tovary);
-    Nacitanie<BlokTovarov> nacitaneTovary = tovary.get();
+    Result<Nacitanie<BlokTovarov>> nacitaneTovary = tovary.get();
     if (!BezOtazok(nacitaneTovary))
         Priebeh.reset();
     if (!nacitaj(*SuborTovar, nacitaneTovary, QStringLiteral("Chyba pri čítaní z databázy TOVAR!"), this)) {
         Priebeh.reset();
         return false;
     }
-    HudobneOddelenie->PridajTovary(std::move(nacitaneTovary.Zaznamy));
+    HudobneOddelenie->PridajTovary(std::move(nacitaneTovary->Zaznamy));
 
     cakaj(nakupy);
-    Nacitanie<BlokNakupov> nacitaneNakupy = nakupy.get();
+    Result<Nacitanie<BlokNakupov>> nacitaneNakupy = nakupy.get();
     if (!BezOtazok(nacitaneNakupy))
         Priebeh.reset();
     if (!nacitaj(*SuborNakupy, nacitaneNakupy, QStringLiteral("Chyba pri čítaní z databázy NAKUP!"), this)) {
         Priebeh.reset();
         return false;
     }
-    HudobneOddelenie->PridajNakupy(std::move(nacitaneNakupy.Zaznamy));
+    HudobneOddelenie->PridajNakupy(std::move(nacitaneNakupy->Zaznamy));
     return true;
 }
 
 void TMainForm::ZatvorDatabazy()
 {
     if (SuborTovar)
-        SuborTovar->Zatvor();
+        SuborTovar->close();
     if (SuborNakupy)
-        SuborNakupy->Zatvor();
+        SuborNakupy->close();
 }
 
 void TMainForm::VycistitdatabazuClick()
 {
-    bool vycistene = false;
+    Result<> vycistena;
     {
         ProgressFeedback priebeh(this, QStringLiteral("Čistí sa databáza tovaru…"));
-        vycistene = SuborTovar->Vycisti(HudobneOddelenie->Tovary(), PracovnyTovar, priebeh.callback());
+        vycistena = SuborTovar->Vycisti(HudobneOddelenie->Tovary(), PracovnyTovar, priebeh.callback());
     }
-    if (!vycistene) {
+    if (!vycistena) {
         // The previous file is still whole and in use, so the work goes on with it.
-        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"),
-                             SuborTovar->PoslednaChyba());
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa vytvoriť databázu programu!"), vycistena.error());
         return;
     }
     Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Odelenie - Hudba"),

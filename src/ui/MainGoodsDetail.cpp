@@ -213,12 +213,12 @@ void TMainForm::PotvrdTovar()
 
 void TMainForm::PotvrdNovy()
 {
-    std::unique_ptr<Hudba> tovar = SuborTovar->UlozNovyTovar(PracovnyTovar);
+    Result<std::unique_ptr<Hudba>> tovar = SuborTovar->UlozNovyTovar(PracovnyTovar);
     if (!tovar) {
-        UkazChybu(QStringLiteral("Tovar sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+        UkazChybu(QStringLiteral("Tovar sa nepodarilo uložiť.\n\n%1").arg(tovar.error()));
         return;
     }
-    PridajUlozenyTovar(std::move(tovar));
+    PridajUlozenyTovar(std::move(*tovar));
 }
 
 void TMainForm::PotvrdZmenu()
@@ -228,10 +228,9 @@ void TMainForm::PotvrdZmenu()
         return;
     // The record to replace is the current item's, whatever the working copy went through.
     PracovnyTovar.PoziciaZaznamu = stary->PoziciaZaznamu;
-    std::unique_ptr<Hudba> tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
+    Result<std::unique_ptr<Hudba>> tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
     if (!tovar) {
-        UkazChybu(
-            QStringLiteral("Zmeny tovaru sa nepodarilo uložiť.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+        UkazChybu(QStringLiteral("Zmeny tovaru sa nepodarilo uložiť.\n\n%1").arg(tovar.error()));
         return;
     }
     {
@@ -240,7 +239,7 @@ void TMainForm::PotvrdZmenu()
     }
     SetTag(ui->ListBoxZoznamTovaru, 1);
     HudobneOddelenie->OdoberTovar(stary);
-    PridajUlozenyTovar(std::move(tovar));
+    PridajUlozenyTovar(std::move(*tovar));
 }
 
 void TMainForm::PridajUlozenyTovar(std::unique_ptr<Hudba> tovar)
@@ -283,8 +282,8 @@ void TMainForm::ButtonZmazZrusClick()
                                            QStringLiteral("Zmazať tento tovar?"),
                                            Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
             return;
-        if (!SuborTovar->OznacZmazany(tovar->PoziciaZaznamu)) {
-            UkazChybu(QStringLiteral("Tovar sa nepodarilo zmazať.\n\n%1").arg(SuborTovar->PoslednaChyba()));
+        if (Result<> oznaceny = SuborTovar->OznacZmazany(tovar->PoziciaZaznamu); !oznaceny) {
+            UkazChybu(QStringLiteral("Tovar sa nepodarilo zmazať.\n\n%1").arg(oznaceny.error()));
             return;
         }
         {

@@ -14,13 +14,11 @@ int main(int argc, char** argv)
     const QString adresar = QString::fromLocal8Bit(argv[1]);
     DatabazaTovaru tovary(adresar);
     DatabazaNakupov nakupy(adresar);
-    if (!tovary.Otvor()) {
-        std::fputs(tovary.PoslednaChyba().toUtf8().constData(), stdout);
-        return 1;
-    }
-    if (!nakupy.Otvor()) {
-        std::fputs(nakupy.PoslednaChyba().toUtf8().constData(), stdout);
-        return 1;
+    for (RecordFile* subor : {static_cast<RecordFile*>(&tovary), static_cast<RecordFile*>(&nakupy)}) {
+        if (const Result<> otvoreny = subor->open(); !otvoreny) {
+            std::fputs(otvoreny.error().toUtf8().constData(), stdout);
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "ResultCheck.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "FormatNakupov.h"
@@ -22,18 +23,16 @@ struct Databazy {
 
     Databazy()
     {
-        EXPECT_TRUE(tovary.Otvor()) << tovary.PoslednaChyba().toStdString();
-        EXPECT_TRUE(nakupy.Otvor()) << nakupy.PoslednaChyba().toStdString();
-        nacitaneTovary = tovary.Nacitaj();
-        nacitaneNakupy = nakupy.Nacitaj();
-        EXPECT_EQ(nacitaneTovary.Stav, StavNacitania::Nacitane);
-        EXPECT_EQ(nacitaneNakupy.Stav, StavNacitania::Nacitane);
+        EXPECT_TRUE(Ok(tovary.open()));
+        EXPECT_TRUE(Ok(nakupy.open()));
+        nacitaneTovary = Value(tovary.Nacitaj());
+        nacitaneNakupy = Value(nakupy.Nacitaj());
     }
     // Ends this run, so that the files can be opened again as at the next start.
     void Zatvor()
     {
-        tovary.Zatvor();
-        nakupy.Zatvor();
+        tovary.close();
+        nakupy.close();
     }
 };
 
@@ -53,8 +52,8 @@ TEST(Format, TheExampleGoodsRecordIsWrittenByteForByteAndReadBack)
     WorkDir dir;
     Databazy db;
     Hudba pracovny = PrikladTovaru();
-    auto novy = db.tovary.UlozNovyTovar(pracovny);
-    ASSERT_TRUE(novy) << db.tovary.PoslednaChyba().toStdString();
+    auto novy = Value(db.tovary.UlozNovyTovar(pracovny));
+    ASSERT_TRUE(novy);
     EXPECT_EQ(dir.read("tovar.dtb"), HlavickaTovaru + ZaznamPrikladuTovaru());
     EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
 
@@ -73,8 +72,8 @@ TEST(Format, TheExamplePurchaseRecordIsWrittenByteForByteAndReadBack)
     WorkDir dir;
     Databazy db;
     auto kosik = PrikladNakupu();
-    auto ulozeny = db.nakupy.UlozNakup(*kosik);
-    ASSERT_TRUE(ulozeny) << db.nakupy.PoslednaChyba().toStdString();
+    auto ulozeny = Value(db.nakupy.UlozNakup(*kosik));
+    ASSERT_TRUE(ulozeny);
     EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov + ZaznamPrikladuNakupu());
     EXPECT_EQ(kosik->PoziciaZaznamu, 5u);
     OcakavajRovnake(*ulozeny, *kosik);
@@ -93,7 +92,7 @@ TEST(Format, EmptyTextsAndEmptyPurchases)
     Databazy db;
     Hudba prazdny;
     prazdny.NastavZarucnuDobu(AkoDni, -1);
-    auto tovar = db.tovary.UlozNovyTovar(prazdny);
+    auto tovar = Value(db.tovary.UlozNovyTovar(prazdny));
     ASSERT_TRUE(tovar);
     EXPECT_EQ(tovar->DajNazov(), QStringLiteral(" - "));
     const QByteArray subor = dir.read("tovar.dtb");
@@ -150,7 +149,7 @@ TEST(Format, WarrantiesSnapToTheTableWhenRead)
     for (const auto& [ulozene, nacitane] : pripady) {
         QByteArray zaznam = ZaznamPrikladuTovaru();
         zaznam.replace(32, 4, QByteArray(reinterpret_cast<const char*>(&ulozene), 4));
-        auto vysledok = FormatTovaru::Rozober(HlavickaTovaru + zaznam);
+        auto vysledok = Value(FormatTovaru::Rozober(HlavickaTovaru + zaznam));
         ASSERT_EQ(vysledok.Zaznamy.size(), 1u);
         std::int32_t dni = 0;
         vysledok.Zaznamy[0]->DajZarucnuDobu(AkoDni, &dni);
@@ -184,8 +183,7 @@ TEST(Format, SlovakLettersAreWindows1250BytesThroughWriteRestartAndCleanup)
     EXPECT_EQ(db.nacitaneTovary.Zaznamy[0]->DajNazov(), QStringLiteral("Žltý kôň - Ďateľ"));
     EXPECT_EQ(db.nacitaneNakupy.Zaznamy[0]->Polozky()[0].DajNazovTovaru(), QStringLiteral("Žltý kôň - Ďateľ"));
     Hudba pracovny;
-    ASSERT_TRUE(db.tovary.Vycisti(db.nacitaneTovary.Zaznamy.Zoznam, pracovny))
-        << db.tovary.PoslednaChyba().toStdString();
+    ASSERT_TRUE(Ok(db.tovary.Vycisti(db.nacitaneTovary.Zaznamy.Zoznam, pracovny)));
     EXPECT_EQ(dir.read("tovar.dtb"), tovar);
 }
 
@@ -200,7 +198,7 @@ TEST(Format, EveryByteOfATextSurvivesALoadAndARewrite)
         zaznam.replace(5, 2, text); // in place of the artist "AB"
         const std::uint32_t dlzka = std::uint32_t(zaznam.size() - 4);
         zaznam.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&dlzka), 4));
-        auto vysledok = FormatTovaru::Rozober(HlavickaTovaru + zaznam);
+        auto vysledok = Value(FormatTovaru::Rozober(HlavickaTovaru + zaznam));
         ASSERT_EQ(vysledok.Zaznamy.size(), 1u) << od;
         EXPECT_EQ(ZaznamTovaru(*vysledok.Zaznamy[0]), zaznam) << od;
     }
@@ -228,8 +226,9 @@ TEST(Format, TextsThatCannotBeStoredAreRefusedAndNothingIsWritten)
     for (const Pripad& p : pripady) {
         Hudba pracovny = PrikladTovaru();
         p.uprav(pracovny, dlhy);
-        EXPECT_FALSE(db.tovary.UlozNovyTovar(pracovny)) << p.nazov;
-        EXPECT_FALSE(db.tovary.PoslednaChyba().isEmpty()) << p.nazov;
+        const auto ulozeny = db.tovary.UlozNovyTovar(pracovny);
+        EXPECT_FALSE(ulozeny) << p.nazov;
+        EXPECT_FALSE(ulozeny.error().isEmpty()) << p.nazov;
         EXPECT_EQ(pracovny.PoziciaZaznamu, 0u) << p.nazov;
     }
     EXPECT_EQ(dir.read("tovar.dtb"), HlavickaTovaru);
@@ -239,7 +238,7 @@ TEST(Format, TextsThatCannotBeStoredAreRefusedAndNothingIsWritten)
     najdlhsi.NastavInterpreta(dlhy);
     najdlhsi.NastavAlbum(dlhy);
     najdlhsi.NastavMernuJednotku(QString());
-    ASSERT_TRUE(db.tovary.UlozNovyTovar(najdlhsi)) << db.tovary.PoslednaChyba().toStdString();
+    ASSERT_TRUE(Ok(db.tovary.UlozNovyTovar(najdlhsi)));
     EXPECT_EQ(dir.read("tovar.dtb").mid(5, 4), hexBytes("00 01 00 00"));
 }
 
@@ -254,14 +253,14 @@ TEST(Format, ALineNameLongerThan118BytesIsRefused)
         return kosik;
     };
     auto kosik = kosikSNazvom(QString(119, QChar(0x17D))); // Ž, one byte each
-    EXPECT_FALSE(db.nakupy.UlozNakup(*kosik));
-    EXPECT_TRUE(db.nakupy.PoslednaChyba().contains(QStringLiteral("118")))
-        << db.nakupy.PoslednaChyba().toStdString();
+    const auto odmietnuty = db.nakupy.UlozNakup(*kosik);
+    EXPECT_FALSE(odmietnuty);
+    EXPECT_TRUE(odmietnuty.error().contains(QStringLiteral("118"))) << odmietnuty.error().toStdString();
     EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov);
 
     kosik = kosikSNazvom(QString(118, QChar(0x17D)));
-    auto ulozeny = db.nakupy.UlozNakup(*kosik);
-    ASSERT_TRUE(ulozeny) << db.nakupy.PoslednaChyba().toStdString();
+    auto ulozeny = Value(db.nakupy.UlozNakup(*kosik));
+    ASSERT_TRUE(ulozeny);
     EXPECT_EQ(quint8(dir.read("nakupy.dtb")[25]), 127);
     OcakavajRovnake(*ulozeny, *kosik);
 }
@@ -292,13 +291,12 @@ TEST(Format, AFileReadInChunksLoadsAsTheSameBytesInMemory)
 {
     WorkDir dir;
     QByteArray tovary = HlavickaTovaru;
-    QString chyba;
     for (int i = 0; i < 30000; ++i) {
         Hudba t = PrikladTovaru();
         t.NastavInterpreta(QString(1 + i % 109, QChar(u'Ž')));
         t.NastavAlbum(QStringLiteral("Album %1").arg(i));
         t.NastavMernuJednotku(QString(1 + i % 7, QLatin1Char('k')));
-        ASSERT_TRUE(FormatTovaru::Zloz(t, tovary, chyba)) << chyba.toStdString();
+        ASSERT_TRUE(Ok(FormatTovaru::Zloz(t, tovary)));
     }
     QByteArray nakupy = HlavickaNakupov;
     for (int i = 0; i < 3; ++i) {
@@ -307,7 +305,7 @@ TEST(Format, AFileReadInChunksLoadsAsTheSameBytesInMemory)
         n.NastavDatumNakupu(37714 + i);
         for (int j = 0; j < (i == 1 ? 120000 : 3); ++j)
             n.PridajPolozku(PolozkaNakupu(QStringLiteral("Elán - Album %1").arg(j), float(j % 5 + 1), 2.5f));
-        ASSERT_TRUE(FormatNakupov::Zloz(n, nakupy, chyba)) << chyba.toStdString();
+        ASSERT_TRUE(Ok(FormatNakupov::Zloz(n, nakupy)));
     }
     ASSERT_GT(tovary.size(), 2 << 20);
     ASSERT_GT(nakupy.size(), 2 << 20);
@@ -315,14 +313,14 @@ TEST(Format, AFileReadInChunksLoadsAsTheSameBytesInMemory)
     dir.write("nakupy.dtb", nakupy);
 
     Databazy db;
-    const auto tovaryVPamati = FormatTovaru::Rozober(tovary);
+    const auto tovaryVPamati = Value(FormatTovaru::Rozober(tovary));
     ASSERT_FALSE(db.nacitaneTovary.Poskodenie);
     ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 30000u);
     ASSERT_EQ(tovaryVPamati.Zaznamy.size(), 30000u);
     for (std::size_t i = 0; i < 30000; ++i)
         OcakavajRovnake(*db.nacitaneTovary.Zaznamy[i], *tovaryVPamati.Zaznamy[i]);
 
-    const auto nakupyVPamati = FormatNakupov::Rozober(nakupy);
+    const auto nakupyVPamati = Value(FormatNakupov::Rozober(nakupy));
     ASSERT_FALSE(db.nacitaneNakupy.Poskodenie);
     ASSERT_EQ(db.nacitaneNakupy.Zaznamy.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)

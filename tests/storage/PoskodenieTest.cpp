@@ -1,3 +1,4 @@
+#include "ResultCheck.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "FailingFileSystem.h"
@@ -94,24 +95,25 @@ const Pripad Pripady[] = {
 
 class Poskodenie : public ::testing::TestWithParam<Pripad> {};
 
-bool Zapis(DatabazaTovaru& db)
+Result<std::unique_ptr<Hudba>> Zapis(DatabazaTovaru& db)
 {
     Hudba pracovny = PrikladTovaru();
-    return db.UlozNovyTovar(pracovny) != nullptr;
+    return db.UlozNovyTovar(pracovny);
 }
 
-bool Zapis(DatabazaNakupov& db)
+Result<std::unique_ptr<Nakup>> Zapis(DatabazaNakupov& db)
 {
-    return db.UlozNakup(*PrikladNakupu()) != nullptr;
+    return db.UlozNakup(*PrikladNakupu());
 }
 
 template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
 {
     dir.write(p.subor, p.obsah);
     Databaza db;
-    ASSERT_TRUE(db.Otvor());
-    auto nacitanie = db.Nacitaj();
-    ASSERT_EQ(nacitanie.Stav, StavNacitania::Nacitane);
+    ASSERT_TRUE(db.open());
+    auto nacitane = db.Nacitaj();
+    ASSERT_TRUE(Ok(nacitane));
+    const auto& nacitanie = *nacitane;
     EXPECT_EQ(nacitanie.Zaznamy.size(), p.nacitane);
     ASSERT_TRUE(nacitanie.Poskodenie);
     EXPECT_EQ(nacitanie.Poskodenie->Pozicia, p.pozicia);
@@ -119,7 +121,7 @@ template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
     const QString bocny = QStringLiteral("%1.poskodene-%2").arg(QString::fromLatin1(p.subor)).arg(p.pozicia);
     EXPECT_EQ(nacitanie.Poskodenie->BocnySubor, bocny);
 
-    const QString otazka = db.OtazkaOpravy();
+    const QString otazka = db.repairQuestion();
     EXPECT_TRUE(otazka.contains(QString::fromLatin1(p.subor))) << otazka.toStdString();
     EXPECT_TRUE(otazka.contains(QStringLiteral("od bajtu %1").arg(p.pozicia))) << otazka.toStdString();
     EXPECT_TRUE(otazka.contains(bocny)) << otazka.toStdString();
@@ -128,17 +130,17 @@ template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
     EXPECT_FALSE(Zapis(db));
     EXPECT_EQ(dir.read(p.subor), p.obsah);
 
-    ASSERT_TRUE(db.Oprav()) << db.PoslednaChyba().toStdString();
+    ASSERT_TRUE(Ok(db.repair()));
     EXPECT_EQ(dir.read(bocny), p.obsah.mid(p.pozicia));
     // A file cut in its header gets the whole header back.
     const QByteArray hlavicka = QByteArray(p.subor) == "tovar.dtb" ? "TOVAR" : "NAKUP";
     EXPECT_EQ(dir.read(p.subor), p.pozicia == 0 ? hlavicka : p.obsah.left(p.pozicia));
-    EXPECT_TRUE(Zapis(db)) << db.PoslednaChyba().toStdString();
+    EXPECT_TRUE(Ok(Zapis(db)));
 
-    db.Zatvor();
+    db.close();
     Databaza poReStarte;
-    ASSERT_TRUE(poReStarte.Otvor());
-    auto znova = poReStarte.Nacitaj();
+    ASSERT_TRUE(poReStarte.open());
+    auto znova = Value(poReStarte.Nacitaj());
     EXPECT_FALSE(znova.Poskodenie);
     EXPECT_EQ(znova.Zaznamy.size(), p.nacitane + 1);
 }
@@ -162,11 +164,11 @@ TEST(Poskodenie, ASideFileThatExistsIsNeverOverwritten)
     dir.write("tovar.dtb", obsah);
     dir.write("tovar.dtb.poskodene-52", "earlier");
     DatabazaTovaru db;
-    ASSERT_TRUE(db.Otvor());
-    auto nacitanie = db.Nacitaj();
+    ASSERT_TRUE(db.open());
+    auto nacitanie = Value(db.Nacitaj());
     ASSERT_TRUE(nacitanie.Poskodenie);
     EXPECT_EQ(nacitanie.Poskodenie->BocnySubor, QStringLiteral("tovar.dtb.poskodene-52-2"));
-    ASSERT_TRUE(db.Oprav());
+    ASSERT_TRUE(db.repair());
     EXPECT_EQ(dir.read("tovar.dtb.poskodene-52"), "earlier");
     EXPECT_EQ(dir.read("tovar.dtb.poskodene-52-2"), T.left(10));
 }
@@ -175,10 +177,10 @@ TEST(Poskodenie, ARepairIsOnlyForDamageFound)
 {
     WorkDir dir;
     DatabazaTovaru db;
-    ASSERT_TRUE(db.Otvor());
+    ASSERT_TRUE(db.open());
     db.Nacitaj();
-    EXPECT_TRUE(db.OtazkaOpravy().isEmpty());
-    EXPECT_FALSE(db.Oprav());
+    EXPECT_TRUE(db.repairQuestion().isEmpty());
+    EXPECT_FALSE(db.repair());
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR");
 }
 
@@ -200,12 +202,13 @@ TEST(Poskodenie, AWrongHeaderLoadsNothingAndLeavesTheFile)
         dir.write(p.subor, p.obsah);
         DatabazaTovaru tovary;
         DatabazaNakupov nakupy;
-        ASSERT_TRUE(tovary.Otvor());
-        ASSERT_TRUE(nakupy.Otvor());
+        ASSERT_TRUE(tovary.open());
+        ASSERT_TRUE(nakupy.open());
         const bool jeTovar = QByteArray(p.subor) == "tovar.dtb";
-        const StavNacitania stav = jeTovar ? tovary.Nacitaj().Stav : nakupy.Nacitaj().Stav;
-        EXPECT_EQ(stav, StavNacitania::ChybnaHlavicka) << p.obsah.toStdString();
-        EXPECT_FALSE(jeTovar ? Zapis(tovary) : Zapis(nakupy));
+        const QString chyba = jeTovar ? tovary.Nacitaj().error() : nakupy.Nacitaj().error();
+        EXPECT_TRUE(chyba.contains(QStringLiteral("nezačína hlavičkou"))) << p.obsah.toStdString() << ": "
+                                                                          << chyba.toStdString();
+        EXPECT_FALSE(jeTovar ? bool(Zapis(tovary)) : bool(Zapis(nakupy)));
         EXPECT_EQ(dir.read(p.subor), p.obsah);
     }
 }
@@ -228,13 +231,13 @@ TEST(Poskodenie, TheDamagedPartGoesAsideInPiecesWithProgress)
         chvost += QByteArray::number(i) + ' ';
     dir.write("tovar.dtb", "TOVAR" + T + chvost);
     DatabazaTovaru db;
-    ASSERT_TRUE(db.Otvor());
-    ASSERT_TRUE(db.Nacitaj().Poskodenie);
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(Value(db.Nacitaj()).Poskodenie);
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> hlasenia;
-    ASSERT_TRUE(db.Oprav([&](std::uint64_t hotovo, std::uint64_t celkom) {
+    ASSERT_TRUE(Ok(db.repair([&](std::uint64_t hotovo, std::uint64_t celkom) {
         hlasenia.emplace_back(hotovo, celkom);
-    })) << db.PoslednaChyba().toStdString();
+    })));
     EXPECT_EQ(dir.read("tovar.dtb.poskodene-52"), chvost);
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + T);
     ASSERT_GT(hlasenia.size(), 2u);
@@ -255,11 +258,11 @@ TEST(Poskodenie, AHeaderCutShortGoesAsideAndTheFileGetsAWholeOne)
         dir.write("tovar.dtb", zaciatok);
         {
             DatabazaTovaru db;
-            ASSERT_TRUE(db.Otvor());
-            const auto nacitanie = db.Nacitaj();
+            ASSERT_TRUE(db.open());
+            const auto nacitanie = Value(db.Nacitaj());
             ASSERT_TRUE(nacitanie.Poskodenie);
             EXPECT_EQ(nacitanie.Poskodenie->BocnySubor, QStringLiteral("tovar.dtb.poskodene-0"));
-            ASSERT_TRUE(db.Oprav()) << db.PoslednaChyba().toStdString();
+            ASSERT_TRUE(Ok(db.repair()));
         }
         EXPECT_EQ(dir.read("tovar.dtb.poskodene-0"), zaciatok);
         EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR");
@@ -267,12 +270,11 @@ TEST(Poskodenie, AHeaderCutShortGoesAsideAndTheFileGetsAWholeOne)
 
         // The repaired file is a sound, empty goods file that takes new goods.
         DatabazaTovaru znova;
-        ASSERT_TRUE(znova.Otvor());
-        const auto nacitanie = znova.Nacitaj();
-        EXPECT_EQ(nacitanie.Stav, StavNacitania::Nacitane);
+        ASSERT_TRUE(znova.open());
+        const auto nacitanie = Value(znova.Nacitaj());
         EXPECT_FALSE(nacitanie.Poskodenie);
         EXPECT_TRUE(nacitanie.Zaznamy.empty());
-        EXPECT_TRUE(Zapis(znova)) << znova.PoslednaChyba().toStdString();
+        EXPECT_TRUE(Ok(Zapis(znova)));
         EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + T);
     }
 }
@@ -312,14 +314,16 @@ TEST(Poskodenie, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
         WorkDir dir;
         dir.write("tovar.dtb", obsah);
         DatabazaTovaru db;
-        ASSERT_TRUE(db.Otvor());
-        ASSERT_TRUE(db.Nacitaj().Poskodenie);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(Value(db.Nacitaj()).Poskodenie);
+        QString sprava;
         {
             FailingFileSystem zlyhania(p.zlyhanie);
             zlyhania.setFails(FailingFileSystem::Step::Truncate, "tovar.dtb", p.skratenie);
-            EXPECT_FALSE(db.Oprav());
+            const Result<> oprava = db.repair();
+            EXPECT_FALSE(oprava);
+            sprava = oprava.error();
         }
-        const QString sprava = db.PoslednaChyba();
         EXPECT_TRUE(sprava.contains(QString::fromUtf8(p.sprava))) << sprava.toStdString();
         EXPECT_TRUE(sprava.contains(platform::systemErrorText(EIO))) << sprava.toStdString();
         if (p.skrateny) {

@@ -1,6 +1,7 @@
 #include "Priklady.h"
 
 #include "FormatTovaru.h"
+#include "ResultCheck.h"
 #include "WorkDir.h"
 
 Hudba PrikladTovaru()
@@ -35,8 +36,7 @@ std::unique_ptr<Nakup> PrikladNakupu()
 QByteArray ZaznamTovaru(const Hudba& tovar)
 {
     QByteArray zaznam;
-    QString chyba;
-    EXPECT_TRUE(FormatTovaru::Zloz(tovar, zaznam, chyba)) << chyba.toStdString();
+    EXPECT_TRUE(Ok(FormatTovaru::Zloz(tovar, zaznam)));
     return zaznam;
 }
 

@@ -1,3 +1,4 @@
+#include "ResultCheck.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "FailingFileSystem.h"
@@ -37,15 +38,15 @@ struct Katalog {
         {
             DatabazaTovaru zapis;
             DatabazaNakupov nakupyZapis;
-            EXPECT_TRUE(zapis.Otvor() && nakupyZapis.Otvor());
+            EXPECT_TRUE(zapis.open() && nakupyZapis.open());
             zapis.Nacitaj();
             nakupyZapis.Nacitaj();
             for (Hudba t : obsah)
                 EXPECT_TRUE(zapis.UlozNovyTovar(t));
             EXPECT_TRUE(nakupyZapis.UlozNakup(*PrikladNakupu()));
         }
-        EXPECT_TRUE(tovary.Otvor() && nakupy.Otvor());
-        blok = std::move(tovary.Nacitaj().Zaznamy);
+        EXPECT_TRUE(tovary.open() && nakupy.open());
+        blok = std::move(Value(tovary.Nacitaj()).Zaznamy);
         zoznam = blok.Zoznam;
         nakupy.Nacitaj();
     }
@@ -53,9 +54,9 @@ struct Katalog {
     BlokTovarov Znova()
     {
         DatabazaTovaru db;
-        tovary.Zatvor();
-        EXPECT_TRUE(db.Otvor());
-        return std::move(db.Nacitaj().Zaznamy);
+        tovary.close();
+        EXPECT_TRUE(db.open());
+        return std::move(Value(db.Nacitaj()).Zaznamy);
     }
 };
 
@@ -66,7 +67,7 @@ TEST(Vycistenie, AFileWithoutMarkedRecordsIsRewrittenIdentically)
     const QByteArray predtym = k.dir.read("tovar.dtb");
     const QByteArray nakupy = k.dir.read("nakupy.dtb");
     Hudba pracovny = *k.zoznam[2];
-    ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+    ASSERT_TRUE(Ok(k.tovary.Vycisti(k.zoznam, pracovny)));
     EXPECT_EQ(k.dir.read("tovar.dtb"), predtym);
     EXPECT_EQ(k.dir.read("tovar.old"), predtym);
     EXPECT_EQ(k.dir.read("nakupy.dtb"), nakupy);
@@ -83,7 +84,7 @@ TEST(Vycistenie, MarkedRecordsAreDroppedAndPositionsFollow)
     k.zoznam.erase(k.zoznam.begin() + 1);
     Hudba zmena = *k.zoznam[1];
     zmena.NastavStavNaSklade(2);
-    auto nova = k.tovary.UlozZmenenyTovar(zmena);
+    auto nova = Value(k.tovary.UlozZmenenyTovar(zmena));
     ASSERT_TRUE(nova);
     k.zoznam.erase(k.zoznam.begin() + 1);
     k.zoznam.push_back(nova.get());
@@ -95,7 +96,7 @@ TEST(Vycistenie, MarkedRecordsAreDroppedAndPositionsFollow)
     pracovny.NastavInterpreta(QStringLiteral("rozpísaný"));
     const Hudba ocakavanyPracovny = pracovny;
 
-    ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+    ASSERT_TRUE(Ok(k.tovary.Vycisti(k.zoznam, pracovny)));
     const QByteArray po = k.dir.read("tovar.dtb");
     EXPECT_EQ(po.size(), predtym.size() - 47 - 48);
     EXPECT_EQ(k.dir.read("tovar.old"), predtym);
@@ -159,15 +160,15 @@ TEST(Vycistenie, ALargeCatalogueIsWrittenInPiecesWithProgress)
     }
     dir.write("tovar.dtb", subor);
     DatabazaTovaru db;
-    ASSERT_TRUE(db.Otvor());
-    auto zoznam = db.Nacitaj().Zaznamy;
+    ASSERT_TRUE(db.open());
+    auto zoznam = Value(db.Nacitaj()).Zaznamy;
     ASSERT_EQ(zoznam.size(), pozicie.size());
     Hudba pracovny = *zoznam.back();
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> hlasenia;
-    ASSERT_TRUE(db.Vycisti(zoznam, pracovny, [&](std::uint64_t hotovo, std::uint64_t celkom) {
+    ASSERT_TRUE(Ok(db.Vycisti(zoznam, pracovny, [&](std::uint64_t hotovo, std::uint64_t celkom) {
         hlasenia.emplace_back(hotovo, celkom);
-    })) << db.PoslednaChyba().toStdString();
+    })));
     EXPECT_EQ(dir.read("tovar.dtb"), ocakavany);
     EXPECT_EQ(dir.read("tovar.old"), subor);
     for (std::size_t i = 0; i < zoznam.size(); ++i)
@@ -192,8 +193,8 @@ TEST(Vycistenie, AWarrantyOutsideTheTableIsWrittenAsTheItemHoldsIt)
     zaznam[32] = 10; // 10 days loads as 7
     dir.write("tovar.dtb", "TOVAR" + zaznam);
     DatabazaTovaru db;
-    ASSERT_TRUE(db.Otvor());
-    auto nacitanie = db.Nacitaj();
+    ASSERT_TRUE(db.open());
+    auto nacitanie = Value(db.Nacitaj());
     Hudba pracovny;
     ASSERT_TRUE(db.Vycisti(nacitanie.Zaznamy.Zoznam, pracovny));
     zaznam[32] = 7;
@@ -206,9 +207,9 @@ TEST(Vycistenie, TheNewFileIsLockedAgainstASecondCopy)
     Hudba pracovny;
     ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny));
     DatabazaTovaru druha;
-    EXPECT_FALSE(druha.Otvor());
+    EXPECT_FALSE(druha.open());
     // The previous file, now "tovar.old", is no longer held.
-    platform::DatabaseFile zaloha;
+    platform::LockedFile zaloha;
     EXPECT_TRUE(zaloha.open(k.dir.path("tovar.old")));
 }
 
@@ -290,7 +291,7 @@ TEST(Vycistenie, NothingLyingInTheDirectoryIsFollowedOrOverwritten)
         const QByteArray mimoPredtym = Citaj(mimo);
         Hudba pracovny = *k.zoznam[0];
 
-        ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+        ASSERT_TRUE(Ok(k.tovary.Vycisti(k.zoznam, pracovny)));
         EXPECT_EQ(Citaj(mimo), mimoPredtym);
         EXPECT_TRUE(p.nezmeneny(k.dir, mimo));
         EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + ZaznamTovaru(*k.zoznam[0]));
@@ -351,9 +352,10 @@ TEST(Vycistenie, AFailingStepLeavesTheFileInUseTheBackupAndNoStrayFile)
 
         {
             FailingFileSystem zlyhania(p.zlyhanie);
-            EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
+            const Result<> vycistenie = k.tovary.Vycisti(k.zoznam, pracovny);
+            EXPECT_FALSE(vycistenie);
+            EXPECT_FALSE(vycistenie.error().isEmpty());
         }
-        EXPECT_FALSE(k.tovary.PoslednaChyba().isEmpty());
         EXPECT_EQ(k.dir.read("tovar.dtb"), predtym);
         EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
         EXPECT_EQ(Obsah(k.dir), "nakupy.dtb tovar.dtb tovar.old");
@@ -362,8 +364,8 @@ TEST(Vycistenie, AFailingStepLeavesTheFileInUseTheBackupAndNoStrayFile)
 
         // The previous file is still the one in use: locked, and written to alone.
         DatabazaTovaru druha;
-        EXPECT_FALSE(druha.Otvor());
-        ASSERT_TRUE(k.tovary.OznacZmazany(52)) << k.tovary.PoslednaChyba().toStdString();
+        EXPECT_FALSE(druha.open());
+        ASSERT_TRUE(Ok(k.tovary.OznacZmazany(52)));
         EXPECT_EQ(k.dir.read("tovar.dtb")[56], char(0xFF));
         EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
     }
@@ -375,9 +377,9 @@ TEST(Vycistenie, ASystemReasonReachesTheMessage)
     Hudba pracovny;
     FailingFileSystem plnyDisk(
         [](FailingFileSystem::Step k, const QString&) { return Pri(k, FailingFileSystem::Step::Write, ENOSPC); });
-    EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
-    EXPECT_TRUE(k.tovary.PoslednaChyba().contains(platform::systemErrorText(ENOSPC)))
-        << k.tovary.PoslednaChyba().toStdString();
+    const Result<> vycistenie = k.tovary.Vycisti(k.zoznam, pracovny);
+    EXPECT_FALSE(vycistenie);
+    EXPECT_TRUE(vycistenie.error().contains(platform::systemErrorText(ENOSPC))) << vycistenie.error().toStdString();
 }
 
 TEST(Vycistenie, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
@@ -397,7 +399,7 @@ TEST(Vycistenie, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
                 return ++premenovaniaNaDatabazu > 1 ? EIO : 0;
             return QFileInfo(cesta).fileName() == "tovar.old" ? EIO : 0;
         });
-        ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+        ASSERT_TRUE(Ok(k.tovary.Vycisti(k.zoznam, pracovny)));
     }
     EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + ZaznamTovaru(*k.zoznam[0]));
     EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
@@ -433,7 +435,7 @@ TEST(Vycistenie, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
         Hudba pracovny = *k.zoznam[0];
         {
             FailingFileSystem zlyhania(zlyhanie);
-            ASSERT_TRUE(k.tovary.Vycisti(k.zoznam, pracovny)) << k.tovary.PoslednaChyba().toStdString();
+            ASSERT_TRUE(Ok(k.tovary.Vycisti(k.zoznam, pracovny)));
         }
         const bool skopirovany = QByteArray(nazov) == "Copied";
         EXPECT_EQ(k.dir.read("tovar.old"), skopirovany ? predtym : QByteArray("TOVAR predošlá záloha"));
@@ -456,8 +458,9 @@ TEST(Vycistenie, ADirectoryInPlaceOfTheBackupLeavesThePreviousFileInUse)
     const QByteArray predtym = k.dir.read("tovar.dtb");
     Hudba pracovny = *k.zoznam[0];
 
-    EXPECT_FALSE(k.tovary.Vycisti(k.zoznam, pracovny));
-    EXPECT_FALSE(k.tovary.PoslednaChyba().isEmpty());
+    const Result<> vycistenie = k.tovary.Vycisti(k.zoznam, pracovny);
+    EXPECT_FALSE(vycistenie);
+    EXPECT_FALSE(vycistenie.error().isEmpty());
     EXPECT_EQ(k.dir.read("tovar.dtb"), predtym);
     EXPECT_EQ(k.zoznam[0]->PoziciaZaznamu, 52u);
     EXPECT_EQ(pracovny.PoziciaZaznamu, 52u);
@@ -466,7 +469,7 @@ TEST(Vycistenie, ADirectoryInPlaceOfTheBackupLeavesThePreviousFileInUse)
 
     // The previous file is still open, locked and written to.
     DatabazaTovaru druha;
-    EXPECT_FALSE(druha.Otvor());
+    EXPECT_FALSE(druha.open());
     ASSERT_TRUE(k.tovary.OznacZmazany(52));
     EXPECT_EQ(k.dir.read("tovar.dtb")[56], char(0xFF));
 }

@@ -1,3 +1,4 @@
+#include "ResultCheck.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "FailingFileSystem.h"
@@ -20,8 +21,8 @@ struct TriTovary {
     {
         const QByteArray t = ZaznamPrikladuTovaru();
         dir.write("tovar.dtb", "TOVAR" + t + t + t);
-        EXPECT_TRUE(db.Otvor());
-        nacitanie = db.Nacitaj();
+        EXPECT_TRUE(db.open());
+        nacitanie = Value(db.Nacitaj());
         EXPECT_EQ(nacitanie.Zaznamy.size(), 3u);
     }
     Hudba& Tovar(std::size_t i) { return *nacitanie.Zaznamy[i]; }
@@ -36,9 +37,9 @@ TEST(Zapis, DeletingChangesExactlyOneByte)
     EXPECT_TRUE(LisiSaLenBajtom(predtym, f.dir.read("tovar.dtb"), 52 + 4, char(0xFF)));
 
     DatabazaTovaru poReStarte;
-    f.db.Zatvor();
-    ASSERT_TRUE(poReStarte.Otvor());
-    auto znova = poReStarte.Nacitaj();
+    f.db.close();
+    ASSERT_TRUE(poReStarte.open());
+    auto znova = Value(poReStarte.Nacitaj());
     ASSERT_EQ(znova.Zaznamy.size(), 2u);
     EXPECT_EQ(znova.Zaznamy[0]->PoziciaZaznamu, 5u);
     EXPECT_EQ(znova.Zaznamy[1]->PoziciaZaznamu, 99u);
@@ -50,8 +51,7 @@ TEST(Zapis, AMarkOnlyHitsTheFlagOfALiveRecord)
     ASSERT_TRUE(f.db.OznacZmazany(52));
     const QByteArray predtym = f.dir.read("tovar.dtb");
     for (std::uint32_t pozicia : {0u, 4u, 6u, 52u, 53u, 146u, 1000u}) {
-        EXPECT_FALSE(f.db.OznacZmazany(pozicia)) << pozicia;
-        EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
+        EXPECT_TRUE(Fails(f.db.OznacZmazany(pozicia))) << pozicia;
     }
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
 }
@@ -63,8 +63,8 @@ TEST(Zapis, AChangeAppendsOneRecordAndMarksOne)
     Hudba pracovny = f.Tovar(1);
     pracovny.NastavAlbum(QStringLiteral("Nový"));
     pracovny.NastavStavNaSklade(7);
-    auto novy = f.db.UlozZmenenyTovar(pracovny);
-    ASSERT_TRUE(novy) << f.db.PoslednaChyba().toStdString();
+    auto novy = Value(f.db.UlozZmenenyTovar(pracovny));
+    ASSERT_TRUE(novy);
 
     QByteArray ocakavane = predtym;
     ocakavane[52 + 4] = char(0xFF);
@@ -78,10 +78,10 @@ TEST(Zapis, AChangeAppendsOneRecordAndMarksOne)
     pracovny = *novy;
     pracovny.NastavStavNaSklade(8);
     ASSERT_TRUE(f.db.UlozZmenenyTovar(pracovny));
-    f.db.Zatvor();
+    f.db.close();
     DatabazaTovaru poReStarte;
-    ASSERT_TRUE(poReStarte.Otvor());
-    auto znova = poReStarte.Nacitaj();
+    ASSERT_TRUE(poReStarte.open());
+    auto znova = Value(poReStarte.Nacitaj());
     ASSERT_EQ(znova.Zaznamy.size(), 3u);
     EXPECT_EQ(znova.Zaznamy[2]->DajStavNaSklade(), 8);
     EXPECT_EQ(znova.Zaznamy[2]->DajAlbum(), QStringLiteral("Nový"));
@@ -107,20 +107,20 @@ TEST(Zapis, ANewItemInMemoryEqualsWhatARestartLoads)
     Hudba pracovny = PrikladTovaru();
     pracovny.NastavZarucnuDobu(AkoDni, 720);
     pracovny.NastavDatumVyroby(40000.5);
-    auto novy = f.db.UlozNovyTovar(pracovny);
+    auto novy = Value(f.db.UlozNovyTovar(pracovny));
     ASSERT_TRUE(novy);
-    f.db.Zatvor();
+    f.db.close();
     DatabazaTovaru poReStarte;
-    ASSERT_TRUE(poReStarte.Otvor());
-    auto znova = poReStarte.Nacitaj();
+    ASSERT_TRUE(poReStarte.open());
+    auto znova = Value(poReStarte.Nacitaj());
     ASSERT_EQ(znova.Zaznamy.size(), 4u);
     OcakavajRovnake(*znova.Zaznamy[3], *novy);
 
     Hudba citany;
-    ASSERT_EQ(poReStarte.CitajTovar(citany, novy->PoziciaZaznamu), DatabazaTovaru::Zaznam::Zivy);
+    ASSERT_EQ(Value(poReStarte.CitajTovar(citany, novy->PoziciaZaznamu)), FormatTovaru::DruhZaznamu::Zivy);
     OcakavajRovnake(citany, *novy);
     ASSERT_TRUE(poReStarte.OznacZmazany(novy->PoziciaZaznamu));
-    EXPECT_EQ(poReStarte.CitajTovar(citany, novy->PoziciaZaznamu), DatabazaTovaru::Zaznam::Zmazany);
+    EXPECT_EQ(Value(poReStarte.CitajTovar(citany, novy->PoziciaZaznamu)), FormatTovaru::DruhZaznamu::Zmazany);
 }
 
 // Failures of writing: a full disk half way through, or a flush that does not reach the disk.
@@ -143,16 +143,15 @@ TEST_P(ZlyhanyZapis, ANewItemIsReportedAndNothingChanges)
     Hudba pracovny = PrikladTovaru();
     pracovny.PoziciaZaznamu = 99;
     GetParam().nastav(f.subory, "tovar.dtb");
-    EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
-    EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
+    EXPECT_TRUE(Fails(f.db.UlozNovyTovar(pracovny)));
     EXPECT_EQ(pracovny.PoziciaZaznamu, 99u);
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
 
     // The failure is over: the next append goes where the failed one would have.
     f.subory.setWriteBudget("tovar.dtb", -1);
     f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", false);
-    auto novy = f.db.UlozNovyTovar(pracovny);
-    ASSERT_TRUE(novy) << f.db.PoslednaChyba().toStdString();
+    auto novy = Value(f.db.UlozNovyTovar(pracovny));
+    ASSERT_TRUE(novy);
     EXPECT_EQ(novy->PoziciaZaznamu, std::uint32_t(predtym.size()));
 }
 
@@ -163,8 +162,7 @@ TEST_P(ZlyhanyZapis, AChangedItemIsReportedAndNothingChanges)
     Hudba pracovny = f.Tovar(2);
     pracovny.NastavAlbum(QStringLiteral("Iný"));
     GetParam().nastav(f.subory, "tovar.dtb");
-    EXPECT_FALSE(f.db.UlozZmenenyTovar(pracovny));
-    EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
+    EXPECT_TRUE(Fails(f.db.UlozZmenenyTovar(pracovny)));
     EXPECT_EQ(pracovny.PoziciaZaznamu, 99u);
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
 }
@@ -174,13 +172,12 @@ TEST_P(ZlyhanyZapis, APurchaseIsReportedAndNothingChanges)
     WorkDir dir;
     dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
     DatabazaNakupov db;
-    ASSERT_TRUE(db.Otvor());
+    ASSERT_TRUE(db.open());
     db.Nacitaj();
     auto kosik = PrikladNakupu();
     FailingFileSystem subory;
     GetParam().nastav(subory, "nakupy.dtb");
-    EXPECT_FALSE(db.UlozNakup(*kosik));
-    EXPECT_FALSE(db.PoslednaChyba().isEmpty());
+    EXPECT_TRUE(Fails(db.UlozNakup(*kosik)));
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
     EXPECT_EQ(kosik->Polozky().size(), 1u);
 }
@@ -219,17 +216,15 @@ TEST(Zapis, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)
 
     f.subory.setWriteBudget("tovar.dtb", -1);
     f.subory.setFails(FailingFileSystem::Step::Truncate, "tovar.dtb", false);
-    EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
-    EXPECT_FALSE(f.db.OznacZmazany(5));
-    EXPECT_TRUE(f.db.PoslednaChyba().contains(QStringLiteral("už nič nezapíše")))
-        << f.db.PoslednaChyba().toStdString();
+    EXPECT_TRUE(Fails(f.db.UlozNovyTovar(pracovny), QStringLiteral("už nič nezapíše")));
+    EXPECT_TRUE(Fails(f.db.OznacZmazany(5), QStringLiteral("už nič nezapíše")));
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym + ZaznamPrikladuTovaru().left(20));
 
     // The next start finds the torn record.
-    f.db.Zatvor();
+    f.db.close();
     DatabazaTovaru poReStarte;
-    ASSERT_TRUE(poReStarte.Otvor());
-    auto znova = poReStarte.Nacitaj();
+    ASSERT_TRUE(poReStarte.open());
+    auto znova = Value(poReStarte.Nacitaj());
     EXPECT_EQ(znova.Zaznamy.size(), 3u);
     ASSERT_TRUE(znova.Poskodenie);
     EXPECT_EQ(znova.Poskodenie->Pozicia, std::uint32_t(predtym.size()));
@@ -240,11 +235,10 @@ TEST(Zapis, AMarkThatMayNotHaveReachedTheDiskIsTakenBack)
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
     f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", true);
-    EXPECT_FALSE(f.db.OznacZmazany(52));
-    EXPECT_FALSE(f.db.PoslednaChyba().isEmpty());
+    EXPECT_TRUE(Fails(f.db.OznacZmazany(52)));
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
     f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", false);
-    ASSERT_TRUE(f.db.OznacZmazany(52)) << f.db.PoslednaChyba().toStdString();
+    ASSERT_TRUE(Ok(f.db.OznacZmazany(52)));
     EXPECT_TRUE(LisiSaLenBajtom(predtym, f.dir.read("tovar.dtb"), 56, char(0xFF)));
 }
 
@@ -257,16 +251,14 @@ TEST(Zapis, WhenAMarkCannotBeTakenBackNothingMoreIsWritten)
     f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", false);
     f.subory.setWriteBudget("tovar.dtb", -1);
     Hudba pracovny = PrikladTovaru();
-    EXPECT_FALSE(f.db.UlozNovyTovar(pracovny));
-    EXPECT_TRUE(f.db.PoslednaChyba().contains(QStringLiteral("už nič nezapíše")))
-        << f.db.PoslednaChyba().toStdString();
+    EXPECT_TRUE(Fails(f.db.UlozNovyTovar(pracovny), QStringLiteral("už nič nezapíše")));
 }
 
 TEST(Zapis, NothingIsWrittenBeforeTheFileIsLoaded)
 {
     WorkDir dir;
     DatabazaTovaru db;
-    ASSERT_TRUE(db.Otvor());
+    ASSERT_TRUE(db.open());
     Hudba pracovny = PrikladTovaru();
     EXPECT_FALSE(db.UlozNovyTovar(pracovny));
     EXPECT_EQ(dir.read("tovar.dtb"), QByteArray());

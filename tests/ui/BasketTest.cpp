@@ -1,3 +1,4 @@
+#include "ResultCheck.h"
 #include "Main.h"
 
 #include "ui_Main.h"
@@ -6,6 +7,7 @@
 #include "DatabazaNakupov.h"
 #include "DateTime.h"
 #include "FailingFileSystem.h"
+#include "LockedFile.h"
 #include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -16,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -302,8 +306,9 @@ TEST_F(Kosik, FailedWriteKeepsTheBasketForAnotherTry)
     EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Error);
     EXPECT_EQ(dialogs.shown[0].title, "Chyba");
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("Nákup sa nepodarilo uložiť."));
-    EXPECT_TRUE(dialogs.shown[0].text.contains(form->SuborNakupy->PoslednaChyba()));
-    EXPECT_FALSE(form->SuborNakupy->PoslednaChyba().isEmpty());
+    // The reason of the file layer follows: which file and why.
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("„nakupy.dtb“")));
+    EXPECT_TRUE(dialogs.shown[0].text.contains(platform::systemErrorText(ENOSPC)));
 
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP");
     EXPECT_TRUE(form->HudobneOddelenie->Nakupy().empty());
@@ -323,8 +328,8 @@ TEST_F(Kosik, FailedWriteKeepsTheBasketForAnotherTry)
 
     form.reset();
     DatabazaNakupov subor;
-    ASSERT_TRUE(subor.Otvor());
-    const auto nacitane = subor.Nacitaj();
+    ASSERT_TRUE(subor.open());
+    const auto nacitane = Value(subor.Nacitaj());
     EXPECT_FALSE(nacitane.Poskodenie);
     EXPECT_EQ(nacitane.Zaznamy.size(), 1u);
 }

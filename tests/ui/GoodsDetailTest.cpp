@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "DatabazaTovaru.h"
 #include "FailingFileSystem.h"
+#include "LockedFile.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -758,8 +759,9 @@ TEST_P(FailedWrite, IsReportedAndChangesNothing)
     const auto& chyba = dialogs.shown.back();
     EXPECT_EQ(chyba.icon, Icon::Error);
     EXPECT_EQ(chyba.title, QStringLiteral("Chyba"));
-    EXPECT_FALSE(form->SuborTovar->PoslednaChyba().isEmpty());
-    EXPECT_TRUE(chyba.text.contains(form->SuborTovar->PoslednaChyba())) << chyba.text.toStdString();
+    // The reason of the file layer follows: which file and why.
+    EXPECT_TRUE(chyba.text.contains(QStringLiteral("„tovar.dtb“"))) << chyba.text.toStdString();
+    EXPECT_TRUE(chyba.text.contains(platform::systemErrorText(ENOSPC))) << chyba.text.toStdString();
     EXPECT_EQ(dir.read("tovar.dtb"), povodny);
     EXPECT_EQ(katalog(*form->HudobneOddelenie), katalogPred);
     EXPECT_EQ(riadky(), riadkyPred);

@@ -58,9 +58,8 @@ Hudba tovar(const QString& interpret, const QString& album, float stav, const QS
 QByteArray zaznam(const Hudba& tovar)
 {
     QByteArray bajty;
-    QString chyba;
-    if (!FormatTovaru::Zloz(tovar, bajty, chyba))
-        ADD_FAILURE() << chyba.toStdString();
+    if (const Result<> zlozeny = FormatTovaru::Zloz(tovar, bajty); !zlozeny)
+        ADD_FAILURE() << zlozeny.error().toStdString();
     return bajty;
 }
 

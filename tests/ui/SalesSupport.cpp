@@ -7,6 +7,7 @@
 #include "DateTime.h"
 #include "FormatNakupov.h"
 #include "FormatTovaru.h"
+#include "ResultCheck.h"
 #include "ItemViews.h"
 
 #include <QLineEdit>
@@ -28,8 +29,7 @@ QByteArray SuborNakupov(const std::vector<PopisNakupu>& nakupy)
             nakup.PridajPolozku(PolozkaNakupu(r.nazov, r.mnozstvo, r.cena));
         if (popis.celkom)
             nakup.NastavCenuCelkom(*popis.celkom);
-        QString chyba;
-        EXPECT_TRUE(FormatNakupov::Zloz(nakup, bajty, chyba)) << chyba.toStdString();
+        EXPECT_TRUE(Ok(FormatNakupov::Zloz(nakup, bajty)));
     }
     return bajty;
 }
@@ -38,8 +38,7 @@ QByteArray SuborTovaru(const std::vector<Hudba>& tovary)
 {
     QByteArray bajty = FormatTovaru::Hlavicka.toByteArray();
     for (const Hudba& tovar : tovary) {
-        QString chyba;
-        EXPECT_TRUE(FormatTovaru::Zloz(tovar, bajty, chyba)) << chyba.toStdString();
+        EXPECT_TRUE(Ok(FormatTovaru::Zloz(tovar, bajty)));
     }
     return bajty;
 }

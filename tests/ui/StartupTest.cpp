@@ -1,3 +1,4 @@
+#include "ResultCheck.h"
 #include "Main.h"
 
 #include "ui_Main.h"
@@ -199,8 +200,8 @@ TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
     }
     // The first copy still stores goods after the second gave up.
     Hudba novy = *first.HudobneOddelenie->Tovary()[0];
-    auto ulozeny = first.SuborTovar->UlozNovyTovar(novy);
-    ASSERT_TRUE(ulozeny) << first.SuborTovar->PoslednaChyba().toStdString();
+    auto ulozeny = Value(first.SuborTovar->UlozNovyTovar(novy));
+    ASSERT_TRUE(ulozeny);
     EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
 }
 
@@ -328,7 +329,7 @@ TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
 
     // The previous file is still the one in use: the next item lands in it.
     Hudba novy = *form.HudobneOddelenie->Tovary()[0];
-    ASSERT_TRUE(form.SuborTovar->UlozNovyTovar(novy)) << form.SuborTovar->PoslednaChyba().toStdString();
+    ASSERT_TRUE(Ok(form.SuborTovar->UlozNovyTovar(novy)));
     EXPECT_EQ(dir.read("tovar.dtb"), goods + ZaznamPrikladuTovaru());
 }
 

@@ -1,4 +1,5 @@
-#include "DatabaseFile.h"
+#include "ResultCheck.h"
+#include "LockedFile.h"
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "FailingFileSystem.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using platform::DatabaseFile;
+using platform::LockedFile;
 
 // Runs the second copy in `adresar`: its exit code and what it said.
 std::pair<int, QString> DruhaKopia(const QString& adresar)
@@ -34,8 +35,8 @@ TEST(Zamok, ASecondCopyIsRefusedWhileTheFirstWorksOn)
     WorkDir dir;
     DatabazaTovaru tovary;
     DatabazaNakupov nakupy;
-    ASSERT_TRUE(tovary.Otvor());
-    ASSERT_TRUE(nakupy.Otvor());
+    ASSERT_TRUE(tovary.open());
+    ASSERT_TRUE(nakupy.open());
     tovary.Nacitaj();
     nakupy.Nacitaj();
 
@@ -46,19 +47,19 @@ TEST(Zamok, ASecondCopyIsRefusedWhileTheFirstWorksOn)
         << sprava.toStdString();
     // In this process too, and for the purchases file on its own.
     DatabazaTovaru druheTovary;
-    EXPECT_FALSE(druheTovary.Otvor());
+    EXPECT_FALSE(druheTovary.open());
     DatabazaNakupov druheNakupy;
-    EXPECT_FALSE(druheNakupy.Otvor());
+    EXPECT_FALSE(druheNakupy.open());
 
     // The first copy goes on untouched.
     Hudba pracovny = PrikladTovaru();
-    ASSERT_TRUE(tovary.UlozNovyTovar(pracovny)) << tovary.PoslednaChyba().toStdString();
+    ASSERT_TRUE(Ok(tovary.UlozNovyTovar(pracovny)));
     ASSERT_TRUE(nakupy.UlozNakup(*PrikladNakupu()));
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + ZaznamPrikladuTovaru());
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
 
-    tovary.Zatvor();
-    nakupy.Zatvor();
+    tovary.close();
+    nakupy.close();
     EXPECT_EQ(DruhaKopia(dir.path(QString())).first, 0);
 }
 
@@ -66,9 +67,9 @@ TEST(Zamok, TheLockEndsWithTheFileAndFollowsARename)
 {
     WorkDir dir;
     {
-        DatabaseFile prvy;
+        LockedFile prvy;
         ASSERT_TRUE(prvy.open(dir.path("a")));
-        DatabaseFile druhy;
+        LockedFile druhy;
         EXPECT_FALSE(druhy.open(dir.path("a")));
         EXPECT_FALSE(druhy.isOpen());
         ASSERT_TRUE(prvy.rename(dir.path("b")));
@@ -76,15 +77,15 @@ TEST(Zamok, TheLockEndsWithTheFileAndFollowsARename)
         EXPECT_FALSE(druhy.open(dir.path("b")));
         EXPECT_TRUE(druhy.open(dir.path("a"))) << "a new file by the old name";
     }
-    DatabaseFile znova;
+    LockedFile znova;
     EXPECT_TRUE(znova.open(dir.path("b")));
 }
 
-TEST(DatabaseFile, ReadsWritesAndReportsShortReads)
+TEST(LockedFile, ReadsWritesAndReportsShortReads)
 {
     WorkDir dir;
     dir.write("f", "0123456789");
-    DatabaseFile f;
+    LockedFile f;
     ASSERT_TRUE(f.open(dir.path("f")));
     EXPECT_EQ(f.size(), 10);
     char buf[8] = {};
@@ -103,42 +104,42 @@ TEST(DatabaseFile, ReadsWritesAndReportsShortReads)
     EXPECT_FALSE(f.errorString().isEmpty());
 }
 
-TEST(DatabaseFile, OpenModes)
+TEST(LockedFile, OpenModes)
 {
     WorkDir dir;
     dir.write("f", "old");
     {
-        DatabaseFile f;
-        ASSERT_TRUE(f.open(dir.path("f"), DatabaseFile::OpenMode::OpenOrCreate));
+        LockedFile f;
+        ASSERT_TRUE(f.open(dir.path("f"), LockedFile::OpenMode::OpenOrCreate));
         EXPECT_EQ(f.size(), 3);
     }
     {
-        DatabaseFile f;
-        EXPECT_FALSE(f.open(dir.path("f"), DatabaseFile::OpenMode::NewOnly));
+        LockedFile f;
+        EXPECT_FALSE(f.open(dir.path("f"), LockedFile::OpenMode::NewOnly));
         EXPECT_EQ(dir.read("f"), "old");
-        ASSERT_TRUE(f.open(dir.path("g"), DatabaseFile::OpenMode::NewOnly));
+        ASSERT_TRUE(f.open(dir.path("g"), LockedFile::OpenMode::NewOnly));
     }
     {
-        DatabaseFile drziaci;
+        LockedFile drziaci;
         ASSERT_TRUE(drziaci.open(dir.path("f")));
-        DatabaseFile f;
-        EXPECT_FALSE(f.open(dir.path("f"), DatabaseFile::OpenMode::Truncate));
+        LockedFile f;
+        EXPECT_FALSE(f.open(dir.path("f"), LockedFile::OpenMode::Truncate));
         EXPECT_EQ(dir.read("f"), "old") << "a locked file is not emptied";
     }
-    DatabaseFile f;
-    ASSERT_TRUE(f.open(dir.path("f"), DatabaseFile::OpenMode::Truncate));
+    LockedFile f;
+    ASSERT_TRUE(f.open(dir.path("f"), LockedFile::OpenMode::Truncate));
     EXPECT_EQ(f.size(), 0);
-    DatabaseFile chyba;
+    LockedFile chyba;
     EXPECT_FALSE(chyba.open(dir.path("missing/f")));
     EXPECT_FALSE(chyba.errorString().isEmpty());
     EXPECT_EQ(chyba.size(), -1);
     EXPECT_FALSE(chyba.write("x", 1));
 }
 
-TEST(DatabaseFile, AWriteBudgetStopsWritingPartWay)
+TEST(LockedFile, AWriteBudgetStopsWritingPartWay)
 {
     WorkDir dir;
-    DatabaseFile f;
+    LockedFile f;
     ASSERT_TRUE(f.open(dir.path("f")));
     FailingFileSystem subory;
     subory.setWriteBudget("f", 6);
@@ -152,62 +153,62 @@ TEST(DatabaseFile, AWriteBudgetStopsWritingPartWay)
     EXPECT_EQ(dir.read("f"), "abcdefi");
 }
 
-TEST(DatabaseFile, LinkKeepsBothNames)
+TEST(LockedFile, LinkKeepsBothNames)
 {
     WorkDir dir;
     dir.write("a", "data");
     QString chyba;
-    ASSERT_TRUE(DatabaseFile::link(dir.path("a"), dir.path("b"), &chyba)) << chyba.toStdString();
+    ASSERT_TRUE(LockedFile::link(dir.path("a"), dir.path("b"), &chyba)) << chyba.toStdString();
     EXPECT_EQ(dir.read("b"), "data");
-    EXPECT_FALSE(DatabaseFile::link(dir.path("a"), dir.path("b"), &chyba));
+    EXPECT_FALSE(LockedFile::link(dir.path("a"), dir.path("b"), &chyba));
     EXPECT_FALSE(chyba.isEmpty());
-    ASSERT_TRUE(DatabaseFile::remove(dir.path("b")));
+    ASSERT_TRUE(LockedFile::remove(dir.path("b")));
     EXPECT_FALSE(dir.exists("b"));
-    EXPECT_TRUE(DatabaseFile::remove(dir.path("b"))) << "a missing file is no error";
+    EXPECT_TRUE(LockedFile::remove(dir.path("b"))) << "a missing file is no error";
 }
 
-TEST(DatabaseFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
+TEST(LockedFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
 {
     using Step = FailingFileSystem::Step;
     struct Pripad {
         Step krok;
         int chyba;
-        std::function<bool(const WorkDir&, DatabaseFile&, QString&)> krokVykonaj;
+        std::function<bool(const WorkDir&, LockedFile&, QString&)> krokVykonaj;
     };
     const Pripad pripady[] = {
         {Step::Open, EACCES,
-         [](const WorkDir& dir, DatabaseFile& f, QString& dovod) {
-             const bool ok = f.open(dir.path("novy"), DatabaseFile::OpenMode::NewOnly);
+         [](const WorkDir& dir, LockedFile& f, QString& dovod) {
+             const bool ok = f.open(dir.path("novy"), LockedFile::OpenMode::NewOnly);
              dovod = f.errorString();
              return ok;
          }},
         {Step::Write, ENOSPC,
-         [](const WorkDir&, DatabaseFile& f, QString& dovod) {
+         [](const WorkDir&, LockedFile& f, QString& dovod) {
              const bool ok = f.write("xyz", 3);
              dovod = f.errorString();
              return ok;
          }},
         {Step::Flush, EIO,
-         [](const WorkDir&, DatabaseFile& f, QString& dovod) {
+         [](const WorkDir&, LockedFile& f, QString& dovod) {
              const bool ok = f.flush();
              dovod = f.errorString();
              return ok;
          }},
         {Step::Rename, EROFS,
-         [](const WorkDir& dir, DatabaseFile& f, QString& dovod) {
+         [](const WorkDir& dir, LockedFile& f, QString& dovod) {
              const bool ok = f.rename(dir.path("iny"));
              dovod = f.errorString();
              return ok;
          }},
         {Step::Link, EDQUOT,
-         [](const WorkDir& dir, DatabaseFile&, QString& dovod) {
-             return DatabaseFile::link(dir.path("f"), dir.path("druhe-meno"), &dovod);
+         [](const WorkDir& dir, LockedFile&, QString& dovod) {
+             return LockedFile::link(dir.path("f"), dir.path("druhe-meno"), &dovod);
          }},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(int(p.krok));
         WorkDir dir;
-        DatabaseFile f;
+        LockedFile f;
         ASSERT_TRUE(f.open(dir.path("f")));
         ASSERT_TRUE(f.write("abc", 3));
         QString dovod;
@@ -223,17 +224,17 @@ TEST(DatabaseFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
     }
 }
 
-TEST(DatabaseFile, ANewFileOfItsOwnNeverReusesOrFollowsWhatLiesThere)
+TEST(LockedFile, ANewFileOfItsOwnNeverReusesOrFollowsWhatLiesThere)
 {
     WorkDir dir;
     QTemporaryDir inde;
     const QString mimo = QDir(inde.path()).filePath("cudzi");
     ASSERT_TRUE(QFile::link(mimo, dir.path("odkaz")));
-    DatabaseFile f;
-    EXPECT_FALSE(f.open(dir.path("odkaz"), DatabaseFile::OpenMode::NewOnly));
+    LockedFile f;
+    EXPECT_FALSE(f.open(dir.path("odkaz"), LockedFile::OpenMode::NewOnly));
     EXPECT_FALSE(QFileInfo::exists(mimo)) << "a link that leads nowhere is not followed either";
 
-    DatabaseFile a, b;
+    LockedFile a, b;
     ASSERT_TRUE(a.createUnique(dir.path(QString()), QStringLiteral("novy-")));
     ASSERT_TRUE(b.createUnique(dir.path(QString()), QStringLiteral("novy-")));
     EXPECT_NE(a.path(), b.path());
@@ -241,32 +242,32 @@ TEST(DatabaseFile, ANewFileOfItsOwnNeverReusesOrFollowsWhatLiesThere)
     EXPECT_EQ(QFileInfo(a.path()).absolutePath(), QFileInfo(dir.path("x")).absolutePath());
     EXPECT_TRUE(a.isNamed(a.path()));
     EXPECT_FALSE(a.isNamed(b.path()));
-    DatabaseFile tretie;
+    LockedFile tretie;
     EXPECT_FALSE(tretie.open(a.path())) << "locked";
 }
 
-TEST(DatabaseFile, ASecondNameOfItsOwnOrACopyWhereTheFileSystemHasNone)
+TEST(LockedFile, ASecondNameOfItsOwnOrACopyWhereTheFileSystemHasNone)
 {
     WorkDir dir;
-    DatabaseFile f;
+    LockedFile f;
     ASSERT_TRUE(f.open(dir.path("f")));
     ASSERT_TRUE(f.write("data", 4));
     QString chyba;
-    const QString meno = DatabaseFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
+    const QString meno = LockedFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
     ASSERT_FALSE(meno.isEmpty()) << chyba.toStdString();
     EXPECT_TRUE(f.isNamed(meno));
     EXPECT_TRUE(QFileInfo(meno).fileName().startsWith("f-"));
 
     FailingFileSystem bezOdkazov(
         [](FailingFileSystem::Step krok, const QString&) { return krok == FailingFileSystem::Step::Link ? EXDEV : 0; });
-    const QString kopia = DatabaseFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
+    const QString kopia = LockedFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
     ASSERT_FALSE(kopia.isEmpty()) << chyba.toStdString();
     EXPECT_NE(kopia, meno);
     EXPECT_FALSE(f.isNamed(kopia));
     EXPECT_EQ(dir.read(QFileInfo(kopia).fileName()), "data");
 }
 
-TEST(DatabaseFile, ReplacingTakesOverANameWithoutFollowingIt)
+TEST(LockedFile, ReplacingTakesOverANameWithoutFollowingIt)
 {
     WorkDir dir;
     QTemporaryDir inde;
@@ -278,7 +279,7 @@ TEST(DatabaseFile, ReplacingTakesOverANameWithoutFollowingIt)
     ASSERT_TRUE(QFile::link(mimo, dir.path("ciel")));
     dir.write("zdroj", "nový");
     QString chyba;
-    ASSERT_TRUE(DatabaseFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba)) << chyba.toStdString();
+    ASSERT_TRUE(LockedFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba)) << chyba.toStdString();
     EXPECT_FALSE(QFileInfo(dir.path("ciel")).isSymLink());
     EXPECT_EQ(dir.read("ciel"), "nový");
     EXPECT_FALSE(dir.exists("zdroj"));
@@ -286,7 +287,7 @@ TEST(DatabaseFile, ReplacingTakesOverANameWithoutFollowingIt)
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
     EXPECT_EQ(c.readAll(), "cudzí");
 
-    EXPECT_FALSE(DatabaseFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba));
+    EXPECT_FALSE(LockedFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba));
     EXPECT_EQ(chyba, platform::systemErrorText(ENOENT));
 }
 

@@ -1,4 +1,4 @@
-#include "DatabaseFile.h"
+#include "LockedFile.h"
 
 #include "FileSystem.h"
 
@@ -150,17 +150,17 @@ QString systemErrorText(int errorNumber)
     }
 }
 
-DatabaseFile::~DatabaseFile()
+LockedFile::~LockedFile()
 {
     close();
 }
 
-DatabaseFile::DatabaseFile(DatabaseFile&& other) noexcept
+LockedFile::LockedFile(LockedFile&& other) noexcept
 {
     *this = std::move(other);
 }
 
-DatabaseFile& DatabaseFile::operator=(DatabaseFile&& other) noexcept
+LockedFile& LockedFile::operator=(LockedFile&& other) noexcept
 {
     if (this != &other) {
         close();
@@ -173,14 +173,14 @@ DatabaseFile& DatabaseFile::operator=(DatabaseFile&& other) noexcept
     return *this;
 }
 
-bool DatabaseFile::fail(int errorNumber)
+bool LockedFile::fail(int errorNumber)
 {
     errorNumber_ = errorNumber;
     error_ = systemErrorText(errorNumber);
     return false;
 }
 
-bool DatabaseFile::open(const QString& path, OpenMode mode)
+bool LockedFile::open(const QString& path, OpenMode mode)
 {
     close();
     int flags = O_RDWR | O_CLOEXEC | O_CREAT;
@@ -210,7 +210,7 @@ bool DatabaseFile::open(const QString& path, OpenMode mode)
     return true;
 }
 
-bool DatabaseFile::isNamed(const QString& path) const
+bool LockedFile::isNamed(const QString& path) const
 {
     struct stat open = {};
     struct stat named = {};
@@ -218,7 +218,7 @@ bool DatabaseFile::isNamed(const QString& path) const
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-bool DatabaseFile::createUnique(const QString& directory, const QString& prefix)
+bool LockedFile::createUnique(const QString& directory, const QString& prefix)
 {
     for (int i = 0; i < UniqueNameTries; ++i) {
         if (open(randomName(directory, prefix), OpenMode::NewOnly))
@@ -229,7 +229,7 @@ bool DatabaseFile::createUnique(const QString& directory, const QString& prefix)
     return false;
 }
 
-void DatabaseFile::close()
+void LockedFile::close()
 {
     if (fd_ >= 0)
         fs().close(fd_);
@@ -237,7 +237,7 @@ void DatabaseFile::close()
     position_ = 0;
 }
 
-std::int64_t DatabaseFile::size()
+std::int64_t LockedFile::size()
 {
     if (fd_ < 0) {
         fail(EBADF);
@@ -251,7 +251,7 @@ std::int64_t DatabaseFile::size()
     return st.st_size;
 }
 
-bool DatabaseFile::seek(std::int64_t position)
+bool LockedFile::seek(std::int64_t position)
 {
     if (fd_ < 0)
         return fail(EBADF);
@@ -261,7 +261,7 @@ bool DatabaseFile::seek(std::int64_t position)
     return true;
 }
 
-std::int64_t DatabaseFile::read(char* buffer, std::int64_t n)
+std::int64_t LockedFile::read(char* buffer, std::int64_t n)
 {
     if (fd_ < 0) {
         fail(EBADF);
@@ -282,7 +282,7 @@ std::int64_t DatabaseFile::read(char* buffer, std::int64_t n)
     return done;
 }
 
-bool DatabaseFile::write(const char* buffer, std::int64_t n)
+bool LockedFile::write(const char* buffer, std::int64_t n)
 {
     if (fd_ < 0)
         return fail(EBADF);
@@ -300,7 +300,7 @@ bool DatabaseFile::write(const char* buffer, std::int64_t n)
     return true;
 }
 
-bool DatabaseFile::flush()
+bool LockedFile::flush()
 {
     if (fd_ < 0)
         return fail(EBADF);
@@ -309,7 +309,7 @@ bool DatabaseFile::flush()
     return true;
 }
 
-bool DatabaseFile::truncate(std::int64_t size)
+bool LockedFile::truncate(std::int64_t size)
 {
     if (fd_ < 0)
         return fail(EBADF);
@@ -318,7 +318,7 @@ bool DatabaseFile::truncate(std::int64_t size)
     return true;
 }
 
-bool DatabaseFile::rename(const QString& newPath)
+bool LockedFile::rename(const QString& newPath)
 {
     if (fd_ < 0)
         return fail(EBADF);
@@ -330,7 +330,7 @@ bool DatabaseFile::rename(const QString& newPath)
     return true;
 }
 
-bool DatabaseFile::remove(const QString& path, QString* error)
+bool LockedFile::remove(const QString& path, QString* error)
 {
     const int e = -fs().unlink(nativePath(path));
     if (e != 0 && e != ENOENT) {
@@ -340,7 +340,7 @@ bool DatabaseFile::remove(const QString& path, QString* error)
     return true;
 }
 
-bool DatabaseFile::link(const QString& existing, const QString& alias, QString* error)
+bool LockedFile::link(const QString& existing, const QString& alias, QString* error)
 {
     int e = linkOrCopy(existing, alias);
     if (e == 0)
@@ -352,7 +352,7 @@ bool DatabaseFile::link(const QString& existing, const QString& alias, QString* 
     return true;
 }
 
-QString DatabaseFile::linkUnique(const QString& existing, const QString& directory, const QString& prefix,
+QString LockedFile::linkUnique(const QString& existing, const QString& directory, const QString& prefix,
                                  QString* error)
 {
     int e = EEXIST;
@@ -366,7 +366,7 @@ QString DatabaseFile::linkUnique(const QString& existing, const QString& directo
     return {};
 }
 
-bool DatabaseFile::replace(const QString& from, const QString& to, QString* error)
+bool LockedFile::replace(const QString& from, const QString& to, QString* error)
 {
     if (const int e = -fs().rename(nativePath(from), nativePath(to))) {
         setError(error, e);
@@ -375,7 +375,7 @@ bool DatabaseFile::replace(const QString& from, const QString& to, QString* erro
     return true;
 }
 
-bool DatabaseFile::syncDirectory(const QString& path, QString* error)
+bool LockedFile::syncDirectory(const QString& path, QString* error)
 {
     if (const int e = syncDirectoryOf(path)) {
         setError(error, e);

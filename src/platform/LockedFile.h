@@ -8,12 +8,12 @@ namespace platform {
 
 // A database file held open for reading and writing under an exclusive, non-blocking lock, so
 // that a second running copy of the program cannot open it. The lock belongs to this open file:
-// a second DatabaseFile on the same file is refused even within one process.
+// a second LockedFile on the same file is refused even within one process.
 //
 // Every call reports failure; errorString() then tells why, in the user's language. Reads and
 // writes happen at the current position, which only seek() and the calls themselves move. The
 // system calls go through FileSystem, where tests make them fail.
-class DatabaseFile {
+class LockedFile {
 public:
     enum class OpenMode {
         OpenOrCreate, // an existing file keeps its contents
@@ -21,12 +21,12 @@ public:
         NewOnly,      // created; fails when the name is taken, by a symbolic link too
     };
 
-    DatabaseFile() = default;
-    ~DatabaseFile();
-    DatabaseFile(const DatabaseFile&) = delete;
-    DatabaseFile& operator=(const DatabaseFile&) = delete;
-    DatabaseFile(DatabaseFile&& other) noexcept;
-    DatabaseFile& operator=(DatabaseFile&& other) noexcept;
+    LockedFile() = default;
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    LockedFile(LockedFile&& other) noexcept;
+    LockedFile& operator=(LockedFile&& other) noexcept;
 
     // Opens and locks; a file open before is closed first. Position 0.
     bool open(const QString& path, OpenMode mode = OpenMode::OpenOrCreate);

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "ByteStream.h"
+#include "LockedFile.h"
+#include "Nacitanie.h"
+#include "Result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// How far a long operation has got: `done` of `total` units, from 0 up to `total`. Storage shows
+// nothing itself; the window turns this into a progress dialog.
+using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+// What the goods file and the purchases file share: a file of one header and records appended
+// behind it, open and locked for the whole run, loaded whole at start, and written only by
+// appends (and marks) that are on the disk before they report success.
+//
+// Nothing is written until the file has been loaded, nor while damage found at loading is not
+// repaired. A write that fails is undone; when even that fails, the file refuses every further
+// write in this run. Every operation that can fail says why in its Result.
+class RecordFile {
+public:
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // The file's name ("tovar.dtb") and its path in the directory it lives in.
+    const QString& fileName() const { return name_; }
+    QString path() const;
+
+    // Opens the file, creating it when missing, and locks it; fails for example when another copy
+    // of the program works with it.
+    Result<> open();
+    void close();
+    bool isOpen() const { return file_.isOpen(); }
+    // Size in bytes (for progress), -1 when it cannot be told.
+    std::int64_t size() { return file_.size(); }
+
+    // Finishes a load on the thread that writes the file: a new, empty file gets its header and
+    // damage is remembered for the repair. Writes are allowed afterwards (unless damaged). Fails
+    // when a new file does not get its header.
+    template <class Blok> Result<> finishLoad(Nacitanie<Blok>& nacitanie)
+    {
+        return finish(nacitanie.NovySubor, nacitanie.Poskodenie);
+    }
+
+    // After a load that found damage: the question to put to the user, naming the file, the byte
+    // from which it is damaged and the side file that a repair would create.
+    QString repairQuestion() const;
+    // Moves the damaged part, from its first byte to the end, into the side file (which is never
+    // overwritten), piece by piece, then shortens the file to its last whole record; a file whose
+    // header was cut short is left with its whole header. Writes are allowed afterwards.
+    // A failure tells what was done: until the file is cut, the file is unchanged and no side file
+    // is left; once it is cut, nothing more is written in this run.
+    Result<> repair(const Progress& progress = {});
+
+protected:
+    RecordFile(const QString& directory, const QString& name, QByteArrayView header);
+    ~RecordFile() = default;
+
+    // Reads the whole file through `parse`, a record at a time; writes nothing, so it may run on a
+    // worker thread while another file loads. `read` follows the bytes read so far.
+    template <class Blok>
+    Result<Nacitanie<Blok>> parseWith(Result<Nacitanie<Blok>> (*parse)(ByteStream&), std::atomic<std::int64_t>* read)
+    {
+        const std::int64_t size = file_.size();
+        if (size < 0)
+            return failure(readActivity(), file_.errorString());
+        ByteStream stream(file_, size, read);
+        Result<Nacitanie<Blok>> loaded = parse(stream);
+        if (loaded)
+            return loaded;
+        if (stream.failed())
+            return failure(readActivity(), stream.error());
+        return Failure{QStringLiteral("Súbor „%1“ %2.").arg(name_, loaded.error())};
+    }
+
+    // Whether a write may go ahead.
+    Result<> writable() const;
+    // Appends whole records at the end of the file and puts them on the disk; their offset. On
+    // failure the file is as it was (or refuses further writes, which the reason says).
+    Result<std::uint32_t> append(QByteArrayView records);
+    // Cuts the file back to `end` after a later step of an operation failed; `reason` of that
+    // failure, with a word on it when even the cut failed and nothing more is written.
+    QString undoAppend(std::int64_t end, QString reason);
+    // Up to `n` bytes at `position`, fewer at the end of the file.
+    Result<QByteArray> readBytes(std::int64_t position, std::int64_t n);
+    // "Nepodarilo sa <activity>: <reason>."
+    static Failure failure(const QString& activity, const QString& reason);
+    // From now on nothing is written in this run; `reason` with a word on it.
+    QString block(QString reason);
+
+    QString directory_;
+    QString name_;
+    QByteArray header_;
+    platform::LockedFile file_;
+
+private:
+    QString readActivity() const;
+    Result<> finish(bool newFile, std::optional<MiestoPoskodenia>& damage);
+
+    bool loaded_ = false;
+    bool blocked_ = false;
+    std::optional<MiestoPoskodenia> damage_;
+};

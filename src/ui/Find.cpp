@@ -103,9 +103,8 @@ void TFormFind::ZapocitajPolozku(const PolozkaNakupu& polozka)
     const QByteArrayView bajty = polozka.NazovVBloku();
     std::optional<std::size_t> najdeny;
     if (!bajty.isNull()) {
-        if (const auto it = PodlaBajtov.find(std::string_view(bajty.data(), std::size_t(bajty.size())));
-            it != PodlaBajtov.end())
-            najdeny = it->second;
+        if (const auto it = PodlaBajtov.constFind(bajty); it != PodlaBajtov.cend())
+            najdeny = it.value();
     } else if (const auto it = PodlaTextu.constFind(polozka.DajNazovTovaru()); it != PodlaTextu.cend()) {
         najdeny = it.value();
     }
@@ -115,17 +114,21 @@ void TFormFind::ZapocitajPolozku(const PolozkaNakupu& polozka)
         if (!Kluce)
             Kluce = std::make_unique<platform::CollationKeyMaker>();
         const QByteArrayView kluc = Kluce->key(nazov);
-        const auto [miesto, novy] =
-            PodlaKluca.emplace(std::string(kluc.data(), std::size_t(kluc.size())), Predaje->size());
+        auto miesto = PodlaKluca.constFind(kluc);
+        const bool novy = miesto == PodlaKluca.cend();
+        if (novy)
+            miesto = PodlaKluca.insert(QByteArrayView(KluceNazvov.copy(kluc.data(), std::size_t(kluc.size())), kluc.size()),
+                                       Predaje->size());
+        // The purchases stay as they are while the dialog is open, and with them their block.
         if (!bajty.isNull())
-            PodlaBajtov.emplace(std::string_view(bajty.data(), std::size_t(bajty.size())), miesto->second);
+            PodlaBajtov.insert(bajty, miesto.value());
         else
-            PodlaTextu.insert(nazov, miesto->second);
+            PodlaTextu.insert(nazov, miesto.value());
         if (novy) {
             Predaje->emplace_back(nazov, polozka.Mnozstvo, 0.0f);
             return;
         }
-        najdeny = miesto->second;
+        najdeny = miesto.value();
     }
 
     PolozkaNakupu& predaj = (*Predaje)[*najdeny];
@@ -139,6 +142,7 @@ void TFormFind::VyprazdniPredaje()
     PodlaBajtov.clear();
     PodlaTextu.clear();
     PodlaKluca.clear();
+    KluceNazvov = ByteArena();
     // The locale may have changed since; the next tally makes its keys anew.
     Kluce.reset();
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "Arena.h"
 #include "PolozkaNakupu.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QString>
 
+#include <QByteArrayView>
+
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TMainForm;
@@ -57,8 +57,11 @@ private:
     // Names are equal when the locale's comparison finds no difference, which is not always the
     // same as equal texts: an exact text is looked up first (as the file's bytes, without making a
     // string of it), and only a text not met before is compared by its collation key.
-    std::unordered_map<std::string_view, std::size_t> PodlaBajtov;
+    // A month holds as many names as purchases at worst, so the tables are open-addressed and the
+    // keys lie side by side in an arena: no allocation per name beyond its entry.
+    QHash<QByteArrayView, std::size_t> PodlaBajtov;
     QHash<QString, std::size_t> PodlaTextu;
-    std::unordered_map<std::string, std::size_t> PodlaKluca;
+    QHash<QByteArrayView, std::size_t> PodlaKluca;
+    ByteArena KluceNazvov;
     std::unique_ptr<platform::CollationKeyMaker> Kluce;
 };

@@ -6,10 +6,10 @@ cd "$(dirname "$0")"
 tools/install-deps.sh tools/packages-run.txt tools/packages-deb.txt tools/packages-test.txt
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DODDELENIE_TESTS=ON -DODDELENIE_BENCH=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DODDELENIE_TESTS=ON -DODDELENIE_BENCH=ON -DODDELENIE_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODDELENIE_SANITIZE=ON -DODDELENIE_BENCH=OFF >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODDELENIE_SANITIZE=ON -DODDELENIE_BENCH=OFF -DODDELENIE_WERROR=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 
 echo "== tests, sanitizer build"

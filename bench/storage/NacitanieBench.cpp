@@ -109,8 +109,8 @@ void NacitanieSuborov(benchmark::State& state)
             std::abort();
         // Freeing everything belongs to the end of the program, not to its start.
         state.PauseTiming();
-        t = {};
-        n = {};
+        t = Nacitanie<BlokTovarov>();
+        n = Nacitanie<BlokNakupov>();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * data.Bajty());

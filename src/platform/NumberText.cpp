@@ -165,9 +165,17 @@ QString formatFixed(double value, int precision, int digits)
 std::optional<float> parseFloat(const QString& text)
 {
     const QChar sep = decimalSeparator();
+    // The sign stays aside: from_chars takes none of its own, and a leading point gets a 0.
+    bool negative = false;
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-'))) {
+        negative = text[0] == QLatin1Char('-');
+        i = 1;
+    }
     std::string s;
-    s.reserve(static_cast<std::size_t>(text.size()) + 2);
-    for (QChar c : text) {
+    s.reserve(static_cast<std::size_t>(text.size()) + 1);
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c == sep)
             s += '.';
         else if (c.unicode() < 128 && c != QLatin1Char('.'))
@@ -178,16 +186,13 @@ std::optional<float> parseFloat(const QString& text)
     if (s.empty())
         return std::nullopt;
     // A missing whole or fractional part counts as 0.
-    if (s == "." || s == "+." || s == "-.")
+    if (s == ".")
         return 0.0f;
-    std::size_t start = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-    if (s.compare(start, 1, ".") == 0)
-        s.insert(start, "0");
-    const bool negative = s[0] == '-';
-    const char* first = s.data() + ((s[0] == '+' || s[0] == '-') ? 1 : 0);
-    const char* last = s.data() + s.size();
+    if (s[0] == '.')
+        s = '0' + s;
     float result = 0.0f;
-    const auto [ptr, ec] = std::from_chars(first, last, result, std::chars_format::general);
+    const char* last = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), last, result, std::chars_format::general);
     if (ec != std::errc{} || ptr != last || !std::isfinite(result))
         return std::nullopt;
     return negative ? -result : result;

@@ -58,8 +58,9 @@ TEST_P(CollationKeys, OrderAsTheLocalesComparison)
             // The first eight bytes never contradict the whole key.
             const auto pi = platform::keyPrefix(kluce[std::size_t(i)]);
             const auto pj = platform::keyPrefix(kluce[std::size_t(j)]);
-            if (pi != pj)
+            if (pi != pj) {
                 ASSERT_EQ(pi < pj, kluc < 0) << mena[i].toStdString() << " | " << mena[j].toStdString();
+            }
         }
 }
 

@@ -37,8 +37,8 @@ TEST(Zamok, ASecondCopyIsRefusedWhileTheFirstWorksOn)
     DatabazaNakupov nakupy;
     ASSERT_TRUE(tovary.open());
     ASSERT_TRUE(nakupy.open());
-    tovary.Nacitaj();
-    nakupy.Nacitaj();
+    ASSERT_TRUE(Ok(tovary.Nacitaj()));
+    ASSERT_TRUE(Ok(nakupy.Nacitaj()));
 
     const auto [kod, sprava] = DruhaKopia(dir.path(QString()));
     EXPECT_EQ(kod, 1);

@@ -178,7 +178,7 @@ TEST(Poskodenie, ARepairIsOnlyForDamageFound)
     WorkDir dir;
     DatabazaTovaru db;
     ASSERT_TRUE(db.open());
-    db.Nacitaj();
+    ASSERT_TRUE(Ok(db.Nacitaj()));
     EXPECT_TRUE(db.repairQuestion().isEmpty());
     EXPECT_FALSE(db.repair());
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR");

@@ -39,8 +39,8 @@ struct Katalog {
             DatabazaTovaru zapis;
             DatabazaNakupov nakupyZapis;
             EXPECT_TRUE(zapis.open() && nakupyZapis.open());
-            zapis.Nacitaj();
-            nakupyZapis.Nacitaj();
+            EXPECT_TRUE(Ok(zapis.Nacitaj()));
+            EXPECT_TRUE(Ok(nakupyZapis.Nacitaj()));
             for (Hudba t : obsah)
                 EXPECT_TRUE(zapis.UlozNovyTovar(t));
             EXPECT_TRUE(nakupyZapis.UlozNakup(*PrikladNakupu()));
@@ -48,7 +48,7 @@ struct Katalog {
         EXPECT_TRUE(tovary.open() && nakupy.open());
         blok = std::move(Value(tovary.Nacitaj()).Zaznamy);
         zoznam = blok.Zoznam;
-        nakupy.Nacitaj();
+        EXPECT_TRUE(Ok(nakupy.Nacitaj()));
     }
 
     BlokTovarov Znova()

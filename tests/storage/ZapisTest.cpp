@@ -173,7 +173,7 @@ TEST_P(ZlyhanyZapis, APurchaseIsReportedAndNothingChanges)
     dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
     DatabazaNakupov db;
     ASSERT_TRUE(db.open());
-    db.Nacitaj();
+    ASSERT_TRUE(Ok(db.Nacitaj()));
     auto kosik = PrikladNakupu();
     FailingFileSystem subory;
     GetParam().nastav(subory, "nakupy.dtb");

@@ -16,6 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Nacitanie<BlokNakupov>& vysledok = *nacitanie;
+    if (vysledok.Poskodenie && vysledok.Poskodenie->Pozicia == 0) {
+        // Only a file cut inside its header is damaged from its first byte, and then nothing loads.
+        if (!vysledok.Zaznamy.empty() || obsah.size() >= FormatNakupov::Hlavicka.size() ||
+            !FormatNakupov::Hlavicka.startsWith(obsah) || vysledok.Poskodenie->Popis.isEmpty())
+            std::abort();
+        return 0;
+    }
     QByteArray zapisane = FormatNakupov::Hlavicka.toByteArray();
     for (const auto& nakup : vysledok.Zaznamy) {
         if (!nakup->MaZoznamPoloziek() || !FormatNakupov::Zloz(*nakup, zapisane))

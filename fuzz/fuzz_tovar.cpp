@@ -19,6 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Nacitanie<BlokTovarov>& vysledok = *nacitanie;
+    if (vysledok.Poskodenie && vysledok.Poskodenie->Pozicia == 0) {
+        // Only a file cut inside its header is damaged from its first byte, and then nothing loads.
+        if (!vysledok.Zaznamy.empty() || obsah.size() >= FormatTovaru::Hlavicka.size() ||
+            !FormatTovaru::Hlavicka.startsWith(obsah) || vysledok.Poskodenie->Popis.isEmpty())
+            std::abort();
+        return 0;
+    }
     std::uint32_t koniec = FormatTovaru::Hlavicka.size();
     for (const auto& tovar : vysledok.Zaznamy) {
         if (tovar->PoziciaZaznamu < koniec)

@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    QByteArray zapisane = FormatNakupov::Hlavicka.toByteArray();
+    // One buffer for the whole file, so the check does not grow it record by record.
+    QByteArray zapisane;
+    zapisane.reserve(obsah.size());
+    zapisane.append(FormatNakupov::Hlavicka);
     for (const auto& nakup : vysledok.Zaznamy) {
         if (!nakup->MaZoznamPoloziek() || !FormatNakupov::Zloz(*nakup, zapisane))
             std::abort();

@@ -1,13 +1,45 @@
 // Arbitrary bytes as a goods file. Beyond not crashing: whatever loads must be written back as
-// the very bytes it was read from (the warranty snapped to the table aside), and the damage must
-// lie within the file, behind the header and behind every loaded record.
+// the very bytes it was read from, except that the warranty is snapped to the table entry at or
+// below the stored days; and the damage must lie within the file, behind the header and behind
+// every loaded record.
+//
+// The items are written back into one buffer, and the warranty field is found in the written
+// record itself: the checks cost no text conversions beyond those of the writer under test.
 #include "FormatTovaru.h"
-#include "Windows1250.h"
 
-#include <QtEndian>
+#include "Bajty.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The days a record's warranty loads as: the table entry at or below them, -1 ("Bez záruky")
+// below the first entry, the last entry above it.
+std::int32_t ZarucnaDobaZTabulky(std::int32_t dni)
+{
+    const auto& t = Tovar::ZarucneDoby;
+    if (dni < 1)
+        return t.front();
+    return *std::prev(std::upper_bound(t.begin(), t.end(), std::min(dni, t.back())));
+}
+
+// Offset of the warranty within a record as the writer lays it out: behind the zero bytes that
+// end Interpret and Album come Nosic, Zaner and five floats.
+qsizetype PoziciaZaruky(QByteArrayView zaznam)
+{
+    const char* zaciatok = zaznam.data();
+    const char* koniec = zaciatok + zaznam.size();
+    const char* interpret = std::find(zaciatok + 5, koniec, '\0');
+    const char* album = interpret == koniec ? koniec : std::find(interpret + 1, koniec, '\0');
+    if (album == koniec)
+        std::abort();
+    return (album - zaciatok) + 1 + 2 + 5 * 4;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -27,22 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::uint32_t koniec = FormatTovaru::Hlavicka.size();
+    QByteArray zapisane;
+    zapisane.reserve(obsah.size());
     for (const auto& tovar : vysledok.Zaznamy) {
         if (tovar->PoziciaZaznamu < koniec)
             std::abort();
-        QByteArray zaznam;
-        if (!FormatTovaru::Zloz(*tovar, zaznam))
+        const qsizetype od = zapisane.size();
+        if (!FormatTovaru::Zloz(*tovar, zapisane))
             std::abort();
+        const QByteArrayView zaznam = QByteArrayView(zapisane).sliced(od);
         const QByteArrayView povodny = obsah.sliced(tovar->PoziciaZaznamu);
         if (povodny.size() < zaznam.size())
             std::abort();
-        const qsizetype zaruka = 4 + 1 + platform::windows1250::encode(tovar->DajInterpreta())->size() + 1 +
-                                 platform::windows1250::encode(tovar->DajAlbum())->size() + 1 + 2 + 5 * 4;
-        std::int32_t dni = 0;
-        tovar->DajZarucnuDobu(AkoDni, &dni);
-        QByteArray ocakavany = povodny.first(zaznam.size()).toByteArray();
-        qToLittleEndian(dni, ocakavany.data() + zaruka);
-        if (zaznam != ocakavany)
+        const qsizetype zaruka = PoziciaZaruky(zaznam);
+        const qsizetype zaZarukou = zaruka + 4;
+        if (zaZarukou > zaznam.size() ||
+            std::memcmp(zaznam.data(), povodny.data(), std::size_t(zaruka)) != 0 ||
+            std::memcmp(zaznam.data() + zaZarukou, povodny.data() + zaZarukou,
+                        std::size_t(zaznam.size() - zaZarukou)) != 0)
+            std::abort();
+        if (Bajty::Citaj<std::int32_t>(zaznam.data() + zaruka) !=
+            ZarucnaDobaZTabulky(Bajty::Citaj<std::int32_t>(povodny.data() + zaruka)))
             std::abort();
         koniec = tovar->PoziciaZaznamu + std::uint32_t(zaznam.size());
     }

@@ -126,44 +126,49 @@ Result<> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::
 
 Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
 {
-    QByteArray zaznam;
     const auto polozky = nakup.Polozky();
     const std::size_t pocet = polozky.size();
     if (pocet > std::size_t(std::numeric_limits<std::int32_t>::max())) {
         return Failure{QStringLiteral("Nákup má priveľa položiek.")};
     }
-    littleEndian::append(zaznam, std::uint32_t(0));
-    littleEndian::append(zaznam, nakup.DajDatumNakupu());
-    littleEndian::append(zaznam, nakup.DajCenuCelkom());
-    littleEndian::append(zaznam, std::int32_t(pocet));
+    // The record goes straight behind what `vystup` holds and is cut off again if a line cannot
+    // be stored; a name that lies in a load's block is written from there, without a copy.
+    const qsizetype zaciatok = vystup.size();
+    const auto zlyhalo = [&](const QString& dovod) -> Result<> {
+        vystup.truncate(zaciatok);
+        return Failure{dovod};
+    };
+    littleEndian::append(vystup, std::uint32_t(0));
+    littleEndian::append(vystup, nakup.DajDatumNakupu());
+    littleEndian::append(vystup, nakup.DajCenuCelkom());
+    littleEndian::append(vystup, std::int32_t(pocet));
+    QByteArray kod;
     for (const PolozkaNakupu& polozka : polozky) {
-        QByteArray nazov;
-        if (const QByteArrayView vBloku = polozka.NazovVBloku(); !vBloku.isNull()) {
-            nazov = vBloku.toByteArray();
-        } else {
-            const auto kod = platform::windows1250::encode(polozka.DajNazovTovaru());
-            if (!kod) {
-                return Failure{QStringLiteral("Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
-                            .arg(polozka.DajNazovTovaru())};
-            }
-            nazov = *kod;
+        QByteArrayView nazov = polozka.NazovVBloku();
+        if (nazov.isNull()) {
+            auto zakodovany = platform::windows1250::encode(polozka.DajNazovTovaru());
+            if (!zakodovany)
+                return zlyhalo(
+                    QStringLiteral("Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
+                        .arg(polozka.DajNazovTovaru()));
+            kod = std::move(*zakodovany);
+            nazov = kod;
         }
-        if (nazov.size() > NajdlhsiNazov) {
-            return Failure{QStringLiteral("Názov tovaru „%1“ je pre záznam nákupu príliš dlhý (%2 bajtov, najviac %3).")
-                        .arg(polozka.DajNazovTovaru())
-                        .arg(nazov.size())
-                        .arg(NajdlhsiNazov)};
-        }
-        littleEndian::append(zaznam, std::uint8_t(nazov.size() + NajkratsiaPolozka));
-        zaznam.append(nazov).append('\0');
-        littleEndian::append(zaznam, polozka.Mnozstvo);
-        littleEndian::append(zaznam, polozka.Cena);
+        if (nazov.size() > NajdlhsiNazov)
+            return zlyhalo(
+                QStringLiteral("Názov tovaru „%1“ je pre záznam nákupu príliš dlhý (%2 bajtov, najviac %3).")
+                    .arg(polozka.DajNazovTovaru())
+                    .arg(nazov.size())
+                    .arg(NajdlhsiNazov));
+        littleEndian::append(vystup, std::uint8_t(nazov.size() + NajkratsiaPolozka));
+        vystup.append(nazov).append('\0');
+        littleEndian::append(vystup, polozka.Mnozstvo);
+        littleEndian::append(vystup, polozka.Cena);
     }
-    if (std::uint64_t(zaznam.size()) - 4 > std::numeric_limits<std::uint32_t>::max()) {
-        return Failure{QStringLiteral("Nákup má priveľa položiek.")};
-    }
-    littleEndian::overwrite(zaznam, 0, std::uint32_t(zaznam.size() - 4));
-    vystup.append(zaznam);
+    const std::uint64_t dlzka = std::uint64_t(vystup.size() - zaciatok) - 4;
+    if (dlzka > std::numeric_limits<std::uint32_t>::max())
+        return zlyhalo(QStringLiteral("Nákup má priveľa položiek."));
+    littleEndian::overwrite(vystup, zaciatok, std::uint32_t(dlzka));
     return {};
 }
 

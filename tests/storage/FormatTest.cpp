@@ -265,6 +265,40 @@ TEST(Format, ALineNameLongerThan118BytesIsRefused)
     OcakavajRovnake(*ulozeny, *kosik);
 }
 
+TEST(Format, AnUnstorablePurchaseLineLeavesTheOutputAsItWas)
+{
+    // The writer appends straight to the caller's bytes: a line refused after a good one must not
+    // leave half a record behind.
+    const struct {
+        const char* nazov;
+        QString druhyRiadok;
+    } pripady[] = {
+        {"a character outside windows-1250", QStringLiteral("AB - 日本")},
+        {"a name over 118 bytes", QString(119, QLatin1Char('x'))},
+    };
+    for (const auto& p : pripady) {
+        Nakup nakup(37714, 240);
+        nakup.ZalozZoznamPoloziek();
+        nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("AB - C"), 2, 120));
+        nakup.PridajPolozku(PolozkaNakupu(p.druhyRiadok, 1, 10));
+        QByteArray vystup = HlavickaNakupov + ZaznamPrikladuNakupu();
+        const QByteArray predtym = vystup;
+        QString chyba;
+        EXPECT_FALSE(FormatNakupov::Zloz(nakup, vystup, chyba)) << p.nazov;
+        EXPECT_FALSE(chyba.isEmpty()) << p.nazov;
+        EXPECT_EQ(vystup, predtym) << p.nazov;
+    }
+
+    // The same purchase without the refused line lands whole behind what was there.
+    Nakup nakup(37714, 0);
+    nakup.ZalozZoznamPoloziek();
+    nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("AB - C"), 2, 120));
+    QByteArray vystup = HlavickaNakupov;
+    QString chyba;
+    ASSERT_TRUE(FormatNakupov::Zloz(nakup, vystup, chyba)) << chyba.toStdString();
+    EXPECT_EQ(vystup, HlavickaNakupov + ZaznamPrikladuNakupu());
+}
+
 TEST(Format, PurchasesLoadInTheOrderTheyWereConfirmed)
 {
     WorkDir dir;

@@ -23,9 +23,10 @@ QByteArrayView ByteStream::peek(qsizetype n)
     if (want > have && !failed_) {
         // The unread rest moves to the front of the one buffer, which is then filled up to a
         // whole chunk (or to the wanted bytes, if more); a new buffer per chunk would cost the
-        // fresh pages of every chunk again.
+        // fresh pages of every chunk again. A file smaller than a chunk gets a buffer of its size.
         const qsizetype keep = qsizetype(std::max<std::int64_t>(have - position_, 0));
-        const qsizetype capacity = std::max<qsizetype>(ChunkSize, qsizetype(want - position_));
+        const qsizetype capacity = qsizetype(
+            std::max<std::int64_t>(std::min<std::int64_t>(ChunkSize, size_ - position_), want - position_));
         if (buffer_.size() < capacity) {
             QByteArray larger(capacity, Qt::Uninitialized);
             if (keep > 0)

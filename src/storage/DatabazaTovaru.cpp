@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -163,7 +164,9 @@ Result<> DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(s
     std::vector<std::uint32_t> pozicie;
     pozicie.reserve(pocet);
     QByteArray kus;
-    kus.reserve(qsizetype(VelkostKusu + 4 + FormatTovaru::NajdlhsiZaznam));
+    // A small catalogue needs no more than its longest possible records.
+    const std::uint64_t najviac = FormatTovaru::Hlavicka.size() + std::uint64_t(pocet) * (4 + FormatTovaru::NajdlhsiZaznam);
+    kus.reserve(qsizetype(std::min<std::uint64_t>(VelkostKusu, najviac) + 4 + FormatTovaru::NajdlhsiZaznam));
     kus.append(FormatTovaru::Hlavicka);
     std::uint64_t zapisane = 0;
     if (priebeh)

@@ -197,12 +197,29 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
     Zaznam zaznam;
     bool poslednyMaPrazdnyNazov = false;
     std::uint32_t poslednaPozicia = 0;
+    // A line without a name is what a torn append whose data never reached the disk (only zero
+    // bytes did) leaves at the end; no writer stores one. Such a last purchase is not loaded, and
+    // the damage starts with it.
+    const auto neuplnyPosledny = [&] {
+        blok.Zoznam.pop_back();
+        vysledok.Poskodenie = MiestoPoskodenia{
+            poslednaPozicia,
+            NaBajte(poslednaPozicia) +
+                QStringLiteral(" je neúplný: jeho položka nemá názov tovaru, ktorý má každá uložená položka"),
+            QString()};
+    };
     while (!prud.atEnd()) {
         const auto pozicia = std::uint32_t(prud.position());
         if (const Result<> rozlozeny = Rozloz(prud, zaznam); !rozlozeny) {
             if (prud.failed())
                 return Failure{prud.error()};
-            vysledok.Poskodenie = MiestoPoskodenia{pozicia, rozlozeny.error(), QString()};
+            // A repair cuts the file here and makes the purchase before the last one: if no writer
+            // stores such a purchase, the damage starts with it already, or the repaired file
+            // would be found damaged at the next start.
+            if (poslednyMaPrazdnyNazov)
+                neuplnyPosledny();
+            else
+                vysledok.Poskodenie = MiestoPoskodenia{pozicia, rozlozeny.error(), QString()};
             return vysledok;
         }
         const auto pocet = std::uint32_t(zaznam.Riadky.size());
@@ -222,16 +239,8 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
         blok.Zoznam.push_back(nakup);
         poslednaPozicia = pozicia;
     }
-    // A line without a name is what a torn append whose data never reached the disk (only zero
-    // bytes did) leaves at the end; no writer stores one.
-    if (poslednyMaPrazdnyNazov) {
-        blok.Zoznam.pop_back();
-        vysledok.Poskodenie = MiestoPoskodenia{
-            poslednaPozicia,
-            NaBajte(poslednaPozicia) +
-                QStringLiteral(" je neúplný: jeho položka nemá názov tovaru, ktorý má každá uložená položka"),
-            QString()};
-    }
+    if (poslednyMaPrazdnyNazov)
+        neuplnyPosledny();
     return vysledok;
 }
 

@@ -26,6 +26,20 @@ qsizetype KoniecTextu(QByteArrayView telo, qsizetype od)
     return nula ? static_cast<const char*>(nula) - telo.data() : -1;
 }
 
+// A last record that no writer stores is a torn append whose data never reached the disk: it is
+// not loaded, and the damage starts with it.
+void NeuplnyPoslednyJePoskodeny(Nacitanie<BlokTovarov>& vysledok)
+{
+    std::vector<Hudba*>& zoznam = vysledok.Zaznamy.Zoznam;
+    const std::uint32_t pozicia = zoznam.back()->PoziciaZaznamu;
+    zoznam.pop_back();
+    vysledok.Poskodenie = MiestoPoskodenia{
+        pozicia,
+        NaBajte(pozicia) + QStringLiteral(" je neúplný: chýba mu interpret, album, merná jednotka alebo "
+                                          "kladná jednotková cena, ktoré má každý uložený tovar"),
+        QString()};
+}
+
 Result<QByteArray> ZakodujPole(const QString& hodnota, const char* pole)
 {
     auto kod = platform::windows1250::encode(hodnota);
@@ -205,7 +219,13 @@ Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud)
         std::uint32_t dlzka = 0;
         const Result<DruhZaznamu> druh = Rozloz(zvysok, pozicia, polia, dlzka);
         if (!druh) {
-            vysledok.Poskodenie = MiestoPoskodenia{pozicia, druh.error(), QString()};
+            // A repair cuts the file here and makes the record before the last one: if no writer
+            // stores such a record, the damage starts with it already, or the repaired file would
+            // be found damaged at the next start.
+            if (poslednyNeuplny)
+                NeuplnyPoslednyJePoskodeny(vysledok);
+            else
+                vysledok.Poskodenie = MiestoPoskodenia{pozicia, druh.error(), QString()};
             return vysledok;
         }
         if (*druh == DruhZaznamu::Zivy) {
@@ -226,16 +246,8 @@ Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud)
         }
         prud.skip(dlzka);
     }
-    // A last record that no writer stores is a torn append whose data never reached the disk.
-    if (poslednyNeuplny) {
-        const std::uint32_t pozicia = blok.Zoznam.back()->PoziciaZaznamu;
-        blok.Zoznam.pop_back();
-        vysledok.Poskodenie = MiestoPoskodenia{
-            pozicia,
-            NaBajte(pozicia) + QStringLiteral(" je neúplný: chýba mu interpret, album, merná jednotka alebo "
-                                              "kladná jednotková cena, ktoré má každý uložený tovar"),
-            QString()};
-    }
+    if (poslednyNeuplny)
+        NeuplnyPoslednyJePoskodeny(vysledok);
     return vysledok;
 }
 

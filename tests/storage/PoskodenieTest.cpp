@@ -2,6 +2,8 @@
 #include "DatabazaNakupov.h"
 #include "DatabazaTovaru.h"
 #include "FailingFileSystem.h"
+#include "FormatNakupov.h"
+#include "FormatTovaru.h"
 #include "Priklady.h"
 #include "WorkDir.h"
 
@@ -91,6 +93,12 @@ const Pripad Pripady[] = {
     {"GoodsAppendOfZeros", "tovar.dtb", "TOVAR" + T + SDlzkou(QByteArray(42, 0), 38), 1, 52},
     {"GoodsAppendWithoutItsUnitPrice", "tovar.dtb", "TOVAR" + T + SBajtom(SBajtom(T, 26, 0), 27, 0), 1, 52},
     {"PurchaseLineOfZeros", "nakupy.dtb", "NAKUP" + N + SPolozkouNul(), 1, 41},
+    // Such a record right before other damage goes with it: the repair would leave it last.
+    {"GoodsAppendOfZerosBeforeDamage", "tovar.dtb", "TOVAR" + T + SDlzkou(QByteArray(42, 0), 38) + T.left(30), 1, 52},
+    {"PurchaseLineOfZerosBeforeDamage", "nakupy.dtb", "NAKUP" + N + SPolozkouNul() + N.left(25), 1, 41},
+    // Behind a deleted record it is not last after the repair, and it loads.
+    {"GoodsOfZerosBeforeADeletedRecordAndDamage", "tovar.dtb",
+     "TOVAR" + SDlzkou(QByteArray(42, 0), 38) + SBajtom(T, 4, char(0xFF)) + T.left(30), 1, 94},
 };
 
 class Poskodenie : public ::testing::TestWithParam<Pripad> {};
@@ -104,6 +112,18 @@ Result<std::unique_ptr<Hudba>> Zapis(DatabazaTovaru& db)
 Result<std::unique_ptr<Nakup>> Zapis(DatabazaNakupov& db)
 {
     return db.UlozNakup(*PrikladNakupu());
+}
+
+// What a start would load from `obsah` as the file `subor`: the number of records and whether it
+// finds damage.
+std::pair<std::size_t, bool> CoNacita(const QByteArray& obsah, const char* subor)
+{
+    if (QByteArray(subor) == "tovar.dtb") {
+        const auto n = Value(FormatTovaru::Rozober(obsah));
+        return {n.Zaznamy.size(), n.Poskodenie.has_value()};
+    }
+    const auto n = Value(FormatNakupov::Rozober(obsah));
+    return {n.Zaznamy.size(), n.Poskodenie.has_value()};
 }
 
 template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
@@ -135,6 +155,8 @@ template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
     // A file cut in its header gets the whole header back.
     const QByteArray hlavicka = QByteArray(p.subor) == "tovar.dtb" ? "TOVAR" : "NAKUP";
     EXPECT_EQ(dir.read(p.subor), p.pozicia == 0 ? hlavicka : p.obsah.left(p.pozicia));
+    // The next start finds no damage in what the repair left, and the same records.
+    EXPECT_EQ(CoNacita(dir.read(p.subor), p.subor), std::make_pair(p.nacitane, false));
     EXPECT_TRUE(Ok(Zapis(db)));
 
     db.close();

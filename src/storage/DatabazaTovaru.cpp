@@ -125,7 +125,10 @@ Result<std::unique_ptr<Hudba>> DatabazaTovaru::UlozZmenenyTovar(Hudba& pracovny)
     if (!tovar)
         return tovar;
     if (Result<> oznaceny = OznacZmazany(stara); !oznaceny) {
-        const QString dovod = undoAppend(pracovny.PoziciaZaznamu, oznaceny.error());
+        // A mark that could be neither put on the disk nor taken back may stand: then the new
+        // version stays, so that a restart finds the item in one version or both, never none.
+        const QString dovod =
+            isBlocked() ? oznaceny.error() : undoAppend(pracovny.PoziciaZaznamu, oznaceny.error());
         pracovny.PoziciaZaznamu = stara;
         return Failure{dovod};
     }

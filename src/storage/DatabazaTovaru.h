@@ -45,7 +45,7 @@ public:
     // A changed goods item: the working item still holds the PoziciaZaznamu of the old record,
     // which is marked once the new version is appended. Gives the new version read back; the
     // caller removes the old item. A crash between the two steps leaves both versions listed,
-    // never none.
+    // never none; so does a mark that fails and cannot be taken back, which keeps the new record.
     Result<std::unique_ptr<Hudba>> UlozZmenenyTovar(Hudba& pracovny);
 
     // Rewrites the file with one live record per item, in list order, and keeps the previous file

@@ -95,6 +95,8 @@ protected:
     static Failure failure(const QString& activity, const QString& reason);
     // From now on nothing is written in this run; `reason` with a word on it.
     QString block(QString reason);
+    // A failed write could not be undone: the file may hold it.
+    bool isBlocked() const { return blocked_; }
 
     QString directory_;
     QString name_;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -202,6 +203,39 @@ TEST(Zapis, AFailedMarkCutsTheAppendedVersionOffAgain)
     EXPECT_FALSE(f.db.UlozZmenenyTovar(pracovny));
     EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
+}
+
+TEST(Zapis, AChangeWhoseMarkCanBeNeitherStoredNorTakenBackKeepsTheNewVersion)
+{
+    TriTovary f;
+    const QByteArray predtym = f.dir.read("tovar.dtb");
+    Hudba pracovny = f.Tovar(0);
+    pracovny.NastavStavNaSklade(1);
+    const QByteArray novy = ZaznamTovaru(pracovny);
+    // The new record and the mark are written; the mark does not reach the disk, and the write
+    // that would take it back finds the disk full.
+    int flushe = 0;
+    f.subory.failWhen([&](FailingFileSystem::Step krok, const QString&) {
+        return krok == FailingFileSystem::Step::Flush && ++flushe == 2 ? EIO : 0;
+    });
+    f.subory.setWriteBudget("tovar.dtb", novy.size() + 1);
+    EXPECT_TRUE(Fails(f.db.UlozZmenenyTovar(pracovny), QStringLiteral("už nič nezapíše")));
+    f.subory.failWhen({});
+    f.subory.setWriteBudget("tovar.dtb", -1);
+    EXPECT_EQ(pracovny.PoziciaZaznamu, 5u);
+    // The old record may stand marked, so the new version must stay: the item is never lost.
+    QByteArray ocakavane = predtym;
+    ocakavane[5 + 4] = char(0xFF);
+    EXPECT_EQ(f.dir.read("tovar.dtb"), ocakavane + novy);
+
+    f.db.close();
+    DatabazaTovaru poReStarte;
+    ASSERT_TRUE(poReStarte.open());
+    auto znova = Value(poReStarte.Nacitaj());
+    EXPECT_FALSE(znova.Poskodenie);
+    ASSERT_EQ(znova.Zaznamy.size(), 3u);
+    EXPECT_EQ(znova.Zaznamy[2]->PoziciaZaznamu, std::uint32_t(predtym.size()));
+    EXPECT_EQ(znova.Zaznamy[2]->DajStavNaSklade(), 1);
 }
 
 TEST(Zapis, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)

@@ -150,6 +150,18 @@ bool JeUplny(const Polia& polia)
            polia.JednotkovaCena > 0;
 }
 
+bool JeUplny(const Hudba& tovar)
+{
+    return tovar.MaInterpreta() && tovar.MaAlbum() && tovar.MaMernuJednotku() && tovar.DajJednotkovuCenu() > 0;
+}
+
+void PripojZmazany(QByteArray& vystup)
+{
+    littleEndian::append(vystup, NajkratsiZaznam);
+    littleEndian::append(vystup, std::uint8_t(0xFF));
+    vystup.append(qsizetype(NajkratsiZaznam - 1), '\0');
+}
+
 Result<> Zloz(const Hudba& tovar, QByteArray& vystup)
 {
     const Result<QByteArray> interpret = ZakodujPole(tovar.DajInterpreta(), "Interpret");

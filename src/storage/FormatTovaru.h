@@ -53,6 +53,12 @@ Result<DruhZaznamu> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& t
 // album, a unit and a unit price above 0. A record without is what a torn append whose data never
 // reached the disk (only zero bytes did) looks like.
 bool JeUplny(const Polia& polia);
+bool JeUplny(const Hudba& tovar);
+
+// Appends a marked record with empty texts and zero numbers. A file that would end with a live
+// record that is not JeUplny ends with this one behind it, so that a start does not take the item
+// for a torn append.
+void PripojZmazany(QByteArray& vystup);
 
 // Appends the live record of `tovar` to `vystup`; fails when the item cannot be stored, and then
 // `vystup` is unchanged.

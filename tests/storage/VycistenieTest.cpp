@@ -75,6 +75,32 @@ TEST(Vycistenie, AFileWithoutMarkedRecordsIsRewrittenIdentically)
     OcakavajRovnake(pracovny, *k.zoznam[2]);
 }
 
+TEST(Vycistenie, AnItemWithoutAnAlbumLastInTheListIsNotTakenForATornAppendLater)
+{
+    // The item without an album loads, since the record of another item lies behind it; that one
+    // is then deleted, and the cleanup makes the item the last of the file.
+    Katalog k{Tovar(QString(), 30), Tovar(QStringLiteral("B"), 60)};
+    ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[1]->PoziciaZaznamu));
+    const std::vector<Hudba*> zoznam{k.zoznam[0]};
+    const QByteArray zaznam = ZaznamTovaru(*zoznam[0]);
+    Hudba pracovny;
+    ASSERT_TRUE(Ok(k.tovary.Vycisti(zoznam, pracovny)));
+
+    // A marked record with empty texts and zero numbers keeps the item from being the last record.
+    QByteArray zmazany(42, 0);
+    zmazany[0] = 38;
+    zmazany[4] = char(0xFF);
+    EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + zaznam + zmazany);
+    const BlokTovarov znova = k.Znova();
+    ASSERT_EQ(znova.size(), 1u);
+    EXPECT_EQ(ZaznamTovaru(*znova[0]), zaznam);
+    EXPECT_EQ(znova[0]->PoziciaZaznamu, 5u);
+
+    DatabazaTovaru db;
+    ASSERT_TRUE(db.open());
+    EXPECT_FALSE(Value(db.Nacitaj()).Poskodenie);
+}
+
 TEST(Vycistenie, MarkedRecordsAreDroppedAndPositionsFollow)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 60), Tovar(QStringLiteral("CC"), 90),

@@ -168,7 +168,8 @@ Result<> DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(s
     pozicie.reserve(pocet);
     QByteArray kus;
     // A small catalogue needs no more than its longest possible records.
-    const std::uint64_t najviac = FormatTovaru::Hlavicka.size() + std::uint64_t(pocet) * (4 + FormatTovaru::NajdlhsiZaznam);
+    const std::uint64_t najviac =
+        FormatTovaru::Hlavicka.size() + std::uint64_t(pocet) * (4 + FormatTovaru::NajdlhsiZaznam);
     kus.reserve(qsizetype(std::min<std::uint64_t>(VelkostKusu, najviac) + 4 + FormatTovaru::NajdlhsiZaznam));
     kus.append(FormatTovaru::Hlavicka);
     std::uint64_t zapisane = 0;

@@ -149,7 +149,8 @@ Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
             auto zakodovany = platform::windows1250::encode(polozka.DajNazovTovaru());
             if (!zakodovany)
                 return zlyhalo(
-                    QStringLiteral("Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
+                    QStringLiteral(
+                        "Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
                         .arg(polozka.DajNazovTovaru()));
             kod = std::move(*zakodovany);
             nazov = kod;

@@ -152,7 +152,8 @@ bool JeUplny(const Polia& polia)
 
 bool JeUplny(const Hudba& tovar)
 {
-    return tovar.MaInterpreta() && tovar.MaAlbum() && tovar.MaMernuJednotku() && tovar.DajJednotkovuCenu() > 0;
+    return tovar.MaInterpreta() && tovar.MaAlbum() && tovar.MaMernuJednotku() &&
+           tovar.DajJednotkovuCenu() > 0;
 }
 
 void PripojZmazany(QByteArray& vystup)

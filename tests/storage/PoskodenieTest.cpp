@@ -94,7 +94,8 @@ const Pripad Pripady[] = {
     {"GoodsAppendWithoutItsUnitPrice", "tovar.dtb", "TOVAR" + T + SBajtom(SBajtom(T, 26, 0), 27, 0), 1, 52},
     {"PurchaseLineOfZeros", "nakupy.dtb", "NAKUP" + N + SPolozkouNul(), 1, 41},
     // Such a record right before other damage goes with it: the repair would leave it last.
-    {"GoodsAppendOfZerosBeforeDamage", "tovar.dtb", "TOVAR" + T + SDlzkou(QByteArray(42, 0), 38) + T.left(30), 1, 52},
+    {"GoodsAppendOfZerosBeforeDamage", "tovar.dtb", "TOVAR" + T + SDlzkou(QByteArray(42, 0), 38) + T.left(30),
+     1, 52},
     {"PurchaseLineOfZerosBeforeDamage", "nakupy.dtb", "NAKUP" + N + SPolozkouNul() + N.left(25), 1, 41},
     // Behind a deleted record it is not last after the repair, and it loads.
     {"GoodsOfZerosBeforeADeletedRecordAndDamage", "tovar.dtb",

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the two file readers with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in a build directory of their own and runs each for a bounded time.
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in a
+# build directory of their own and runs each for a bounded time: fuzz_tovar and fuzz_nakupy (the
+# two file readers) and fuzz_subory (the file layer under a script of operations and failures).
 #   fuzz/run.sh [seconds per target, default 60] [target...]
 # The corpora grow in fuzz/corpus-<target>/ from the seeds in fuzz/seeds/<target>/; a crash
 # leaves its input as crash-* in the current directory.
@@ -9,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tovar nakupy)
+[ ${#targets[@]} -eq 0 ] && targets=(tovar nakupy subory)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -7,7 +7,7 @@
 // record itself: the checks cost no text conversions beyond those of the writer under test.
 #include "FormatTovaru.h"
 
-#include "Bajty.h"
+#include "LittleEndian.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -51,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Nacitanie<BlokTovarov>& vysledok = *nacitanie;
+    // Only an empty file is a new one, and it holds nothing.
+    if (vysledok.NovySubor != (size == 0) ||
+        (vysledok.NovySubor && (!vysledok.Zaznamy.empty() || vysledok.Poskodenie)))
+        std::abort();
     if (vysledok.Poskodenie && vysledok.Poskodenie->Pozicia == 0) {
         // Only a file cut inside its header is damaged from its first byte, and then nothing loads.
         if (!vysledok.Zaznamy.empty() || obsah.size() >= FormatTovaru::Hlavicka.size() ||
@@ -78,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::memcmp(zaznam.data() + zaZarukou, povodny.data() + zaZarukou,
                         std::size_t(zaznam.size() - zaZarukou)) != 0)
             std::abort();
-        if (Bajty::Citaj<std::int32_t>(zaznam.data() + zaruka) !=
-            ZarucnaDobaZTabulky(Bajty::Citaj<std::int32_t>(povodny.data() + zaruka)))
+        if (littleEndian::read<std::int32_t>(zaznam.data() + zaruka) !=
+            ZarucnaDobaZTabulky(littleEndian::read<std::int32_t>(povodny.data() + zaruka)))
             std::abort();
         koniec = tovar->PoziciaZaznamu + std::uint32_t(zaznam.size());
     }

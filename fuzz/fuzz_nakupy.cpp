@@ -16,6 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Nacitanie<BlokNakupov>& vysledok = *nacitanie;
+    // Only an empty file is a new one, and it holds nothing, not even a header to compare with.
+    if (vysledok.NovySubor != (size == 0))
+        std::abort();
+    if (vysledok.NovySubor) {
+        if (!vysledok.Zaznamy.empty() || vysledok.Poskodenie)
+            std::abort();
+        return 0;
+    }
     if (vysledok.Poskodenie && vysledok.Poskodenie->Pozicia == 0) {
         // Only a file cut inside its header is damaged from its first byte, and then nothing loads.
         if (!vysledok.Zaznamy.empty() || obsah.size() >= FormatNakupov::Hlavicka.size() ||

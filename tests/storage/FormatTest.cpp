@@ -283,9 +283,7 @@ TEST(Format, AnUnstorablePurchaseLineLeavesTheOutputAsItWas)
         nakup.PridajPolozku(PolozkaNakupu(p.druhyRiadok, 1, 10));
         QByteArray vystup = HlavickaNakupov + ZaznamPrikladuNakupu();
         const QByteArray predtym = vystup;
-        QString chyba;
-        EXPECT_FALSE(FormatNakupov::Zloz(nakup, vystup, chyba)) << p.nazov;
-        EXPECT_FALSE(chyba.isEmpty()) << p.nazov;
+        EXPECT_TRUE(Fails(FormatNakupov::Zloz(nakup, vystup))) << p.nazov;
         EXPECT_EQ(vystup, predtym) << p.nazov;
     }
 
@@ -294,8 +292,7 @@ TEST(Format, AnUnstorablePurchaseLineLeavesTheOutputAsItWas)
     nakup.ZalozZoznamPoloziek();
     nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("AB - C"), 2, 120));
     QByteArray vystup = HlavickaNakupov;
-    QString chyba;
-    ASSERT_TRUE(FormatNakupov::Zloz(nakup, vystup, chyba)) << chyba.toStdString();
+    ASSERT_TRUE(Ok(FormatNakupov::Zloz(nakup, vystup)));
     EXPECT_EQ(vystup, HlavickaNakupov + ZaznamPrikladuNakupu());
 }
 

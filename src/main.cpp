@@ -1,8 +1,12 @@
 #include "Dialogs.h"
 #include "Find.h"
+#include "Locale.h"
 #include "Main.h"
+#include "QtTranslations.h"
 
 #include <QApplication>
+#include <QProxyStyle>
+#include <QTranslator>
 
 #include <exception>
 #include <new>
@@ -38,11 +42,30 @@ public:
     }
 };
 
+// The menus' letters are underlined only while Alt is held (the menu bar shows them then), not
+// all the time: the captions read as they always did.
+class PismenaSAlt final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_UnderlineShortcut)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     Aplikacia app(argc, argv);
+    app.setStyle(new PismenaSAlt);
+    // The desktop entry the window belongs to, for the desktop's task bar and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("oddelenie-hudba"));
+    platform::useProgramLocale();
+    QTranslator qtTexty;
+    ui::installQtTranslations(qtTexty);
     try {
         TMainForm MainForm;
         if (!MainForm.Spustene())

@@ -32,15 +32,15 @@ void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
 Dialogs::Answer QtDialogs::messageBox(Icon icon, const QString& title, const QString& text, Buttons buttons)
 {
     QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
-    if (buttons == Buttons::YesNo) {
+    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo) {
         QPushButton* yes = box.addButton(QStringLiteral("Áno"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(buttons == Buttons::YesNo ? yes : no);
         box.setEscapeButton(no);
         box.exec();
         return box.buttonRole(box.clickedButton()) == QMessageBox::YesRole ? Answer::Yes : Answer::No;
     }
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box.exec();
     return Answer::Ok;
 }

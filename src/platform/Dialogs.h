@@ -9,7 +9,9 @@ namespace platform {
 class Dialogs {
 public:
     enum class Icon { Information, Warning, Error, Question };
-    enum class Buttons { Ok, YesNo };
+    // YesNo offers Yes as the default answer (Enter), YesNoDefaultNo offers No: for a question
+    // whose Yes loses work.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No };
 
     virtual ~Dialogs() = default;

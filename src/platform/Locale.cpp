@@ -23,6 +23,15 @@ QCollator& collator()
 }
 } // namespace
 
+QLocale programLocale(const QLocale& system)
+{
+    if (system.language() == QLocale::C)
+        return QLocale(QLocale::Slovak, QLocale::Slovakia);
+    return system;
+}
+
+void useProgramLocale() { QLocale::setDefault(programLocale(QLocale::system())); }
+
 QLocale locale()
 {
     QLocale l;

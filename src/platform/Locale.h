@@ -9,6 +9,13 @@
 // agree on one locale: the system's, or whatever QLocale::setDefault chose.
 namespace platform {
 
+// The locale the program follows: the system's where it names a language; where it names none
+// (LANG unset, C, C.UTF-8, POSIX) the shop's own, Slovak, rather than the C locale's English
+// numbers and dates.
+QLocale programLocale(const QLocale& system);
+// Makes programLocale(QLocale::system()) the default of every lookup below; run once at start.
+void useProgramLocale();
+
 // The user's locale, set to write numbers without group separators.
 QLocale locale();
 

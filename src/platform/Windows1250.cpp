@@ -79,4 +79,6 @@ std::optional<QByteArray> encode(const QString& text)
 
 bool canEncode(const QString& text) { return encode(text).has_value(); }
 
+bool canEncode(QChar c) { return bytesOf()[c.unicode()] != 0; }
+
 } // namespace platform::windows1250

@@ -18,5 +18,7 @@ char16_t character(unsigned char byte);
 // byte for, or the zero character that ends a stored text.
 std::optional<QByteArray> encode(const QString& text);
 bool canEncode(const QString& text);
+// Whether one character (a UTF-16 unit; either half of a surrogate pair never is) can be stored.
+bool canEncode(QChar c);
 
 } // namespace platform::windows1250

@@ -1,7 +1,11 @@
 #include "FreeTextValidator.h"
 
+#include "Dialogs.h"
+#include "Windows1250.h"
+
 #include <QLineEdit>
-#include <QStringEncoder>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -16,21 +20,45 @@ FreeTextValidator::FreeTextValidator(int maxLength, QLineEdit* field)
 
 bool FreeTextValidator::canEncode(const QString& text)
 {
-    QStringEncoder encoder("windows-1250", QStringEncoder::Flag::Stateless);
-    // The encoding runs only when its result is taken.
-    const QByteArray bytes = encoder.encode(text);
-    return encoder.isValid() && !encoder.hasError() && !bytes.contains('\0');
+    return platform::windows1250::canEncode(text);
 }
 
-QValidator::State FreeTextValidator::validate(QString& input, int&) const
+QValidator::State FreeTextValidator::validate(QString& input, int& pos) const
 {
     // A text the program wrote, or an undo back to it, is taken as it is. Refusing it would not
     // undo it either: the line edit would only stop refusing the user's next edit.
     if (field_ && !field_->isModified())
         return Acceptable;
-    if (!canEncode(input))
-        return Invalid;
-    if (input.size() <= maxLength_ || input.size() <= previousLength_ || heldOverLimit_.contains(input))
+    if (!canEncode(input)) {
+        platform::Dialogs::instance().beep();
+        // What the edit put in: the text between what it left of the field's text before and after.
+        qsizetype before = 0;
+        while (before < input.size() && before < previousText_.size() && input[before] == previousText_[before])
+            ++before;
+        qsizetype after = 0;
+        while (after < input.size() - before && after < previousText_.size() - before &&
+               input[input.size() - 1 - after] == previousText_[previousText_.size() - 1 - after])
+            ++after;
+        const QStringView inserted = QStringView(input).mid(before, input.size() - before - after);
+        // Nothing of it can be stored (a typed character, a paste of emoji): the edit is refused
+        // whole, as if the key had not been pressed, and the field keeps its undo steps.
+        if (std::none_of(inserted.begin(), inserted.end(),
+                         [](QChar c) { return platform::windows1250::canEncode(c); }))
+            return Invalid;
+        // Every character of the field's own text is storable, so what goes is the edit's.
+        QString kept;
+        kept.reserve(input.size());
+        int keptPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (platform::windows1250::canEncode(input[i]))
+                kept += input[i];
+            else if (i < pos)
+                --keptPos;
+        }
+        input = kept;
+        pos = keptPos;
+    }
+    if (input.size() <= maxLength_ || input.size() <= previousText_.size() || heldOverLimit_.contains(input))
         return Acceptable;
     return Invalid;
 }
@@ -40,7 +68,7 @@ void FreeTextValidator::textChanged(const QString& text)
     // Called after every change, the program's writes included; the validator runs before it.
     if (!field_->isModified())
         heldOverLimit_.clear();
-    previousLength_ = text.size();
+    previousText_ = text;
     if (text.size() > maxLength_)
         heldOverLimit_.insert(text);
 }

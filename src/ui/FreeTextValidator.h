@@ -11,6 +11,9 @@ namespace ui {
 // The input rules of a free-text field, in one place: only characters the database files can
 // store (windows-1250, no zero character), and at most `maxLength` characters typed.
 //
+// A character the files cannot hold (typed, or in a pasted text: an emoji, a Chinese letter) is
+// dropped with a beep, as the number fields answer letters; the rest of the edit is kept.
+//
 // The limit is on what the user types, never on what the program shows: a longer text written
 // by the program (one read from a file) is shown and kept whole. The user may shorten or change
 // such a text, but no edit may make it longer, and undo may bring back what it held before.
@@ -29,8 +32,8 @@ private:
 
     int maxLength_;
     const QLineEdit* field_;
-    // The length of the field's text before the edit being validated.
-    qsizetype previousLength_ = 0;
+    // The field's text before the edit being validated.
+    QString previousText_;
     // Texts over the limit that the field held since the program last wrote it: undo and redo
     // may return to them.
     QSet<QString> heldOverLimit_;

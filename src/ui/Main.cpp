@@ -17,6 +17,8 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include <cmath>
@@ -25,6 +27,8 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), HudobneOddelenie(std::make_unique<Oddelenie>()), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
+    // Every window of the program shows its icon; dialogs take the application's.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/oddelenie-hudba.svg")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(size().expandedTo(minimumSizeHint()));
@@ -53,6 +57,7 @@ TMainForm::TMainForm(QWidget* parent)
     NapojVstupPoli();
     NapojKosik();
     NapojZoznamNakupov();
+    NapojKlavesnicu();
 
     if (!OtvorDatabazy())
         return;
@@ -63,6 +68,8 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // The controls go after this body, and the focus with them: no more focus changes to follow.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // The lists read the department and the basket: they let go of them before those go.
     delete ModelKosika;
     delete ModelPoloziek;
@@ -83,7 +90,10 @@ void TMainForm::FormCreate()
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetUdajeoTovare), false);
 
     const QString nazov = PracovnyTovar.NazovOddelenia();
-    QGuiApplication::setApplicationDisplayName(nazov);
+    // The application's name is its title. A display name of its own would be appended by Qt on X11
+    // to every other window's title ("Chyba — Nákupno-predajné oddelenie - Hudba"); without one,
+    // the display name is this name and the titles read as they are given.
+    QCoreApplication::setApplicationName(nazov);
     setWindowTitle(nazov);
 
     for (QComboBox* druh : {ui->ComboBoxDruhTovaru, ui->ComboBoxDruhTovaru2}) {
@@ -120,7 +130,17 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Nothing is saved here: every confirmed change already reached its file.
+    // Nothing is saved here: every confirmed change already reached its file. Only a basket with
+    // lines would be lost without a word, so that one is asked about first.
+    const bool kosik = ui->PageControl->isTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup));
+    if (kosik && !NovyNakup.Polozky().empty() &&
+        platform::Dialogs::instance().messageBox(
+            platform::Dialogs::Icon::Question, QStringLiteral("Nepotvrdený nákup"),
+            QStringLiteral("V nákupnom košíku je nepotvrdený nákup. Zahodiť ho a ukončiť program?"),
+            platform::Dialogs::Buttons::YesNoDefaultNo) != platform::Dialogs::Answer::Yes) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -130,11 +150,12 @@ void TMainForm::OprogrameClick()
 {
     platform::Dialogs::instance().messageBox(
         platform::Dialogs::Icon::Information, QStringLiteral("O programe..."),
-        QStringLiteral("Nákupno-predajné oddelenie - Hudba\n\n"
+        QStringLiteral("Nákupno-predajné oddelenie - Hudba\nVerzia %1\n\n"
                        "Program hudobného oddelenia obchodu: vedie katalóg hudobných nosičov "
                        "(LP, MC, CD, MiniDisc, DVD, VHS), skladá a ukladá nákupy, zobrazuje zoznam "
                        "nákupov a najpredávanejší album mesiaca.\n\n"
-                       "Údaje sú uložené v súboroch tovar.dtb a nakupy.dtb v pracovnom priečinku."),
+                       "Údaje sú uložené v súboroch tovar.dtb a nakupy.dtb v pracovnom priečinku.")
+            .arg(QStringLiteral(ODDELENIE_VERZIA)),
         platform::Dialogs::Buttons::Ok);
 }
 
@@ -151,6 +172,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             ListViewZoznamNakupovKeyUp();
         return QMainWindow::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::KeyPress && KlavesaVPoli(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::FocusIn) {
         EditEnter(watched);
     } else if (event->type() == QEvent::FocusOut) {

@@ -4,14 +4,18 @@
 #include "Nakup.h"
 #include "Oddelenie.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 class QTreeView;
 class TFormFind;
 class ModelZoznamuTovaru;
@@ -195,6 +199,17 @@ private:
     void NapojVstupPoli();
     void NapojKosik();
     void NapojZoznamNakupov();
+
+    // --- the keyboard (MainKeyboard.cpp): shortcuts, Enter and Escape, the button Enter runs
+    void NapojKlavesnicu();
+    // Enter in a field: runs the button the field belongs to. True when the key was used.
+    bool KlavesaVPoli(QObject* pole, const QKeyEvent* klavesa);
+    // What a click on the button does from the field being typed in: the field is left first.
+    void StlacZPola(QPushButton* tlacidlo);
+    // The one button drawn as the default: the one that Enter runs where the focus is.
+    void OznacPredvoleneTlacidlo();
+    // The window's own buttons (not those of a dialog or a message box over it).
+    QList<QPointer<QPushButton>> TlacidlaOkna;
 
     std::unique_ptr<Ui::TMainForm> ui;
     TFormFind* FormFind = nullptr;

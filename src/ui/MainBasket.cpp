@@ -3,6 +3,7 @@
 #include "ui_Main.h"
 
 #include "Clock.h"
+#include "CutTextToolTips.h"
 #include "DatabazaNakupov.h"
 #include "Dialogs.h"
 #include "FormatNakupov.h"
@@ -44,6 +45,7 @@ void TMainForm::NapojKosik()
     connect(ui->ButtonNovyNakupOK, &QPushButton::clicked, this, &TMainForm::ButtonNovyNakupOKClick);
 
     sirkaStlpcov::NastavStlpcePoloziek(ui->ListViewNovyNakup);
+    new ui::CutTextToolTips(ui->ListViewNovyNakup);
     sirkaStlpcov::NastavStlpcePoloziek(ui->ListViewPolozkyNakupu);
     ui->ButtonNovyNakupOK->setEnabled(false);
 }

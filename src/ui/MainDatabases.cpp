@@ -89,7 +89,8 @@ bool TMainForm::OtvorDatabazy()
         std::async(std::launch::async, [this, &precitaneNakupy] { return SuborNakupy->Rozober(&precitaneNakupy); });
 
     // A long start shows that the program works; the progress goes before any message.
-    QGuiApplication::setApplicationDisplayName(PracovnyTovar.NazovOddelenia());
+    // Its title is the program's name (set as the application's name: see FormCreate).
+    QCoreApplication::setApplicationName(PracovnyTovar.NazovOddelenia());
     const QString cinnost = QStringLiteral("Načítavajú sa databázy tovaru a nákupov…");
     const auto cakaj = [&](auto& buducnost) {
         if (!Priebeh)

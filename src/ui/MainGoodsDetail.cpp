@@ -31,6 +31,9 @@ void TMainForm::NapojUdajeOTovare()
     connect(ui->ButtonNovyPridaj, &QPushButton::clicked, this, &TMainForm::ButtonNovyPridajClick);
     connect(ui->ButtonUpravZapis, &QPushButton::clicked, this, &TMainForm::ButtonUpravZapisClick);
     connect(ui->ButtonZmazZrus, &QPushButton::clicked, this, &TMainForm::ButtonZmazZrusClick);
+    // The composed name shows from its start, whatever a long name leaves out at the end.
+    connect(ui->EditNazovTovaru, &QLineEdit::textChanged, this,
+            [this] { ui->EditNazovTovaru->setCursorPosition(0); });
 }
 
 void TMainForm::UkazKartu(QWidget* stranka, bool viditelna)

@@ -2,6 +2,7 @@
 
 #include "ui_Main.h"
 
+#include "CutTextToolTips.h"
 #include "Locale.h"
 #include "ModelZoznamuTovaru.h"
 
@@ -17,6 +18,12 @@ void TMainForm::NapojZoznamTovaru()
     // Every row is one line of text; the view then never measures the rows it does not show.
     zoznam->setUniformItemSizes(true);
     zoznam->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    new ui::CutTextToolTips(zoznam);
+    // The quantity field is as wide as its longest number, whatever the font.
+    QLineEdit* mnozstvo = ui->EditNakupovaneMnozstvo;
+    const QFontMetrics pismo = mnozstvo->fontMetrics();
+    mnozstvo->setMaximumWidth(mnozstvo->sizeHint().width() - 17 * pismo.horizontalAdvance(QLatin1Char('x')) +
+                              pismo.horizontalAdvance(QStringLiteral("1234567,00")));
     // Selection by mouse and keyboard alike; selections made by the program are followed by the
     // handler where they need it.
     connect(zoznam->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

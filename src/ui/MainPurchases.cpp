@@ -2,6 +2,7 @@
 
 #include "ui_Main.h"
 
+#include "CutTextToolTips.h"
 #include "ModelPoloziekNakupu.h"
 #include "ModelZoznamuNakupov.h"
 #include "SirkaStlpcov.h"
@@ -40,6 +41,9 @@ void TMainForm::NapojZoznamNakupov()
     sirkaStlpcov::PevnaHlavicka(nakupy);
     sirkaStlpcov::NastavSirku(nakupy, 0, 110, QStringLiteral("30.12.2003 23:59:59"));
     sirkaStlpcov::NastavSirku(nakupy, 1, 120, QStringLiteral("1234567,00"));
+    // The list's room beyond what the totals need goes to the dates, so nothing stands apart.
+    nakupy->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    new ui::CutTextToolTips(polozky);
 }
 
 void TMainForm::TabSheetZoznamNakupovShow()

@@ -15,12 +15,14 @@ import tempfile
 import time
 import traceback
 
+import pyatspi
+
 import formats
 import pages
 import ui
 from formats import Goods, Line, Purchase, parse_goods, parse_purchases
 from pages import number
-from ui import click, fail, fill, find, step, wait_enabled, wait_until
+from ui import click, fail, fill, find, key, step, type_text, wait_enabled, wait_text, wait_until
 
 CLEANUP = ("Oddelenie", "Tovar", "\"Vyčistiť\" databázu")
 QUIT = ("Oddelenie", "Koniec")
@@ -419,11 +421,109 @@ def goods_to_purchase_and_back(run):
     expect_file(run, "tovar.old", goods_before_sale)
 
 
+# Typed in with the keyboard alone: made on 3 April 2003, CD, Rock, 12 months of warranty.
+KLAVESNICA = Goods("Ľubomír Šťastný", "Čaro ďalekých ciest", 3, 19, 20.0, 100.0, 120.0, 120.0, 4.0, 360, 37714.0,
+                   "ks")
+
+
+def down(times):
+    """The Down key so many times: a closed list moves to its next entry with each."""
+    if times:
+        ui.key(*["Down"] * times)
+
+
+def keyboard_only(run):
+    """An album entered and sold with the keyboard alone, not one mouse event: the shortcuts, Tab
+    through the fields, digits typed into the date, Enter to confirm; the files hold what was
+    typed."""
+    step("the window gets the keyboard")
+    program = run.start()
+    main = program.main_window()
+    pages.wait_goods_rows(main, [])
+    program.give_keyboard()
+
+    step("Ctrl+N, the fields in their order, Enter")
+    before = now_value()
+    key("ctrl+n")
+    artist = find(main, "text", "Interprét:")
+    wait_until("the artist field to take the keyboard", lambda: artist.getState().contains(pyatspi.STATE_FOCUSED))
+    type_text(KLAVESNICA.interpret)
+    key("Tab")
+    type_text(KLAVESNICA.album)
+    key("Tab")
+    down(KLAVESNICA.nosic)
+    key("Tab")
+    down(KLAVESNICA.zaner)
+    key("Tab")
+    type_text("100")
+    key("Tab")
+    type_text("20")
+    key("Tab")
+    # The selling price is worked out when the VAT rate is left; the date picker is next: day,
+    # month and year typed into its parts, through the weekday it shows first.
+    wait_text(find(main, "text", "Predajná cena s DPH:"), number(KLAVESNICA.predajna))
+    key("Tab")
+    type_text("0342003")
+    key("Tab")
+    down(list(pages.WARRANTIES).index(KLAVESNICA.zarucna))
+    key("Tab")
+    type_text("4")
+    key("Tab")
+    type_text(KLAVESNICA.jednotka)
+    key("Tab")
+    type_text("120")
+    key("Return")
+    pages.wait_browsing(main, KLAVESNICA)
+    (record,) = parse_goods(run.read("tovar.dtb"))
+    # The date typed, at the time of day of the entry.
+    day = now_value() - int(now_value())
+    made = (37714 + (before - int(before)), 37714 + day)
+    expect_goods("stored item", record, KLAVESNICA, 0, made)
+    goods = run.read("tovar.dtb")
+
+    step("Ctrl+F, Tab to the quantity, Enter: the basket")
+    key("ctrl+f")
+    pages.wait_goods_rows(main, [KLAVESNICA.nazov])
+    key("Tab")
+    type_text("2")
+    before = now_value()
+    key("Return")
+    basket_opened = (before, now_value())
+    pages.wait_basket(main, [(KLAVESNICA.nazov, "2,00", "120,00")], "240,00 Sk")
+
+    step("Ctrl+Q with lines in the basket asks; Enter keeps the basket")
+    key("ctrl+q")
+    box, text = program.message("Nepotvrdený nákup")
+    expect_equal("question", text, "V nákupnom košíku je nepotvrdený nákup. Zahodiť ho a ukončiť program?")
+    key("Return")
+    wait_until("the question to close", lambda: not ui.box_showing(box))
+    pages.wait_basket(main, [(KLAVESNICA.nazov, "2,00", "120,00")], "240,00 Sk")
+    expect_file(run, "nakupy.dtb", b"NAKUP")
+
+    step("Tab to \"Potvrď nákup\", Enter")
+    program.give_keyboard()
+    key("Tab")
+    key("Return")
+    (purchase,) = wait_until("the purchase in nakupy.dtb", lambda: parse_purchases(run.read("nakupy.dtb")))
+    pages.wait_purchases(main, [(pages.purchase_time(purchase.datum), "240,00")])
+    low, high = basket_opened
+    if not low <= purchase.datum <= high:
+        fail(f"purchase dated {purchase.datum}, not when its basket was opened ({low}..{high})")
+    expect_equal("stored purchase", purchase,
+                 Purchase(purchase.datum, 240.0, [Line(KLAVESNICA.nazov, 2.0, 120.0)], 5, purchase.size))
+    expect_file(run, "tovar.dtb", goods)
+
+    step("Ctrl+Q ends the program")
+    key("ctrl+q")
+    expect_equal("exit code after Ctrl+Q", program.exit_code(), 0)
+
+
 SCENARIOS = {
     "goods-to-purchase": goods_to_purchase_and_back,
     "second-copy": second_copy,
     "damaged-header": damaged_header,
     "torn-record": torn_record,
+    "keyboard-only": keyboard_only,
 }
 
 

@@ -40,10 +40,9 @@ def widget_after(root, caption, role):
 
 
 def combo_entry(combo):
-    """The entry a drop-down list shows, or None."""
-    entries = combo.getChildAtIndex(0)
-    chosen = [e.name for e in ui.children(entries) if ui.is_selected(e)]
-    return chosen[0] if chosen else None
+    """The entry a drop-down list shows, or None. The list is named after it; the selection in its
+    popup follows only what was picked with the mouse, not what the arrow keys chose."""
+    return combo.name or None
 
 
 def pick(root, caption, entry):

@@ -196,6 +196,20 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=TIMEOUT)
 
 
+def x11_windows(pid):
+    """The visible windows of a process on the X server, by the title a window manager would show:
+    {title: window id}."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], timeout=TIMEOUT,
+                           capture_output=True, text=True)
+    windows = {}
+    for window in found.stdout.split():
+        name = subprocess.run(["xdotool", "getwindowname", window], timeout=TIMEOUT, capture_output=True,
+                              text=True)
+        if name.returncode == 0:
+            windows[name.stdout.rstrip("\n")] = window
+    return windows
+
+
 def centre(acc):
     x, y, w, h = extents(acc)
     if w <= 0 or h <= 0:
@@ -325,6 +339,16 @@ class Program:
     def main_window(self):
         return self.window("frame", MAIN_TITLE, 20)
 
+    def x11_window(self, title, timeout=TIMEOUT):
+        """The X11 window of this program with exactly this title, as the window manager shows it:
+        Qt must not have added the program's name to it."""
+        return wait_until(lambda: f"an X11 window titled {title!r} (there are {sorted(x11_windows(self.pid))})",
+                          lambda: x11_windows(self.pid).get(title), timeout)
+
+    def give_keyboard(self, title=MAIN_TITLE):
+        """Gives a window the keyboard without touching the mouse."""
+        xdotool("windowfocus", "--sync", self.x11_window(title))
+
     def top_windows(self):
         return [(w.getRoleName(), w.name) for w in children(self.app()) if is_visible(w)]
 
@@ -335,6 +359,7 @@ class Program:
         wait_until(f"message box {title!r} to become active",
                    lambda: box.getState().contains(pyatspi.STATE_ACTIVE), timeout)
         labels = [n.name for n in find_all(box, "label") if n.name]
+        self.x11_window(title, timeout)
         if Steps.shots:
             Steps.count += 1
             screenshot(os.path.join(Steps.shots, f"{Steps.count:02d}-message-{title}.png"))

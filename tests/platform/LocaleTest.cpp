@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QStringList>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -40,5 +42,38 @@ TEST(Locale, LowerCasesAccentedCapitals)
 {
     EXPECT_EQ(platform::toLower(QStringLiteral("ŽLTÝ KÔŇ ĽÚBI ČAJ")), QStringLiteral("žltý kôň ľúbi čaj"));
 }
+
+// The locale of a machine as the program finds it, and what it then shows: a stock of 4 and the
+// long form of a date of manufacture.
+struct SystemLocale {
+    const char* system;
+    QLocale::Language language;
+    const char* stock;
+    const char* date;
+};
+
+void PrintTo(const SystemLocale& l, std::ostream* os)
+{
+    *os << l.system;
+}
+
+class ProgramLocale : public ::testing::TestWithParam<SystemLocale> {};
+
+TEST_P(ProgramLocale, FollowsTheSystemWhereItNamesALanguage)
+{
+    const QLocale program = platform::programLocale(QLocale(QString::fromLatin1(GetParam().system)));
+    EXPECT_EQ(program.language(), GetParam().language);
+    EXPECT_EQ(program.toString(4.0, 'f', 2).toStdString(), GetParam().stock);
+    EXPECT_EQ(program.toString(QDate(2003, 4, 3), QLocale::LongFormat).toStdString(), GetParam().date);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramLocale,
+    ::testing::Values(SystemLocale{"C", QLocale::Slovak, "4,00", "štvrtok 3. apríla 2003"},
+                      SystemLocale{"C.UTF-8", QLocale::Slovak, "4,00", "štvrtok 3. apríla 2003"},
+                      SystemLocale{"POSIX", QLocale::Slovak, "4,00", "štvrtok 3. apríla 2003"},
+                      SystemLocale{"sk_SK", QLocale::Slovak, "4,00", "štvrtok 3. apríla 2003"},
+                      SystemLocale{"en_US", QLocale::English, "4.00", "Thursday, April 3, 2003"},
+                      SystemLocale{"de_DE", QLocale::German, "4,00", "Donnerstag, 3. April 2003"}));
 
 } // namespace

@@ -236,10 +236,14 @@ TEST_F(FieldEntry, OnlyCharactersTheFileCanHoldAreTaken)
     vyplnNovy("A", "B", "ks", "1");
     napis(ui->EditInterpret, "Žluťoučký кůň €");
     EXPECT_EQ(ui->EditInterpret->text(), QStringLiteral("Žluťoučký ůň €"));
-    vloz(ui->EditAlbum, QStringLiteral("Ωmega"));
-    EXPECT_EQ(ui->EditAlbum->text(), QStringLiteral("B"));
+    EXPECT_EQ(dialogs.beeps, 1);
+    // A paste keeps what the file can hold and drops the rest, with one beep.
+    vloz(ui->EditAlbum, QStringLiteral("Ωmega 🎵"));
+    EXPECT_EQ(ui->EditAlbum->text(), QStringLiteral("mega "));
+    EXPECT_EQ(dialogs.beeps, 2);
     napis(ui->EditMernaJednotka, "m²");
     EXPECT_EQ(ui->EditMernaJednotka->text(), QStringLiteral("m"));
+    EXPECT_EQ(dialogs.beeps, 3);
     zamer(ui->EditAlbum);
     klikni(ui->ButtonNovyPridaj);
 
@@ -247,6 +251,7 @@ TEST_F(FieldEntry, OnlyCharactersTheFileCanHoldAreTaken)
     ASSERT_EQ(form->HudobneOddelenie->Tovary().size(), 1u);
     const Hudba* t = form->HudobneOddelenie->TovarNaPozicii(0);
     EXPECT_EQ(t->DajInterpreta(), QStringLiteral("Žluťoučký ůň €"));
+    EXPECT_EQ(t->DajAlbum(), QStringLiteral("mega "));
     EXPECT_EQ(t->DajMernuJednotku(), QStringLiteral("m"));
 }
 

@@ -1,5 +1,7 @@
 #include "FreeTextValidator.h"
 
+#include "ScriptedDialogs.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -12,31 +14,50 @@
 
 namespace {
 
+// A text judged as typed into an empty field: what the validator leaves of it, whether it is taken,
+// and whether characters were dropped (with a beep).
 struct Pripad {
     std::u16string_view text;
     QValidator::State stav;
+    std::u16string_view ostane; // the text after the validator, where it is taken
+    bool pipnutie = false;
 };
 
 class FreeTextValidator : public ::testing::TestWithParam<Pripad> {};
 
 TEST_P(FreeTextValidator, TakesOnlyWhatTheFilesCanHold)
 {
+    ScriptedDialogs dialogs;
     QString text = QString::fromUtf16(GetParam().text.data(), qsizetype(GetParam().text.size()));
-    int pozicia = 0;
+    int pozicia = int(text.size());
     const ui::FreeTextValidator validator(40);
     EXPECT_EQ(validator.validate(text, pozicia), GetParam().stav) << text.toStdString();
+    if (GetParam().stav == QValidator::Acceptable) {
+        const QString ostane = QString::fromUtf16(GetParam().ostane.data(), qsizetype(GetParam().ostane.size()));
+        EXPECT_EQ(text.toStdString(), ostane.toStdString());
+        // The cursor stays behind what was kept.
+        EXPECT_EQ(pozicia, ostane.size());
+    }
+    EXPECT_EQ(dialogs.beeps, GetParam().pipnutie ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FreeTextValidator,
-    ::testing::Values(Pripad{u"", QValidator::Acceptable},
-                      Pripad{u"Žluťoučký kůň úpěl ódy", QValidator::Acceptable},
-                      Pripad{u"Łódź – „€“", QValidator::Acceptable}, Pripad{u"Жена", QValidator::Invalid},
-                      Pripad{u"Ωmega", QValidator::Invalid}, Pripad{u"m²", QValidator::Invalid},
-                      Pripad{u"🎵", QValidator::Invalid},
-                      Pripad{std::u16string_view(u"a\0b", 3), QValidator::Invalid},
-                      Pripad{u"1234567890123456789012345678901234567890", QValidator::Acceptable},
-                      Pripad{u"12345678901234567890123456789012345678901", QValidator::Invalid}));
+    ::testing::Values(Pripad{u"", QValidator::Acceptable, u""},
+                      Pripad{u"Žluťoučký kůň úpěl ódy", QValidator::Acceptable, u"Žluťoučký kůň úpěl ódy"},
+                      Pripad{u"Łódź – „€“", QValidator::Acceptable, u"Łódź – „€“"},
+                      // Nothing storable: nothing is taken.
+                      Pripad{u"Жена", QValidator::Invalid, u"", true}, Pripad{u"🎵", QValidator::Invalid, u"", true},
+                      // The storable rest is taken.
+                      Pripad{u"Ωmega", QValidator::Acceptable, u"mega", true},
+                      Pripad{u"m²", QValidator::Acceptable, u"m", true},
+                      Pripad{u"Bach 🎵 巴赫", QValidator::Acceptable, u"Bach  ", true},
+                      Pripad{std::u16string_view(u"a\0b", 3), QValidator::Acceptable, u"ab", true},
+                      Pripad{u"1234567890123456789012345678901234567890", QValidator::Acceptable,
+                             u"1234567890123456789012345678901234567890"},
+                      Pripad{u"12345678901234567890123456789012345678901", QValidator::Invalid, u""},
+                      // Over the limit once the rest is kept: refused whole.
+                      Pripad{u"12345678901234567890123456789012345678901🎵", QValidator::Invalid, u"", true}));
 
 // A short session in a field that takes at most 10 characters typed. Each step is one of:
 // "=text" the program writes the text; "+text" typed; "^text" pasted; "<" backspace; "h" Home;
@@ -109,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
         Relacia{"PasteBeyondTheLimitRefusedWhole", {"+abcdefgh", "^xyz"}, "abcdefgh"},
         Relacia{"PasteWithinTheLimit", {"+abcdefgh", "^xy"}, "abcdefghxy"},
         Relacia{"OnlyWindows1250", {"+aЖb€"}, "ab€"},
+        // a paste keeps what the files can hold, where it was pasted
+        Relacia{"PasteKeepsTheStorableRest", {"+ab", "h", "^cЖd🎵e"}, "cdeab"},
+        Relacia{"PasteOfNothingStorable", {"+ab", "^Жж"}, "ab"},
+        Relacia{"PasteOverASelection", {"+abc", "a", "^x巴y"}, "xy"},
+        Relacia{"LimitHoldsForTheKeptRest", {"+abcdefgh", "^xЖyz"}, "abcdefgh"},
+        Relacia{"TypingGoesOnAfterAPaste", {"^aЖb", "+c", "<"}, "ab"},
         Relacia{"ProgramTextShownWhole", {"=abcdefghijkl"}, "abcdefghijkl"},
         Relacia{"LongTextCannotGrow", {"=abcdefghijkl", "+x", "^x"}, "abcdefghijkl"},
         Relacia{"ShortenedButNotRegrown", {"=abcdefghijkl", "<", "+x"}, "abcdefghijk"},
@@ -124,5 +151,23 @@ INSTANTIATE_TEST_SUITE_P(
         // a new text from the program forgets what the field held before
         Relacia{"NewProgramTextResets", {"=abcdefghijkl", "<", "=abc", "+defghijklm"}, "abcdefghij"}),
     [](const auto& info) { return std::string(info.param.nazov); });
+
+TEST(FreeTextFieldBeep, OncePerEditThatLostCharacters)
+{
+    ScriptedDialogs dialogs;
+    QLineEdit pole;
+    pole.setValidator(new ui::FreeTextValidator(40, &pole));
+    QApplication::clipboard()->setText(QStringLiteral("Ж🎵a巴"));
+    QTest::keyClick(&pole, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pole.text(), QStringLiteral("a"));
+    EXPECT_EQ(dialogs.beeps, 1);
+    QTest::sendKeyEvent(QTest::Click, &pole, Qt::Key_unknown, QStringLiteral("Ж"), Qt::NoModifier);
+    EXPECT_EQ(pole.text(), QStringLiteral("a"));
+    EXPECT_EQ(dialogs.beeps, 2);
+    QApplication::clipboard()->setText(QStringLiteral("b č"));
+    QTest::keyClick(&pole, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pole.text(), QStringLiteral("ab č"));
+    EXPECT_EQ(dialogs.beeps, 2);
+}
 
 } // namespace

@@ -2,11 +2,20 @@
 
 #include "ui_Main.h"
 
+#include "QtTranslations.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
 
+#include <QAccessible>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTranslator>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,16 +79,22 @@ TEST_F(MainWindow, WarrantyListHoldsTheTableTexts)
     EXPECT_EQ(combo->itemText(20), QStringLiteral("36 mesiacov"));
 }
 
+// The caption a menu item shows: its text without the "&" that marks its mnemonic letter.
+QString caption(const QAction* a)
+{
+    return QString(a->text()).remove(QLatin1Char('&'));
+}
+
 TEST_F(MainWindow, MenuHasTheDepartmentAndAboutEntries)
 {
     TMainForm form;
     QStringList titles;
     for (QAction* a : form.menuBar()->actions())
-        titles << a->text();
+        titles << caption(a);
     EXPECT_EQ(titles, (QStringList{"Oddelenie", "O programe"}));
-    EXPECT_EQ(form.Ovladace()->Vycistitdatabazu->text(), QStringLiteral("\"Vyčistiť\" databázu"));
-    EXPECT_EQ(form.Ovladace()->BestSeller->text(), QStringLiteral("Najredávanejší album..."));
-    EXPECT_EQ(form.Ovladace()->Koniec1->text(), QStringLiteral("Koniec"));
+    EXPECT_EQ(caption(form.Ovladace()->Vycistitdatabazu), QStringLiteral("\"Vyčistiť\" databázu"));
+    EXPECT_EQ(caption(form.Ovladace()->BestSeller), QStringLiteral("Najredávanejší album..."));
+    EXPECT_EQ(caption(form.Ovladace()->Koniec1), QStringLiteral("Koniec"));
 }
 
 TEST_F(MainWindow, AboutShowsAnInformationMessage)
@@ -100,6 +115,63 @@ TEST_F(MainWindow, KoniecClosesTheWindowWithoutWriting)
     form.Ovladace()->Koniec1->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(dir.read("tovar.dtb"), goodsBefore);
+}
+
+TEST_F(MainWindow, OtherWindowsKeepTheTitlesTheyAreGiven)
+{
+    TMainForm form;
+    ASSERT_TRUE(form.Spustene());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), form.windowTitle());
+    // On X11 Qt appends a display name set of its own to every window's title ("Chyba — ...").
+    // The program's name is the application's name instead: the display name only follows it.
+    const QString nazov = QCoreApplication::applicationName();
+    EXPECT_EQ(nazov, form.windowTitle());
+    QCoreApplication::setApplicationName(QStringLiteral("iný"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("iný"));
+    QCoreApplication::setApplicationName(nazov);
+}
+
+TEST_F(MainWindow, ShowsItsIconAndVersion)
+{
+    TMainForm form;
+    EXPECT_FALSE(form.windowIcon().pixmap(32, 32).isNull());
+    EXPECT_FALSE(QGuiApplication::windowIcon().pixmap(16, 16).isNull());
+    form.Ovladace()->Oprograme->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("Verzia " ODDELENIE_VERZIA)))
+        << dialogs.shown[0].text.toStdString();
+}
+
+TEST_F(MainWindow, SearchBoxAndListsAreNamed)
+{
+    TMainForm form;
+    const Ui::TMainForm* ui = form.Ovladace();
+    const std::vector<std::pair<QWidget*, const char*>> pomenovane = {
+        {ui->EditNajdiTovar, "Nájdi tovar"},
+        {ui->ListBoxZoznamTovaru, "Zoznam tovaru"},
+        {ui->ListViewZoznamNakupov, "Zoznam nákupov"},
+        {ui->ListViewPolozkyNakupu, "Položky nákupu"},
+        {ui->ListViewNovyNakup, "Nákupný košík"}};
+    for (const auto& [widget, nazov] : pomenovane) {
+        QAccessibleInterface* rozhranie = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(rozhranie, nullptr);
+        EXPECT_EQ(rozhranie->text(QAccessible::Name).toStdString(), nazov) << widget->objectName().toStdString();
+    }
+}
+
+TEST(QtTexts, AreSlovak)
+{
+    QTranslator preklad;
+    ASSERT_TRUE(ui::installQtTranslations(preklad));
+    QLineEdit pole;
+    const std::unique_ptr<QMenu> menu(pole.createStandardContextMenu());
+    QStringList texty;
+    for (const QAction* a : menu->actions())
+        texty << a->text().section(QLatin1Char('\t'), 0, 0);
+    QCoreApplication::removeTranslator(&preklad);
+    EXPECT_TRUE(texty.contains(QStringLiteral("V&ložiť"))) << texty.join(' ').toStdString();
+    EXPECT_TRUE(texty.contains(QStringLiteral("&Späť"))) << texty.join(' ').toStdString();
+    EXPECT_FALSE(texty.contains(QStringLiteral("&Paste")));
 }
 
 } // namespace

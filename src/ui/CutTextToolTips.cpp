@@ -1,0 +1,32 @@
+#include "CutTextToolTips.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
+
+namespace ui {
+
+CutTextToolTips::CutTextToolTips(QAbstractItemView* view) : QObject(view), view_(view)
+{
+    view->viewport()->installEventFilter(this);
+}
+
+bool CutTextToolTips::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view_->viewport() || event->type() != QEvent::ToolTip)
+        return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = view_->indexAt(help->pos());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect cell = view_->visualRect(index);
+    // The room a cell leaves its text: the style's margin on either side.
+    const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
+    if (index.isValid() && view_->fontMetrics().horizontalAdvance(text) > cell.width() - 2 * margin)
+        QToolTip::showText(help->globalPos(), text, view_->viewport(), cell);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+} // namespace ui

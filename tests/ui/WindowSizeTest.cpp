@@ -1,0 +1,99 @@
+#include "GoodsPages.h"
+#include "ItemViews.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <QToolTip>
+#include <QTreeView>
+
+namespace {
+
+using WindowSize = GoodsPages;
+
+const QString DlhyAlbum = QStringLiteral("Symfónie č. 40 g mol a č. 41 C dur Jupiter");
+const QString DlhyNazov = QStringLiteral("Wolfgang Amadeus Mozart - ") + DlhyAlbum;
+
+void zmenVelkost(QWidget* okno, int sirka, int vyska)
+{
+    okno->resize(sirka, vyska);
+    // The layouts follow once the posted requests are handled.
+    QApplication::processEvents();
+    okno->layout()->activate();
+    QApplication::processEvents();
+}
+
+// The tooltip a list shows where the pointer rests on a row.
+QString tooltip(QAbstractItemView* view, int riadok)
+{
+    QToolTip::hideText();
+    const QRect bunka = view->visualRect(view->model()->index(riadok, 0));
+    QHelpEvent pomoc(QEvent::ToolTip, bunka.center(), view->viewport()->mapToGlobal(bunka.center()));
+    QApplication::sendEvent(view->viewport(), &pomoc);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(WindowSize, GrownRoomGoesToTheListsNotToButtonsAndShortFields)
+{
+    spusti(suborTovaru({tovar("Wolfgang Amadeus Mozart", DlhyAlbum), tovar("A", "B")}));
+    zmenVelkost(form.get(), 1900, 1000);
+
+    EXPECT_GT(ui->ListBoxZoznamTovaru->width(), 1500);
+    EXPECT_LT(ui->ButtonNovyTovar->width(), 300);
+    EXPECT_LT(ui->EditNakupovaneMnozstvo->width(), 200);
+
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    QApplication::processEvents();
+    for (QWidget* pole : std::initializer_list<QWidget*>{ui->EditMernaJednotka, ui->EditJednotkovaCena,
+                                                         ui->EditNakupnaCena, ui->ComboBoxNosic,
+                                                         ui->DateTimePickerDatumVyroby, ui->ButtonZmazZrus})
+        EXPECT_LT(pole->width(), 500) << pole->objectName().toStdString();
+
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
+    QApplication::processEvents();
+    QTreeView* nakupy = ui->ListViewZoznamNakupov;
+    // The dates take the list's width; the totals keep theirs at the right edge.
+    EXPECT_GT(nakupy->header()->sectionSize(0), 1000);
+    EXPECT_LT(nakupy->header()->sectionSize(1), 300);
+    EXPECT_GT(ui->ListViewPolozkyNakupu->header()->sectionSize(0), 1000);
+}
+
+TEST_F(WindowSize, KindOfGoodsShowsWholeAtEverySize)
+{
+    spusti(suborTovaru({tovar("A", "B")}));
+    for (const QSize velkost : {form->size(), QSize(640, 480), QSize(1900, 1000)}) {
+        zmenVelkost(form.get(), velkost.width(), velkost.height());
+        for (QWidget* stranka : {ui->TabSheetZoznamTovaru, ui->TabSheetUdajeoTovare}) {
+            ui->PageControl->setCurrentWidget(stranka);
+            QApplication::processEvents();
+            for (QComboBox* druh : {ui->ComboBoxDruhTovaru, ui->ComboBoxDruhTovaru2}) {
+                if (druh->isVisible()) {
+                    EXPECT_GE(druh->width(), druh->sizeHint().width()) << velkost.width();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WindowSize, LongNamesCanBeReadWhole)
+{
+    spusti(suborTovaru({tovar("Wolfgang Amadeus Mozart", DlhyAlbum), tovar("A", "B")}));
+    ASSERT_EQ(riadky(), (QStringList{"A - B", DlhyNazov}));
+    // Narrower than the long name: the tooltip shows it whole; a name that fits has none.
+    zmenVelkost(form.get(), 465, 395);
+    ASSERT_LT(ui->ListBoxZoznamTovaru->viewport()->width(),
+              ui->ListBoxZoznamTovaru->fontMetrics().horizontalAdvance(DlhyNazov));
+    EXPECT_EQ(tooltip(ui->ListBoxZoznamTovaru, 1), DlhyNazov);
+    EXPECT_EQ(tooltip(ui->ListBoxZoznamTovaru, 0), QString());
+
+    // The composed name field shows the start of the name.
+    klikniRiadok(1);
+    ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), DlhyNazov);
+    EXPECT_EQ(ui->EditNazovTovaru->cursorPosition(), 0);
+}
+
+} // namespace

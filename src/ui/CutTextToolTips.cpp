@@ -19,7 +19,8 @@ bool CutTextToolTips::eventFilter(QObject* watched, QEvent* event)
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = view_->indexAt(help->pos());
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect cell = view_->visualRect(index);
+    // Only the part of the cell inside the view can be read; a list's row may run on past its edge.
+    const QRect cell = view_->visualRect(index).intersected(view_->viewport()->rect());
     // The room a cell leaves its text: the style's margin on either side.
     const int margin = view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1;
     if (index.isValid() && view_->fontMetrics().horizontalAdvance(text) > cell.width() - 2 * margin)

@@ -211,6 +211,8 @@ void TMainForm::PrepocitajNakupnuCenu()
 void TMainForm::EditNazovChange()
 {
     ui->EditNazovTovaru->setText(ui->EditInterpret->text() + QStringLiteral(" - ") + ui->EditAlbum->text());
+    // A long name shows from its start; setting the same text again would leave the cursor at the end.
+    ui->EditNazovTovaru->setCursorPosition(0);
     SkontrolujUdaje();
 }
 

@@ -31,9 +31,6 @@ void TMainForm::NapojUdajeOTovare()
     connect(ui->ButtonNovyPridaj, &QPushButton::clicked, this, &TMainForm::ButtonNovyPridajClick);
     connect(ui->ButtonUpravZapis, &QPushButton::clicked, this, &TMainForm::ButtonUpravZapisClick);
     connect(ui->ButtonZmazZrus, &QPushButton::clicked, this, &TMainForm::ButtonZmazZrusClick);
-    // The composed name shows from its start, whatever a long name leaves out at the end.
-    connect(ui->EditNazovTovaru, &QLineEdit::textChanged, this,
-            [this] { ui->EditNazovTovaru->setCursorPosition(0); });
 }
 
 void TMainForm::UkazKartu(QWidget* stranka, bool viditelna)
@@ -101,6 +98,8 @@ void TMainForm::ZobrazTovar()
     ui->EditInterpret->setText(PracovnyTovar.DajInterpreta());
     ui->EditAlbum->setText(PracovnyTovar.DajAlbum());
     ui->EditNazovTovaru->setText(ui->EditInterpret->text() + QStringLiteral(" - ") + ui->EditAlbum->text());
+    // A long name shows from its start; setting the same text again would leave the cursor at the end.
+    ui->EditNazovTovaru->setCursorPosition(0);
     // An index outside a list leaves no entry selected.
     ui->ComboBoxNosic->setCurrentIndex(PracovnyTovar.DajNosic());
     ui->ComboBoxZaner->setCurrentIndex(PracovnyTovar.DajZaner());

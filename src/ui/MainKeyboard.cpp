@@ -20,6 +20,32 @@ bool JeEnter(const QKeyEvent* klavesa)
            (klavesa->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// Whether the Escape being handled was meant for an open list or calendar (a popup window). Such
+// a popup closes on the key's shortcut check already, and the window's shortcut would then run too.
+class OtvorenyZoznam final : public QObject {
+public:
+    using QObject::QObject;
+    bool zatvorilEscape() const { return zatvoril_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            novaKlavesa_ = true;
+        } else if (event->type() == QEvent::ShortcutOverride && novaKlavesa_ &&
+                   static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // The check goes on to the parents of the focus; by then the popup is closed.
+            novaKlavesa_ = false;
+            zatvoril_ = QApplication::activePopupWidget() != nullptr;
+        }
+        return false;
+    }
+
+private:
+    bool zatvoril_ = false;
+    bool novaKlavesa_ = true;
+};
+
 } // namespace
 
 void TMainForm::NapojKlavesnicu()
@@ -55,11 +81,20 @@ void TMainForm::NapojKlavesnicu()
     });
 
     // Escape drops a new or changed item as "Zrušiť" does. An open list or calendar takes its
-    // Escape first: it is a window of its own.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+    // Escape: it closes before the shortcut is looked for, so whether one was open is noted first.
+    auto* zoznam = new OtvorenyZoznam(this);
+    qApp->installEventFilter(zoznam);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this, zoznam] {
+        if (zoznam->zatvorilEscape())
+            return;
         const int rezim = Tag(ui->PageControl);
-        if (rezim == Novy || rezim == Uprava)
-            ButtonZmazZrusClick();
+        if (rezim != Novy && rezim != Uprava)
+            return;
+        ButtonZmazZrusClick();
+        // The field that had the keyboard is closed now; the keyboard stays on the page.
+        const QWidget* fokus = QApplication::focusWidget();
+        if (!fokus || !fokus->isEnabled() || !isAncestorOf(fokus))
+            ui->ButtonNovyPridaj->setFocus(Qt::ShortcutFocusReason);
     });
 
     new ui::DateEditKeys(ui->DateTimePickerDatumVyroby);

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QTest>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -29,7 +30,9 @@ void zmenVelkost(QWidget* okno, int sirka, int vyska)
 // The tooltip a list shows where the pointer rests on a row.
 QString tooltip(QAbstractItemView* view, int riadok)
 {
+    // A tooltip fades out after it is told to hide; the next one is read once the last is gone.
     QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
     const QRect bunka = view->visualRect(view->model()->index(riadok, 0));
     QHelpEvent pomoc(QEvent::ToolTip, bunka.center(), view->viewport()->mapToGlobal(bunka.center()));
     QApplication::sendEvent(view->viewport(), &pomoc);

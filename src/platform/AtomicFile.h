@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+namespace platform {
+
+// A file that appears whole or not at all: written under a temporary name beside its own
+// (QSaveFile), put on the disk and only then given its name, the folder synced after. Until
+// then a file of that name keeps what it held. Failures are told in Slovak with the system's
+// reason. Usable on any thread, by one thread at a time.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool open();
+    bool write(QByteArrayView bytes);
+    // Flushes to the disk, renames and syncs the folder. False with error(); then no file of the
+    // name was created or changed.
+    bool commit();
+    // Drops what was written; nothing of the file remains.
+    void cancel();
+
+    const QString& path() const { return path_; }
+    const QString& error() const { return error_; }
+
+private:
+    bool fail(const QString& reason);
+    bool failFromErrno();
+
+    QString path_;
+    QSaveFile file_;
+    QString error_;
+    bool failed_ = false;
+};
+
+} // namespace platform

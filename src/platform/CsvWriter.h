@@ -1,0 +1,45 @@
+#pragma once
+
+#include "AtomicFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// A table for a spreadsheet set to the Slovak locale: UTF-8 with a byte-order mark, fields
+// separated by semicolons, numbers with a decimal comma, fields quoted as RFC 4180 says, every
+// row ending in CR LF. The file appears whole or not at all (AtomicFile).
+class CsvWriter {
+public:
+    explicit CsvWriter(const QString& path);
+
+    // Starts the file; false with error() when it cannot be created.
+    bool open();
+
+    void text(const QString& value);
+    // The shortest decimal text that reads back as the same 32-bit value ("12,57", "-0,1",
+    // "10000000"); an empty field for a value that is no number.
+    void number(float value);
+    void endRow();
+
+    // Puts the whole table on the disk under its name; false with error(), and then no file of
+    // that name was created or changed.
+    bool commit();
+
+    // Why the file could not be written, in Slovak, with the system's reason.
+    const QString& error() const { return file_.error(); }
+
+    // One field as it stands in the file, quoted where it must be.
+    static QByteArray field(const QString& value);
+    static QByteArray numberText(float value);
+
+private:
+    void separate();
+
+    AtomicFile file_;
+    QByteArray buffer_;
+    bool rowStarted_ = false;
+};
+
+} // namespace platform

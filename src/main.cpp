@@ -73,6 +73,7 @@ int main(int argc, char* argv[])
         TFormFind FormFind(MainForm);
         MainForm.NastavFormFind(&FormFind);
         MainForm.show();
+        MainForm.NaplanujDennuZalohu();
         app.exec();
     } catch (const std::exception& e) {
         ukazVynimku(&e);

@@ -39,6 +39,13 @@ TMainForm::TMainForm(QWidget* parent)
     connect(ui->Oprograme, &QAction::triggered, this, &TMainForm::OprogrameClick);
     connect(ui->Vycistitdatabazu, &QAction::triggered, this, &TMainForm::VycistitdatabazuClick);
     connect(ui->BestSeller, &QAction::triggered, this, &TMainForm::BestSellerClick);
+    connect(ui->Prehladpredaja, &QAction::triggered, this, &TMainForm::PrehladpredajaClick);
+    connect(ui->Zalohovatdatabazy, &QAction::triggered, this, &TMainForm::ZalohovatdatabazyClick);
+    connect(ui->Obnovitzozalohy, &QAction::triggered, this, &TMainForm::ObnovitzozalohyClick);
+    connect(ui->Exportovat, &QAction::triggered, this, &TMainForm::ExportovatClick);
+    connect(ui->ButtonTlacitDoklad, &QPushButton::clicked, this, &TMainForm::ButtonTlacitDokladClick);
+    connect(ui->ListViewZoznamNakupov, &QWidget::customContextMenuRequested, this,
+            &TMainForm::ListViewZoznamNakupovContextMenu);
 
     // A page's show handler runs whenever it becomes the current page; the first page's
     // runs when the window is first shown (showEvent).

@@ -111,6 +111,19 @@ public:
     void ListViewZoznamNakupovKeyUp();
     void RadioGroupZotriedNakupyClick();
 
+    // --- backups (MainBackups.cpp)
+    void ZalohovatdatabazyClick();
+    void ObnovitzozalohyClick();
+    // The day's automatic copy of the databases: scheduled once the window is shown, or started now.
+    void NaplanujDennuZalohu();
+    void ZalohujDenne();
+
+    // --- exports, the sales overview, receipts (MainReports.cpp)
+    void ExportovatClick();
+    void PrehladpredajaClick();
+    void ButtonTlacitDokladClick();
+    void ListViewZoznamNakupovContextMenu(const QPoint& miesto);
+
     // Shared state of the pages, read by the dialog and by tests.
     Hudba PracovnyTovar;
     float NakupovaneMnozstvo = 0;

@@ -1,0 +1,86 @@
+#include "DokladNakupu.h"
+
+#include "AtomicFile.h"
+#include "DateTime.h"
+#include "Locale.h"
+#include "Main.h"
+#include "Nakup.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+namespace {
+
+// A receipt shows money to the haler, as it was stored, where the lists round to ten halers.
+QString Peniaze(float hodnota)
+{
+    return platform::locale().toString(double(hodnota), 'f', 2);
+}
+
+} // namespace
+
+DokladNakupu::DokladNakupu(const Nakup& nakup, const QString& oddelenie)
+    : Oddelenie_(oddelenie), Datum_(nakup.DajDatumNakupu()), Celkom_(nakup.DajCenuCelkom())
+{
+    for (const PolozkaNakupu& polozka : nakup.Polozky())
+        Riadky_.push_back({polozka.DajNazovTovaru(), polozka.Mnozstvo, polozka.Cena});
+}
+
+QString DokladNakupu::Html() const
+{
+    QString html = QStringLiteral("<html><body>"
+                                  "<h2>%1</h2>"
+                                  "<h3>Doklad o nákupe</h3>"
+                                  "<p>Dátum nákupu: %2</p>"
+                                  "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"4\" border=\"1\">"
+                                  "<tr><th align=\"left\">Tovar</th><th align=\"right\">Množstvo</th>"
+                                  "<th align=\"right\">Cena/1</th><th align=\"right\">Cena</th></tr>")
+                       .arg(Oddelenie_.toHtmlEscaped(), platform::formatPurchaseDateTime(Datum_));
+    for (const Riadok& r : Riadky_) {
+        // The price of a line as the basket adds it to the total.
+        const auto cena = static_cast<float>(static_cast<long double>(r.Cena) * r.Mnozstvo);
+        html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
+                               "<td align=\"right\">%4</td></tr>")
+                    .arg(r.Tovar.toHtmlEscaped(), TMainForm::TextCisla(r.Mnozstvo, 2), Peniaze(r.Cena),
+                         Peniaze(cena));
+    }
+    html += QStringLiteral("</table><p align=\"right\"><b>Spolu: %1 Sk</b></p></body></html>")
+                .arg(Peniaze(Celkom_));
+    return html;
+}
+
+void DokladNakupu::Tlac(QPagedPaintDevice& zariadenie) const
+{
+    QTextDocument dokument;
+    QFont pismo = dokument.defaultFont();
+    pismo.setPointSize(11);
+    dokument.setDefaultFont(pismo);
+    dokument.setHtml(Html());
+    dokument.print(&zariadenie);
+}
+
+bool DokladNakupu::UlozPdf(const QString& cesta, QString& chyba) const
+{
+    // Drawn into memory first: the file then appears whole or not at all.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pisar(&buffer);
+        pisar.setTitle(QStringLiteral("Doklad o nákupe"));
+        pisar.setCreator(Oddelenie_);
+        pisar.setPageSize(QPageSize(QPageSize::A4));
+        pisar.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        Tlac(pisar);
+    }
+    platform::AtomicFile subor(cesta);
+    if (!subor.open() || !subor.write(pdf) || !subor.commit()) {
+        chyba = subor.error();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,208 @@
+#include "Main.h"
+
+#include "ui_Main.h"
+
+#include "BackupFolder.h"
+#include "BackupRestore.h"
+#include "Clock.h"
+#include "DailyBackup.h"
+#include "DatabaseSnapshot.h"
+#include "DatabazaNakupov.h"
+#include "DatabazaTovaru.h"
+#include "Dialogs.h"
+#include "FileChoices.h"
+#include "ModelPoloziekNakupu.h"
+#include "ModelZoznamuNakupov.h"
+#include "ModelZoznamuTovaru.h"
+#include "ProgressFeedback.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <new>
+
+namespace {
+
+using platform::Dialogs;
+
+QString zobraz(const QString& cesta)
+{
+    return QDir::toNativeSeparators(cesta);
+}
+
+// Where every goods record that is live now lies: the copy puts back a deleted mark that any of
+// them gets while it is made.
+std::vector<std::uint32_t> ziveZaznamy(const Oddelenie& oddelenie)
+{
+    std::vector<std::uint32_t> pozicie;
+    pozicie.reserve(oddelenie.Tovary().size());
+    for (const Hudba* tovar : oddelenie.Tovary())
+        pozicie.push_back(tovar->PoziciaZaznamu);
+    return pozicie;
+}
+
+// The folder of the day's copies, beside the databases: a restore starts looking there.
+QString priecinokDennychZaloh(const QString& databaza)
+{
+    return QFileInfo(databaza).dir().filePath(QString::fromLatin1(BackupFolder::DailyFolder));
+}
+
+} // namespace
+
+void TMainForm::ZalohovatdatabazyClick()
+{
+    const QString priecinok =
+        platform::FileChoices::instance().folder(this, QStringLiteral("Zálohovať databázy do priečinka"),
+                                                 QFileInfo(SuborTovar->path()).absolutePath());
+    if (priecinok.isEmpty())
+        return;
+
+    const QString znacka = BackupFolder::freeStamp(priecinok, BackupFolder::stamp(platform::Clock::now()));
+    const QString tovar = BackupFolder::goodsName(znacka);
+    const QString nakupy = BackupFolder::purchasesName(znacka);
+    // Every write of the databases happens on this thread, so nothing is written between taking
+    // the moment and the copy; the live records are given all the same.
+    const Result<> hotovo = [&]() -> Result<> {
+        const Result<std::unique_ptr<DatabaseSnapshot>> snimka =
+            DatabaseSnapshot::take(SuborTovar->path(), SuborNakupy->path(), ziveZaznamy(*HudobneOddelenie));
+        if (!snimka)
+            return Failure{snimka.error()};
+        ProgressFeedback priebeh(this, QStringLiteral("Zálohujú sa databázy…"));
+        return (*snimka)->write(priecinok, tovar, nakupy, priebeh.callback());
+    }();
+    if (!hotovo) {
+        UkazChybu(QStringLiteral("Databázy sa nepodarilo zálohovať."), hotovo.error());
+        return;
+    }
+    Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Zálohovať databázy"),
+                                   QStringLiteral("Databázy sú zálohované v priečinku „%1“:\n%2\n%3")
+                                       .arg(zobraz(priecinok), tovar, nakupy),
+                                   Dialogs::Buttons::Ok);
+}
+
+void TMainForm::NaplanujDennuZalohu()
+{
+    QTimer::singleShot(DailyBackup::StartDelay, this, &TMainForm::ZalohujDenne);
+}
+
+void TMainForm::ZalohujDenne()
+{
+    auto* zaloha = findChild<DailyBackup*>();
+    if (!zaloha) {
+        zaloha = new DailyBackup(this);
+        connect(zaloha, &DailyBackup::finished, this, [](const QString& chyba) {
+            if (!chyba.isEmpty())
+                Dialogs::instance().messageBox(Dialogs::Icon::Warning, QStringLiteral("Automatická záloha"),
+                                               QStringLiteral("Automatickú zálohu databáz sa nepodarilo "
+                                                              "vytvoriť.\n") +
+                                                   chyba,
+                                               Dialogs::Buttons::Ok);
+        });
+    }
+    zaloha->start(SuborTovar->path(), SuborNakupy->path(), ziveZaznamy(*HudobneOddelenie),
+                  platform::Clock::now().date());
+}
+
+void TMainForm::ObnovitzozalohyClick()
+{
+    const QString nadpis = QStringLiteral("Obnoviť zo zálohy");
+    // A basket or an entry in progress refers to the present files.
+    QTabWidget* stranky = ui->PageControl;
+    if (stranky->isTabVisible(stranky->indexOf(ui->TabSheetNovyNakup)) || Tag(ui->PageControl) != 0) {
+        Dialogs::instance().messageBox(
+            Dialogs::Icon::Information, nadpis,
+            QStringLiteral("Pred obnovením zo zálohy dokončite alebo zrušte rozpracovaný "
+                           "nákup a zadávanie tovaru."),
+            Dialogs::Buttons::Ok);
+        return;
+    }
+
+    const QString databazy = QFileInfo(SuborTovar->path()).absolutePath();
+    const QString denne = priecinokDennychZaloh(SuborTovar->path());
+    const QString zalohaTovaru = platform::FileChoices::instance().fileToOpen(
+        this, QStringLiteral("Obnoviť zo zálohy: záloha databázy tovaru"),
+        QFileInfo(denne).isDir() ? denne : databazy,
+        QStringLiteral("Zálohy databázy tovaru (%1)").arg(BackupFolder::goodsName(QStringLiteral("*"))));
+    if (zalohaTovaru.isEmpty())
+        return;
+    const QString zalohaNakupov = BackupFolder::purchasesFor(zalohaTovaru);
+    if (zalohaNakupov.isEmpty()) {
+        UkazChybu(QStringLiteral("Súbor „%1“ nie je záloha databázy tovaru; jej názov má tvar „%2“.")
+                      .arg(zobraz(zalohaTovaru), BackupFolder::goodsName(QStringLiteral("…"))));
+        return;
+    }
+    if (!QFileInfo::exists(zalohaNakupov)) {
+        UkazChybu(QStringLiteral("K zálohe „%1“ chýba záloha databázy nákupov „%2“.")
+                      .arg(zobraz(zalohaTovaru), zobraz(zalohaNakupov)));
+        return;
+    }
+
+    const QString znacka = BackupFolder::freeStamp(databazy, QStringLiteral("pred-obnovou-") +
+                                                                 BackupFolder::stamp(platform::Clock::now()));
+    const auto odpoved = Dialogs::instance().messageBox(
+        Dialogs::Icon::Question, nadpis,
+        QStringLiteral("Nahradiť databázy tovaru a nákupov zálohou „%1“ a „%2“?\n\n"
+                       "Súčasné databázy sa ponechajú vedľa nich ako „%3“ a „%4“.")
+            .arg(QFileInfo(zalohaTovaru).fileName(), QFileInfo(zalohaNakupov).fileName(),
+                 BackupFolder::goodsName(znacka), BackupFolder::purchasesName(znacka)),
+        Dialogs::Buttons::YesNo);
+    if (odpoved != Dialogs::Answer::Yes)
+        return;
+
+    BackupRestore obnova(*SuborTovar, *SuborNakupy);
+    Result<> pripravena;
+    {
+        ProgressFeedback priebeh(this, QStringLiteral("Overuje sa záloha…"));
+        pripravena = obnova.prepare(zalohaTovaru, zalohaNakupov, priebeh.callback());
+    }
+    if (!pripravena) {
+        UkazChybu(QStringLiteral("Zo zálohy sa nepodarilo obnoviť databázy; zostali tak, ako boli."),
+                  pripravena.error());
+        return;
+    }
+    if (Result<> nahradena = obnova.replace(znacka); !nahradena) {
+        UkazChybu(QStringLiteral("Zo zálohy sa nepodarilo obnoviť databázy."), nahradena.error());
+        if (obnova.failedForGood())
+            close();
+        return;
+    }
+
+    // The lists read the department they were made with; the restored one takes its place in the
+    // same storage, so they read it from now on. Nothing is drawn in between.
+    ModelPoloziek->Zobraz(nullptr);
+    SetTag(ui->ListViewPolozkyNakupu, -1);
+    Oddelenie* oddelenie = HudobneOddelenie.get();
+    oddelenie->~Oddelenie();
+    new (oddelenie) Oddelenie();
+    oddelenie->PridajTovary(std::move(obnova.takeGoods().Zaznamy));
+    oddelenie->PridajNakupy(std::move(obnova.takePurchases().Zaznamy));
+    oddelenie->NastavZoradenie(ui->CheckBoxZoraditTovar->isChecked());
+    oddelenie->NastavPoradieNakupov(ui->RadioButtonDatumu->group()->checkedId());
+    PracovnyTovar = Hudba();
+    IndexTovaru = oddelenie->Tovary().empty() ? -1 : 0;
+    {
+        const QScopedValueRollback ticho(VyberaProgram, true);
+        ModelTovarov->Obnov();
+        ModelNakupov->Obnov();
+    }
+    SetTag(ui->ListBoxZoznamTovaru, 1);
+    SetTag(ui->ListViewZoznamNakupov, -1);
+    // Back on the goods list, as after a start.
+    if (stranky->currentWidget() != ui->TabSheetZoznamTovaru)
+        stranky->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    else
+        TabSheetZoznamTovaruShow();
+    if (IndexTovaru < 0)
+        UkazKartu(ui->TabSheetUdajeoTovare, false);
+
+    Dialogs::instance().messageBox(
+        Dialogs::Icon::Information, nadpis,
+        QStringLiteral(
+            "Databázy sú obnovené zo zálohy „%1“.\nPredchádzajúce databázy sú uložené ako „%2“ a „%3“.")
+            .arg(zobraz(zalohaTovaru), QFileInfo(obnova.keptGoods()).fileName(),
+                 QFileInfo(obnova.keptPurchases()).fileName()),
+        Dialogs::Buttons::Ok);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DokladNakupu.h"
+
+#include <QPrintPreviewDialog>
+
+class QAction;
+
+// The print preview of a purchase's receipt: printed from here through the system's print dialog,
+// or saved as a PDF file with "Uložiť ako PDF...".
+class NahladDokladu final : public QPrintPreviewDialog {
+    Q_OBJECT
+
+public:
+    explicit NahladDokladu(DokladNakupu doklad, QWidget* parent = nullptr);
+
+    QAction* AkciaUlozitPdf() const { return UlozitPdf; }
+    void UlozitPdfClick();
+
+private:
+    DokladNakupu Doklad;
+    QAction* UlozitPdf = nullptr;
+};

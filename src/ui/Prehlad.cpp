@@ -1,0 +1,181 @@
+#include "Prehlad.h"
+
+#include "ui_Prehlad.h"
+
+#include "AtomicFile.h"
+#include "Clock.h"
+#include "FileChoices.h"
+#include "Find.h"
+#include "Locale.h"
+#include "Main.h"
+#include "NumberText.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImageWriter>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList& SkratkyMesiacov()
+{
+    static const QStringList skratky = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
+                                        QStringLiteral("apr"), QStringLiteral("máj"), QStringLiteral("jún"),
+                                        QStringLiteral("júl"), QStringLiteral("aug"), QStringLiteral("sep"),
+                                        QStringLiteral("okt"), QStringLiteral("nov"), QStringLiteral("dec")};
+    return skratky;
+}
+
+QString Suma(double hodnota)
+{
+    return platform::locale().toString(hodnota, 'f', 2);
+}
+
+} // namespace
+
+TFormPrehladPredaja::TFormPrehladPredaja(TMainForm& mainForm, QWidget* parent)
+    : QDialog(parent ? parent : &mainForm), MainForm(mainForm),
+      ui(std::make_unique<Ui::TFormPrehladPredaja>()), Predaje(new TFormFind(mainForm, this)),
+      Prehlad(*Predaje)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    Trzby = new QBarSet(QStringLiteral("Tržby"));
+    for (int i = 0; i < 12; ++i)
+        *Trzby << 0.0;
+    auto* stlpce = new QBarSeries;
+    stlpce->append(Trzby);
+    Chart = new QChart;
+    Chart->addSeries(stlpce);
+    Chart->legend()->hide();
+    Chart->setAnimationOptions(QChart::NoAnimation);
+    auto* mesiace = new QBarCategoryAxis;
+    mesiace->append(SkratkyMesiacov());
+    // Three letters always fit; Qt would otherwise shorten some by its estimate of their width.
+    mesiace->setTruncateLabels(false);
+    Chart->addAxis(mesiace, Qt::AlignBottom);
+    stlpce->attachAxis(mesiace);
+    OsTrzieb = new QValueAxis;
+    OsTrzieb->setLabelFormat(QStringLiteral("%.0f"));
+    OsTrzieb->setTitleText(QStringLiteral("Sk"));
+    Chart->addAxis(OsTrzieb, Qt::AlignLeft);
+    stlpce->attachAxis(OsTrzieb);
+
+    GrafTrzieb = new QChartView(Chart, ui->WidgetGraf);
+    GrafTrzieb->setObjectName(QStringLiteral("ChartViewTrzby"));
+    GrafTrzieb->setRenderHint(QPainter::Antialiasing);
+    auto* rozlozenie = new QVBoxLayout(ui->WidgetGraf);
+    rozlozenie->setContentsMargins(0, 0, 0, 0);
+    rozlozenie->addWidget(GrafTrzieb);
+
+    // A bar tells its month's exact takings under the mouse.
+    connect(Trzby, &QBarSet::hovered, this, [this](bool nad, int index) {
+        if (!nad || index < 0 || index >= 12) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(),
+                           QStringLiteral("%1 %2: %3 Sk, %4 nákupov")
+                               .arg(SkratkyMesiacov()[index])
+                               .arg(Prehlad.Rok)
+                               .arg(Suma(Prehlad.Trzby[std::size_t(index)]))
+                               .arg(Prehlad.PocetNakupov[std::size_t(index)]),
+                           GrafTrzieb);
+    });
+
+    QHeaderView* hlavicka = ui->TreeWidgetNajpredavanejsie->header();
+    hlavicka->setSectionsClickable(false);
+    hlavicka->setStretchLastSection(false);
+    hlavicka->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    hlavicka->setSectionResizeMode(1, QHeaderView::Stretch);
+    hlavicka->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    ui->TreeWidgetNajpredavanejsie->headerItem()->setTextAlignment(0, Qt::AlignTrailing | Qt::AlignVCenter);
+    ui->TreeWidgetNajpredavanejsie->headerItem()->setTextAlignment(2, Qt::AlignTrailing | Qt::AlignVCenter);
+
+    // This year, and this month for the albums, as the best-selling album dialog starts.
+    const QDate dnes = platform::Clock::now().date();
+    ui->SpinBoxRok->setValue(dnes.year());
+    ui->ComboBoxObdobie->setCurrentIndex(dnes.month());
+
+    connect(ui->SpinBoxRok, &QSpinBox::valueChanged, this, &TFormPrehladPredaja::Zobraz);
+    connect(ui->ComboBoxObdobie, &QComboBox::activated, this, &TFormPrehladPredaja::Zobraz);
+    connect(ui->ButtonUlozitGraf, &QPushButton::clicked, this, &TFormPrehladPredaja::ButtonUlozitGrafClick);
+    connect(ui->ButtonZavriet, &QPushButton::clicked, this, &QDialog::accept);
+
+    Zobraz();
+}
+
+TFormPrehladPredaja::~TFormPrehladPredaja() = default;
+
+void TFormPrehladPredaja::Zobraz()
+{
+    const int rok = ui->SpinBoxRok->value();
+    Prehlad.Vypocitaj(*MainForm.HudobneOddelenie, rok, ui->ComboBoxObdobie->currentIndex());
+
+    double najviac = 0;
+    for (int i = 0; i < 12; ++i) {
+        Trzby->replace(i, Prehlad.Trzby[std::size_t(i)]);
+        najviac = std::max(najviac, Prehlad.Trzby[std::size_t(i)]);
+    }
+    OsTrzieb->setRange(0, najviac > 0 ? najviac : 1);
+    OsTrzieb->applyNiceNumbers();
+    Chart->setTitle(QStringLiteral("Tržby v roku %1").arg(rok));
+
+    ui->LabelSpolu->setText(
+        QStringLiteral("Tržby za rok %1 spolu: %2 Sk v %3 %4")
+            .arg(rok)
+            .arg(Suma(Prehlad.TrzbySpolu))
+            .arg(Prehlad.NakupovSpolu)
+            .arg(Prehlad.NakupovSpolu == 1 ? QStringLiteral("nákupe") : QStringLiteral("nákupoch")));
+
+    QTreeWidget* albumy = ui->TreeWidgetNajpredavanejsie;
+    albumy->clear();
+    int poradie = 0;
+    for (const PrehladPredaja::Album& album : Prehlad.Najpredavanejsie) {
+        auto* riadok =
+            new QTreeWidgetItem(albumy, {QString::number(++poradie) + QLatin1Char('.'), album.Nazov,
+                                         platform::formatGeneral(album.Mnozstvo) + QStringLiteral(" ks")});
+        riadok->setTextAlignment(0, Qt::AlignTrailing | Qt::AlignVCenter);
+        riadok->setTextAlignment(2, Qt::AlignTrailing | Qt::AlignVCenter);
+        riadok->setToolTip(1, album.Nazov);
+    }
+}
+
+void TFormPrehladPredaja::ButtonUlozitGrafClick()
+{
+    QString cesta = platform::FileChoices::instance().fileToSave(
+        this, QStringLiteral("Uložiť graf ako PNG"),
+        QDir::current().filePath(QStringLiteral("trzby-%1.png").arg(ui->SpinBoxRok->value())),
+        QStringLiteral("Obrázky PNG (*.png)"));
+    if (cesta.isEmpty())
+        return;
+    if (QFileInfo(cesta).suffix().isEmpty())
+        cesta += QStringLiteral(".png");
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter pisar(&buffer, "png");
+    if (!pisar.write(GrafTrzieb->grab().toImage())) {
+        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), pisar.errorString());
+        return;
+    }
+    platform::AtomicFile subor(cesta);
+    if (!subor.open() || !subor.write(png) || !subor.commit()) {
+        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), subor.error());
+        return;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "PrehladPredaja.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QBarSet;
+class QChart;
+class QChartView;
+class QValueAxis;
+class TFormFind;
+class TMainForm;
+
+namespace Ui {
+class TFormPrehladPredaja;
+}
+
+// "Prehľad predaja": the takings of each month of a chosen year as a bar chart, and the ten
+// best-selling albums of the whole year or one of its months. The chart can be saved as a PNG.
+class TFormPrehladPredaja final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFormPrehladPredaja(TMainForm& mainForm, QWidget* parent = nullptr);
+    ~TFormPrehladPredaja() override;
+
+    Ui::TFormPrehladPredaja* Ovladace() const { return ui.get(); }
+    QChartView* Graf() const { return GrafTrzieb; }
+    // The takings of the months as the chart shows them (January first).
+    QBarSet* StlpceTrzieb() const { return Trzby; }
+    const PrehladPredaja& Udaje() const { return Prehlad; }
+
+    // Computes the figures of the chosen year and period and shows them.
+    void Zobraz();
+    void ButtonUlozitGrafClick();
+
+private:
+    TMainForm& MainForm;
+    std::unique_ptr<Ui::TFormPrehladPredaja> ui;
+    // The best-selling album dialog, unseen: its tally counts the albums here too.
+    TFormFind* Predaje = nullptr;
+    PrehladPredaja Prehlad;
+    QChart* Chart = nullptr;
+    QChartView* GrafTrzieb = nullptr;
+    QBarSet* Trzby = nullptr;
+    QValueAxis* OsTrzieb = nullptr;
+};

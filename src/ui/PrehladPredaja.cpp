@@ -1,0 +1,96 @@
+#include "PrehladPredaja.h"
+
+#include "DateTime.h"
+#include "Find.h"
+#include "Oddelenie.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// Dates are split to the millisecond; a value this close to midnight may belong to the next day.
+constexpr double BlizkoPolnoci = 1e-6;
+
+} // namespace
+
+PrehladPredaja::PrehladPredaja(TFormFind& predaje) : predaje_(predaje) {}
+
+std::vector<std::size_t> PrehladPredaja::PoradiePodlaMnozstva(const std::vector<PolozkaNakupu>& predaje,
+                                                              std::size_t najviac)
+{
+    std::vector<std::size_t> poradie(predaje.size());
+    std::iota(poradie.begin(), poradie.end(), std::size_t(0));
+    const auto kluc = [&](std::size_t i) {
+        const float m = predaje[i].Mnozstvo;
+        return std::isnan(m) ? -INFINITY : m;
+    };
+    const std::size_t n = std::min(najviac, poradie.size());
+    std::partial_sort(poradie.begin(), poradie.begin() + std::ptrdiff_t(n), poradie.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          const float ka = kluc(a), kb = kluc(b);
+                          return ka > kb || (ka == kb && a < b);
+                      });
+    poradie.resize(n);
+    return poradie;
+}
+
+void PrehladPredaja::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
+{
+    Rok = rok;
+    Obdobie = obdobie;
+    Trzby.fill(0);
+    PocetNakupov.fill(0);
+    TrzbySpolu = 0;
+    NakupovSpolu = 0;
+    Najpredavanejsie.clear();
+    predaje_.VyprazdniPredaje();
+
+    // The first moments of the months as date-time values: a purchase's month is found by
+    // comparing numbers, and only a value at a month's edge is split into its date the way every
+    // other page splits it.
+    std::array<double, 13> zaciatky{};
+    for (int m = 0; m < 13; ++m)
+        zaciatky[std::size_t(m)] = platform::toDateTimeValue(
+            QDateTime(m < 12 ? QDate(rok, m + 1, 1) : QDate(rok + 1, 1, 1), QTime(0, 0)));
+    const double od = zaciatky.front() - BlizkoPolnoci;
+    const double po = zaciatky.back() + BlizkoPolnoci;
+
+    for (const Nakup* nakup : oddelenie.Nakupy()) {
+        const double datum = nakup->DajDatumNakupu();
+        // Also false for a value that is no number.
+        if (!(datum >= od && datum < po))
+            continue;
+        int mesiac = int(std::upper_bound(zaciatky.begin(), zaciatky.end(), datum) - zaciatky.begin());
+        const double predtym = zaciatky[std::size_t(std::clamp(mesiac - 1, 0, 12))];
+        const double potom = zaciatky[std::size_t(std::clamp(mesiac, 0, 12))];
+        if (datum - predtym < BlizkoPolnoci || potom - datum < BlizkoPolnoci) {
+            const platform::DateParts casti = platform::decodeDate(datum);
+            if (casti.year != rok)
+                continue;
+            mesiac = casti.month;
+        }
+        const auto i = std::size_t(mesiac - 1);
+        Trzby[i] += double(nakup->DajCenuCelkom());
+        ++PocetNakupov[i];
+        if (obdobie == CelyRok || obdobie == mesiac)
+            for (const PolozkaNakupu& polozka : nakup->Polozky())
+                predaje_.ZapocitajPolozku(polozka);
+    }
+    for (std::size_t i = 0; i < 12; ++i) {
+        TrzbySpolu += Trzby[i];
+        NakupovSpolu += PocetNakupov[i];
+    }
+
+    if (predaje_.Predaje) {
+        const std::vector<PolozkaNakupu>& predaje = *predaje_.Predaje;
+        for (const std::size_t i : PoradiePodlaMnozstva(predaje, PocetNajpredavanejsich))
+            Najpredavanejsie.push_back({predaje[i].DajNazovTovaru(), predaje[i].Mnozstvo});
+    }
+    predaje_.VyprazdniPredaje();
+}

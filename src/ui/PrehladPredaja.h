@@ -1,0 +1,52 @@
+#pragma once
+
+#include "PolozkaNakupu.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Oddelenie;
+class TFormFind;
+
+// The figures of the sales overview for one year: the takings and the number of purchases of
+// each month, and the albums sold in the largest quantity in a chosen period of it (the whole
+// year or one month). One pass over the purchases in the order of addition; the albums are
+// tallied by the best-selling album dialog's own tally, so both always agree.
+class PrehladPredaja {
+public:
+    static constexpr std::size_t PocetNajpredavanejsich = 10;
+    // The period "the whole year"; 1 to 12 are the months.
+    static constexpr int CelyRok = 0;
+
+    struct Album {
+        QString Nazov;
+        float Mnozstvo = 0;
+    };
+
+    // `predaje` tallies the albums; it is emptied at every computation.
+    explicit PrehladPredaja(TFormFind& predaje);
+
+    void Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie);
+
+    int Rok = 0;
+    int Obdobie = CelyRok;
+    // Index 0 is January.
+    std::array<double, 12> Trzby{};
+    std::array<std::int64_t, 12> PocetNakupov{};
+    double TrzbySpolu = 0;
+    std::int64_t NakupovSpolu = 0;
+    // Up to ten, the largest quantity first; equal quantities in the order the names were met.
+    std::vector<Album> Najpredavanejsie;
+
+    // Positions in `predaje` of its `najviac` largest quantities, largest first, ties in list order
+    // (so the first is the album the dialog names). A quantity that is no number comes last.
+    static std::vector<std::size_t> PoradiePodlaMnozstva(const std::vector<PolozkaNakupu>& predaje,
+                                                         std::size_t najviac);
+
+private:
+    TFormFind& predaje_;
+};

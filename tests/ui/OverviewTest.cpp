@@ -1,0 +1,217 @@
+#include "Main.h"
+
+#include "ui_Main.h"
+#include "ui_Prehlad.h"
+
+#include "Clock.h"
+#include "DateTime.h"
+#include "FormatNakupov.h"
+#include "Prehlad.h"
+#include "ResultCheck.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedFileChoices.h"
+#include "WorkDir.h"
+
+#include <QBarSet>
+#include <QChartView>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+using platform::Clock;
+
+struct Predaj {
+    QString album;
+    float mnozstvo;
+    float cena;
+};
+
+// A purchase at an exact date-time value, so that values a fraction of a millisecond from
+// midnight can be stored.
+void Pridaj(QByteArray& subor, double datum, const std::vector<Predaj>& riadky)
+{
+    Nakup nakup;
+    nakup.NastavDatumNakupu(datum);
+    nakup.ZalozZoznamPoloziek();
+    for (const Predaj& r : riadky)
+        nakup.PridajPolozku(PolozkaNakupu(r.album, r.mnozstvo, r.cena));
+    EXPECT_TRUE(Ok(FormatNakupov::Zloz(nakup, subor)));
+}
+
+double Hodnota(int rok, int mesiac, int den, int hodina = 12, int minuta = 0, int sekunda = 0)
+{
+    return platform::toDateTimeValue(QDateTime(QDate(rok, mesiac, den), QTime(hodina, minuta, sekunda)));
+}
+
+// Less than half a millisecond: such a value rounds to the midnight it precedes.
+constexpr double PolMilisekundy = 0.0004 / 86400.0;
+
+QString AlbumCislo(int i)
+{
+    return QStringLiteral("Album %1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// A year worked out by hand (Clock: 20 March 2024):
+//   January 100 (1 purchase), February 50 (1), March 10,25 + 20,5 (2), July 78 (1), December 7 (1);
+//   2023 holds 999 in December, 2025 holds 888 in January; one purchase has no date at all.
+class Prehlad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::set(QDateTime(QDate(2024, 3, 20), QTime(15, 0)));
+        QByteArray subor = FormatNakupov::Hlavicka.toByteArray();
+        Pridaj(subor, Hodnota(2024, 1, 1, 0, 0, 0), {{"A", 1, 100}});
+        // Just before midnight of 1 February: every page counts it to 1 February.
+        Pridaj(subor, Hodnota(2024, 2, 1, 0, 0, 0) - PolMilisekundy, {{"B", 2, 25}});
+        Pridaj(subor, Hodnota(2023, 12, 31, 23, 59, 59), {{"A", 9, 111}});
+        Pridaj(subor, Hodnota(2025, 1, 1, 0, 0, 0) - PolMilisekundy, {{"A", 8, 111}});
+        Pridaj(subor, Hodnota(2024, 3, 15), {{"C", 1, 10.25f}});
+        Pridaj(subor, Hodnota(2024, 3, 20), {{"A", 0.5f, 21}, {"D", 1, 10}});
+        Pridaj(subor, Hodnota(2024, 12, 31, 23, 59, 59), {{"E", 7, 1}});
+        Pridaj(subor, std::numeric_limits<double>::quiet_NaN(), {{"E", 50, 1}});
+        std::vector<Predaj> jul;
+        for (int i = 1; i <= 12; ++i)
+            jul.push_back({AlbumCislo(i), float(i), 1});
+        Pridaj(subor, Hodnota(2024, 7, 4), jul);
+        dir.write("nakupy.dtb", subor);
+
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->Spustene());
+        form->show();
+        form->Ovladace()->Prehladpredaja->trigger();
+        dialog = form->findChild<TFormPrehladPredaja*>();
+        ASSERT_TRUE(dialog);
+        ui = dialog->Ovladace();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Clock::set(std::nullopt);
+    }
+
+    std::vector<double> stlpce() const
+    {
+        std::vector<double> hodnoty;
+        for (int i = 0; i < dialog->StlpceTrzieb()->count(); ++i)
+            hodnoty.push_back(dialog->StlpceTrzieb()->at(i));
+        return hodnoty;
+    }
+
+    QStringList albumy() const
+    {
+        QStringList riadky;
+        QTreeWidget* zoznam = ui->TreeWidgetNajpredavanejsie;
+        for (int i = 0; i < zoznam->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* r = zoznam->topLevelItem(i);
+            riadky << r->text(0) + ' ' + r->text(1) + ' ' + r->text(2);
+        }
+        return riadky;
+    }
+
+    void vyberObdobie(int index)
+    {
+        while (ui->ComboBoxObdobie->currentIndex() > index)
+            QTest::keyClick(ui->ComboBoxObdobie, Qt::Key_Up);
+        while (ui->ComboBoxObdobie->currentIndex() < index)
+            QTest::keyClick(ui->ComboBoxObdobie, Qt::Key_Down);
+    }
+
+    void napisRok(const QString& rok)
+    {
+        ui->SpinBoxRok->selectAll();
+        QTest::keyClicks(ui->SpinBoxRok, rok);
+    }
+
+    WorkDir dir;
+    ScriptedDialogs dialogs;
+    ScriptedFileChoices subory;
+    std::unique_ptr<TMainForm> form;
+    TFormPrehladPredaja* dialog = nullptr;
+    Ui::TFormPrehladPredaja* ui = nullptr;
+};
+
+TEST_F(Prehlad, ShowsTheTakingsOfEachMonthOfThisYear)
+{
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), "Prehľad predaja");
+    EXPECT_EQ(ui->SpinBoxRok->value(), 2024);
+    EXPECT_EQ(stlpce(), (std::vector<double>{100, 50, 30.75, 0, 0, 0, 78, 0, 0, 0, 0, 7}));
+    EXPECT_EQ(ui->LabelSpolu->text(), "Tržby za rok 2024 spolu: 265,75 Sk v 6 nákupoch");
+    EXPECT_EQ(dialog->Graf()->chart()->title(), "Tržby v roku 2024");
+}
+
+TEST_F(Prehlad, ListsTheBestSellingAlbumsOfThisMonthFirst)
+{
+    EXPECT_EQ(ui->ComboBoxObdobie->currentText(), "Marec");
+    // Equal sums in the order the names were first met.
+    EXPECT_EQ(albumy(), (QStringList{"1. C 1 ks", "2. D 1 ks", "3. A 0,5 ks"}));
+
+    vyberObdobie(2);
+    EXPECT_EQ(albumy(), (QStringList{"1. B 2 ks"}));
+    vyberObdobie(4);
+    EXPECT_TRUE(albumy().isEmpty());
+}
+
+TEST_F(Prehlad, ListsTheTenBestOfTheWholeYear)
+{
+    vyberObdobie(0);
+    EXPECT_EQ(ui->ComboBoxObdobie->currentText(), "celý rok");
+    // E (7) was met before Album 07 (7); A sums 1 + 0,5 and falls out with B, C and D.
+    EXPECT_EQ(albumy(), (QStringList{"1. Album 12 12 ks", "2. Album 11 11 ks", "3. Album 10 10 ks",
+                                     "4. Album 09 9 ks", "5. Album 08 8 ks", "6. E 7 ks", "7. Album 07 7 ks",
+                                     "8. Album 06 6 ks", "9. Album 05 5 ks", "10. Album 04 4 ks"}));
+    // The chart did not change with the period.
+    EXPECT_EQ(stlpce(), (std::vector<double>{100, 50, 30.75, 0, 0, 0, 78, 0, 0, 0, 0, 7}));
+}
+
+TEST_F(Prehlad, AnotherYearIsTypedIn)
+{
+    vyberObdobie(0);
+    napisRok("2023");
+    EXPECT_EQ(stlpce(), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 999}));
+    EXPECT_EQ(ui->LabelSpolu->text(), "Tržby za rok 2023 spolu: 999,00 Sk v 1 nákupe");
+    EXPECT_EQ(albumy(), (QStringList{"1. A 9 ks"}));
+
+    napisRok("2025");
+    EXPECT_EQ(stlpce(), (std::vector<double>{888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(albumy(), (QStringList{"1. A 8 ks"}));
+
+    napisRok("1999");
+    EXPECT_EQ(stlpce(), std::vector<double>(12, 0.0));
+    EXPECT_EQ(ui->LabelSpolu->text(), "Tržby za rok 1999 spolu: 0,00 Sk v 0 nákupoch");
+    EXPECT_TRUE(albumy().isEmpty());
+}
+
+TEST_F(Prehlad, TheChartIsSavedAsAPicture)
+{
+    subory.answerNext(dir.path("graf"));
+    QTest::mouseClick(ui->ButtonUlozitGraf, Qt::LeftButton);
+    ASSERT_EQ(subory.asked.size(), 1u);
+    EXPECT_EQ(QFileInfo(subory.asked[0].start).fileName(), "trzby-2024.png");
+    EXPECT_TRUE(dialogs.shown.empty());
+    const QImage obrazok(dir.path("graf.png"), "PNG");
+    ASSERT_FALSE(obrazok.isNull());
+    EXPECT_EQ(obrazok.size(), dialog->Graf()->grab().size());
+
+    subory.answerNext(dir.path("chyba/graf.png"));
+    QTest::mouseClick(ui->ButtonUlozitGraf, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.contains("súbor alebo priečinok neexistuje"))
+        << dialogs.shown[0].text.toStdString();
+}
+
+TEST_F(Prehlad, ClosesWithItsButton)
+{
+    QTest::mouseClick(ui->ButtonZavriet, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "Main.h"
+
+#include "ui_Main.h"
+
+#include "Clock.h"
+#include "ItemViews.h"
+#include "NahladDokladu.h"
+#include "SalesSupport.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedFileChoices.h"
+#include "WorkDir.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using platform::Dialogs;
+
+// The text of a PDF file as poppler reads it, its lines' runs of spaces made one.
+QString TextPdf(const QString& cesta)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", "-enc", "UTF-8", cesta, "-"});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) must be installed";
+    EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+// Two purchases; the later one, of two lines, is the one printed.
+class Doklad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Clock::set(QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
+        dir.write("nakupy.dtb",
+                  SuborNakupov(
+                      {{QDateTime(QDate(2024, 5, 1), QTime(8, 0)), {{"Hex - Tri", 1, 80}}},
+                       {QDateTime(QDate(2024, 5, 2), QTime(9, 7, 5)),
+                        {{"Žlté Ploty - Čierne ovce", 2, 120}, {"Elán - Hodina slovenčiny", 0.5f, 99.5f}}}}));
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(form->Spustene());
+        ui = form->Ovladace();
+        form->show();
+        ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::Clock::set(std::nullopt);
+    }
+
+    NahladDokladu* nahlad() const { return form->findChild<NahladDokladu*>(); }
+
+    // Saves the receipt of the open preview as a PDF and reads its text.
+    QString ulozAPrecitaj()
+    {
+        NahladDokladu* n = nahlad();
+        EXPECT_TRUE(n && n->isVisible());
+        if (!n)
+            return {};
+        subory.answerNext(dir.path("doklad"));
+        n->AkciaUlozitPdf()->trigger();
+        EXPECT_TRUE(dir.exists("doklad.pdf"));
+        return TextPdf(dir.path("doklad.pdf"));
+    }
+
+    WorkDir dir;
+    ScriptedDialogs dialogs;
+    ScriptedFileChoices subory;
+    std::unique_ptr<TMainForm> form;
+    Ui::TMainForm* ui = nullptr;
+};
+
+TEST_F(Doklad, TheSelectedPurchaseIsPreviewedAndSavedAsAPdf)
+{
+    itemViews::clickRow(ui->ListViewZoznamNakupov, 1);
+    QTest::mouseClick(ui->ButtonTlacitDoklad, Qt::LeftButton);
+    ASSERT_TRUE(nahlad());
+    EXPECT_TRUE(nahlad()->isModal());
+    EXPECT_EQ(nahlad()->windowTitle(), "Doklad o nákupe");
+
+    const QString text = ulozAPrecitaj();
+    for (const char* cast :
+         {"Nákupno-predajné oddelenie - Hudba", "Doklad o nákupe", "Dátum nákupu: 2.5.2024 9:07:05",
+          "Tovar Množstvo Cena/1 Cena", "Žlté Ploty - Čierne ovce 2,00 120,00 240,00",
+          "Elán - Hodina slovenčiny 0,50 99,50 49,75", "Spolu: 289,75 Sk"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(cast))) << cast << " in: " << text.toStdString();
+    EXPECT_FALSE(text.contains("Hex - Tri")) << text.toStdString();
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(dialogs.shown[0].text.contains("doklad.pdf")) << dialogs.shown[0].text.toStdString();
+    ASSERT_EQ(subory.asked.size(), 1u);
+    EXPECT_EQ(subory.asked[0].kind, ScriptedFileChoices::Kind::Save);
+}
+
+TEST_F(Doklad, TheContextMenuPrintsThePurchaseUnderTheMouse)
+{
+    QTreeView* nakupy = ui->ListViewZoznamNakupov;
+    itemViews::clickRow(nakupy, 1);
+    // A right click on the first purchase: it becomes the selected one, its lines shown.
+    const QPoint miesto = nakupy->visualRect(nakupy->model()->index(0, 0)).center();
+    QTest::mouseClick(nakupy->viewport(), Qt::RightButton, {}, miesto);
+    QContextMenuEvent udalost(QContextMenuEvent::Mouse, miesto, nakupy->viewport()->mapToGlobal(miesto));
+    QApplication::sendEvent(nakupy->viewport(), &udalost);
+    EXPECT_EQ(itemViews::selectedRows(nakupy), QList<int>{0});
+    EXPECT_EQ(itemViews::columnTexts(ui->ListViewPolozkyNakupu), QStringList{"Hex - Tri"});
+
+    auto* menu = nakupy->findChild<QMenu*>("MenuNakupu");
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "Tlačiť doklad...");
+    menu->actions()[0]->trigger();
+    menu->close();
+
+    const QString text = ulozAPrecitaj();
+    EXPECT_TRUE(text.contains("Hex - Tri 1,00 80,00 80,00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Spolu: 80,00 Sk")) << text.toStdString();
+}
+
+TEST_F(Doklad, WithoutASelectedPurchaseItSaysWhatToDo)
+{
+    QTest::mouseClick(ui->ButtonTlacitDoklad, Qt::LeftButton);
+    EXPECT_FALSE(nahlad());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(dialogs.shown[0].text.contains("Vyberte v zozname nákup"))
+        << dialogs.shown[0].text.toStdString();
+}
+
+TEST_F(Doklad, AFailedSaveSaysWhyAndLeavesNoFile)
+{
+    itemViews::clickRow(ui->ListViewZoznamNakupov, 0);
+    ui->ButtonTlacitDoklad->click();
+    ASSERT_TRUE(nahlad());
+    subory.answerNext(dir.path("chyba/doklad.pdf"));
+    nahlad()->AkciaUlozitPdf()->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("Doklad sa nepodarilo uložiť.\n"))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.contains("súbor alebo priečinok neexistuje"))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_FALSE(dir.exists("chyba"));
+}
+
+} // namespace

@@ -115,17 +115,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server of our own, as the end-to-end test starts it: it picks a free display and reports it
-# once it accepts clients; without -noreset it would reset whenever its last client leaves.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb failed to start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not report a display within 10 s" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# An X server of our own, as the end-to-end test starts it.
+# shellcheck source=../../tools/xvfb.sh
+. "$here/../../tools/xvfb.sh"
+start_xvfb "$work/display" "$work/xvfb.log"
 
 # A private session bus, and nothing of the caller's desktop session.
 mkdir -m 700 "$work/runtime"

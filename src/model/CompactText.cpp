@@ -1,6 +1,6 @@
 #include "CompactText.h"
 
-#include "Windows1250.h"
+#include "platform/Windows1250.h"
 
 CompactText::CompactText(const QString& text)
 {
@@ -12,16 +12,7 @@ CompactText::CompactText(const QString& text)
 
 CompactText::CompactText(const CompactText& other) : CompactText(other.toString()) {}
 
-CompactText::CompactText(CompactText&& other) noexcept : size_(other.size_), owned_(other.owned_)
-{
-    if (owned_)
-        own_ = other.own_;
-    else
-        bytes_ = other.bytes_;
-    other.bytes_ = nullptr;
-    other.size_ = 0;
-    other.owned_ = false;
-}
+CompactText::CompactText(CompactText&& other) noexcept { take(other); }
 
 CompactText& CompactText::operator=(const CompactText& other)
 {
@@ -34,17 +25,22 @@ CompactText& CompactText::operator=(CompactText&& other) noexcept
 {
     if (this != &other) {
         release();
-        size_ = other.size_;
-        owned_ = other.owned_;
-        if (owned_)
-            own_ = other.own_;
-        else
-            bytes_ = other.bytes_;
-        other.bytes_ = nullptr;
-        other.size_ = 0;
-        other.owned_ = false;
+        take(other);
     }
     return *this;
+}
+
+void CompactText::take(CompactText& other) noexcept
+{
+    size_ = other.size_;
+    owned_ = other.owned_;
+    if (owned_)
+        own_ = other.own_;
+    else
+        bytes_ = other.bytes_;
+    other.bytes_ = nullptr;
+    other.size_ = 0;
+    other.owned_ = false;
 }
 
 CompactText::~CompactText() { release(); }

@@ -28,6 +28,8 @@ public:
 
 private:
     void release();
+    // Takes what `other` holds, leaving it empty; what this held is already released.
+    void take(CompactText& other) noexcept;
 
     union {
         const char* bytes_ = nullptr;

@@ -1,6 +1,7 @@
 #include "DateTime.h"
 
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -8,20 +9,25 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsPerDay = 86'400'000;
 
-// Whole days and milliseconds of the day; the fraction counts forward from midnight
+// The calendar day and the milliseconds of its day; the fraction counts forward from midnight
 // even for days before the epoch (-1.25 is 29 December 1899, 6:00).
-bool split(double value, qint64& days, qint64& ms)
+struct Split {
+    QDate date;
+    QTime time;
+};
+
+std::optional<Split> split(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 3'000'000.0)
-        return false;
+        return std::nullopt;
     const double whole = std::trunc(value);
-    days = static_cast<qint64>(whole);
-    ms = std::llround(std::fabs(value - whole) * kMsPerDay);
+    qint64 days = static_cast<qint64>(whole);
+    qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
     if (ms >= kMsPerDay) {
         ms -= kMsPerDay;
         days += value < 0 ? -1 : 1;
     }
-    return true;
+    return Split{kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
 }
 } // namespace
 
@@ -35,33 +41,29 @@ double toDateTimeValue(const QDateTime& dateTime)
 
 QDateTime fromDateTimeValue(double value)
 {
-    qint64 days = 0;
-    qint64 ms = 0;
-    if (!split(value, days, ms))
+    const std::optional<Split> s = split(value);
+    if (!s)
         return {};
-    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return QDateTime(s->date, s->time);
 }
 
 DateParts decodeDate(double value)
 {
-    qint64 days = 0;
-    qint64 ms = 0;
-    if (!split(value, days, ms))
+    const std::optional<Split> s = split(value);
+    if (!s)
         return {};
-    const QDate d = kEpoch.addDays(days);
-    return {d.year(), d.month(), d.day()};
+    return {s->date.year(), s->date.month(), s->date.day()};
 }
 
 QString formatPurchaseDateTime(double value)
 {
     // From the date and the time of day alone: a stored wall-clock time is shown as it was stamped,
     // even one that falls into a daylight-saving gap, and no time zone is consulted per row.
-    qint64 days = 0;
-    qint64 ms = 0;
-    if (!split(value, days, ms))
+    const std::optional<Split> s = split(value);
+    if (!s)
         return {};
-    const QDate d = kEpoch.addDays(days);
-    const QTime t = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+    const QDate& d = s->date;
+    const QTime& t = s->time;
     return QStringLiteral("%1.%2.%3 %4:%5:%6")
         .arg(d.day())
         .arg(d.month())

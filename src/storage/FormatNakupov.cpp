@@ -1,7 +1,8 @@
 #include "FormatNakupov.h"
 
-#include "LittleEndian.h"
-#include "Windows1250.h"
+#include "storage/FileHeader.h"
+#include "storage/LittleEndian.h"
+#include "platform/Windows1250.h"
 
 #include <cstring>
 #include <limits>
@@ -124,6 +125,25 @@ Result<> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::
     return {};
 }
 
+Result<> NazovSaZmesti(qsizetype bajty)
+{
+    if (bajty > NajdlhsiNazov)
+        return Failure{QStringLiteral("je pre záznam nákupu príliš dlhý (%1 bajtov, najviac %2)")
+                           .arg(bajty)
+                           .arg(NajdlhsiNazov)};
+    return {};
+}
+
+Result<QByteArray> ZakodujNazov(const QString& nazov)
+{
+    std::optional<QByteArray> kod = platform::windows1250::encode(nazov);
+    if (!kod)
+        return Failure{QStringLiteral("obsahuje znak, ktorý sa do databázy nákupov nedá uložiť")};
+    if (Result<> zmesti = NazovSaZmesti(kod->size()); !zmesti)
+        return Failure{zmesti.error()};
+    return std::move(*kod);
+}
+
 Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
 {
     const auto polozky = nakup.Polozky();
@@ -145,22 +165,20 @@ Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
     QByteArray kod;
     for (const PolozkaNakupu& polozka : polozky) {
         QByteArrayView nazov = polozka.NazovVBloku();
+        Result<> zmesti = {};
         if (nazov.isNull()) {
-            auto zakodovany = platform::windows1250::encode(polozka.DajNazovTovaru());
-            if (!zakodovany)
-                return zlyhalo(
-                    QStringLiteral(
-                        "Názov tovaru „%1“ obsahuje znak, ktorý sa do databázy nákupov nedá uložiť.")
-                        .arg(polozka.DajNazovTovaru()));
-            kod = std::move(*zakodovany);
-            nazov = kod;
+            Result<QByteArray> zakodovany = ZakodujNazov(polozka.DajNazovTovaru());
+            if (zakodovany) {
+                kod = std::move(*zakodovany);
+                nazov = kod;
+            } else {
+                zmesti = Failure{zakodovany.error()};
+            }
+        } else {
+            zmesti = NazovSaZmesti(nazov.size());
         }
-        if (nazov.size() > NajdlhsiNazov)
-            return zlyhalo(
-                QStringLiteral("Názov tovaru „%1“ je pre záznam nákupu príliš dlhý (%2 bajtov, najviac %3).")
-                    .arg(polozka.DajNazovTovaru())
-                    .arg(nazov.size())
-                    .arg(NajdlhsiNazov));
+        if (!zmesti)
+            return zlyhalo(QStringLiteral("Názov tovaru „%1“ %2.").arg(polozka.DajNazovTovaru(), zmesti.error()));
         littleEndian::append(vystup, std::uint8_t(nazov.size() + NajkratsiaPolozka));
         vystup.append(nazov).append('\0');
         littleEndian::append(vystup, polozka.Mnozstvo);
@@ -176,23 +194,11 @@ Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
 Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
 {
     Nacitanie<BlokNakupov> vysledok;
-    if (prud.size() == 0) {
-        vysledok.NovySubor = true;
+    const Result<bool> zaznamyNasleduju = readHeader(prud, Hlavicka, vysledok.NovySubor, vysledok.Poskodenie);
+    if (!zaznamyNasleduju)
+        return Failure{zaznamyNasleduju.error()};
+    if (!*zaznamyNasleduju)
         return vysledok;
-    }
-    const QByteArrayView hlavicka = prud.peek(Hlavicka.size());
-    if (prud.failed())
-        return Failure{prud.error()};
-    if (hlavicka.size() < Hlavicka.size() && Hlavicka.startsWith(hlavicka)) {
-        // Cut while the header was written: nothing after it can have been stored.
-        vysledok.Poskodenie = MiestoPoskodenia{
-            0, QStringLiteral("súbor končí uprostred svojej hlavičky (má len %1 z 5 bajtov)").arg(hlavicka.size()),
-            QString()};
-        return vysledok;
-    }
-    if (!hlavicka.startsWith(Hlavicka))
-        return Failure{QStringLiteral("nezačína hlavičkou „%1“").arg(QString::fromLatin1(Hlavicka))};
-    prud.skip(Hlavicka.size());
 
     BlokNakupov& blok = vysledok.Zaznamy;
     Zaznam zaznam;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Bloky.h"
-#include "ByteStream.h"
-#include "Nacitanie.h"
-#include "Nakup.h"
-#include "Result.h"
+#include "model/Bloky.h"
+#include "storage/ByteStream.h"
+#include "storage/Nacitanie.h"
+#include "model/Nakup.h"
+#include "storage/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -56,6 +56,13 @@ Result<> Rozloz(ByteStream& prud, Zaznam& zaznam);
 // its own (PoziciaZaznamu is not set) and `dlzka` is the record's size in the file. A damaged
 // record fails with what is wrong, and `nakup` is unchanged.
 Result<> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::uint32_t& dlzka);
+
+// Whether a goods name of `bajty` windows-1250 bytes fits a purchase line; the failure ends a
+// sentence about the name ("… je pre záznam nákupu príliš dlhý (…)").
+Result<> NazovSaZmesti(qsizetype bajty);
+// The bytes a purchase line stores for `nazov`, or why it cannot store them, as the end of a
+// sentence about the name.
+Result<QByteArray> ZakodujNazov(const QString& nazov);
 
 // Appends the record of `nakup` with all its lines to `vystup`; fails when it cannot be stored,
 // and then `vystup` is unchanged.

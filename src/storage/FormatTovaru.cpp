@@ -1,7 +1,8 @@
 #include "FormatTovaru.h"
 
-#include "LittleEndian.h"
-#include "Windows1250.h"
+#include "storage/FileHeader.h"
+#include "storage/LittleEndian.h"
+#include "platform/Windows1250.h"
 
 #include <cmath>
 #include <cstring>
@@ -203,23 +204,11 @@ Result<> Zloz(const Hudba& tovar, QByteArray& vystup)
 Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud)
 {
     Nacitanie<BlokTovarov> vysledok;
-    if (prud.size() == 0) {
-        vysledok.NovySubor = true;
+    const Result<bool> zaznamyNasleduju = readHeader(prud, Hlavicka, vysledok.NovySubor, vysledok.Poskodenie);
+    if (!zaznamyNasleduju)
+        return Failure{zaznamyNasleduju.error()};
+    if (!*zaznamyNasleduju)
         return vysledok;
-    }
-    const QByteArrayView hlavicka = prud.peek(Hlavicka.size());
-    if (prud.failed())
-        return Failure{prud.error()};
-    if (hlavicka.size() < Hlavicka.size() && Hlavicka.startsWith(hlavicka)) {
-        // Cut while the header was written: nothing after it can have been stored.
-        vysledok.Poskodenie = MiestoPoskodenia{
-            0, QStringLiteral("súbor končí uprostred svojej hlavičky (má len %1 z 5 bajtov)").arg(hlavicka.size()),
-            QString()};
-        return vysledok;
-    }
-    if (!hlavicka.startsWith(Hlavicka))
-        return Failure{QStringLiteral("nezačína hlavičkou „%1“").arg(QString::fromLatin1(Hlavicka))};
-    prud.skip(Hlavicka.size());
 
     BlokTovarov& blok = vysledok.Zaznamy;
     bool poslednyNeuplny = false;

@@ -1,15 +1,15 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "Clock.h"
-#include "CutTextToolTips.h"
-#include "DatabazaNakupov.h"
-#include "Dialogs.h"
-#include "FormatNakupov.h"
-#include "ModelPoloziekNakupu.h"
-#include "SirkaStlpcov.h"
-#include "Windows1250.h"
+#include "platform/Clock.h"
+#include "ui/CutTextToolTips.h"
+#include "storage/DatabazaNakupov.h"
+#include "platform/Dialogs.h"
+#include "storage/FormatNakupov.h"
+#include "ui/ModelPoloziekNakupu.h"
+#include "ui/SirkaStlpcov.h"
+#include "platform/Windows1250.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -45,7 +45,7 @@ void TMainForm::NapojKosik()
     connect(ui->ButtonNovyNakupOK, &QPushButton::clicked, this, &TMainForm::ButtonNovyNakupOKClick);
 
     sirkaStlpcov::NastavStlpcePoloziek(ui->ListViewNovyNakup);
-    new ui::CutTextToolTips(ui->ListViewNovyNakup);
+    new gui::CutTextToolTips(ui->ListViewNovyNakup);
     sirkaStlpcov::NastavStlpcePoloziek(ui->ListViewPolozkyNakupu);
     ui->ButtonNovyNakupOK->setEnabled(false);
 }
@@ -71,20 +71,8 @@ void TMainForm::ButtonPridajDoNakupuClick()
     // A name that a purchase record cannot hold (only goods loaded from a file written elsewhere
     // can have one) is refused here, before anything changes, rather than when the sale is confirmed.
     const QString nazov = PracovnyTovar.DajNazov();
-    const auto bajty = platform::windows1250::encode(nazov);
-    if (!bajty) {
-        UkazChybu(QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov obsahuje znak, ktorý sa do "
-                                 "databázy nákupov nedá uložiť.")
-                      .arg(nazov));
-        return;
-    }
-    if (bajty->size() > FormatNakupov::NajdlhsiNazov) {
-        UkazChybu(
-            QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov je pre záznam nákupu príliš "
-                           "dlhý (%2 bajtov, najviac %3).")
-                .arg(nazov)
-                .arg(bajty->size())
-                .arg(FormatNakupov::NajdlhsiNazov));
+    if (const Result<QByteArray> bajty = FormatNakupov::ZakodujNazov(nazov); !bajty) {
+        UkazChybu(QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov %2.").arg(nazov, bajty.error()));
         return;
     }
 

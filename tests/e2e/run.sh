@@ -31,27 +31,20 @@ artifacts=$(realpath -m "$2")
 shift 2
 mkdir -p "$artifacts"
 
-# The X server picks a free display itself and reports it once it accepts clients, which leaves
-# no window for a race with another server starting at the same time. Without -noreset it would
-# reset whenever its last client leaves (the accessibility bus launcher is a short-lived first
-# client) and refuse connections meanwhile.
 displayfile=$(mktemp)
 runtime=$(mktemp -d)
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >"$artifacts/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=""
 cleanup() {
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
     rm -rf "$displayfile" "$runtime"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-    [ -s "$displayfile" ] && break
-    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb failed to start:" >&2; cat "$artifacts/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -s "$displayfile" ] || { echo "Xvfb did not report a display within 10 s" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$displayfile")"
+# shellcheck source=../../tools/xvfb.sh
+. "$here/../../tools/xvfb.sh"
+start_xvfb "$displayfile" "$artifacts/xvfb.log"
 
 # A private session bus, and no trace of the caller's desktop session. No window manager runs:
 # a window gets the keyboard when it is clicked.

@@ -1,6 +1,6 @@
 #include "BaselineOddelenie.h"
 
-#include "Locale.h"
+#include "platform/Locale.h"
 
 #include <algorithm>
 

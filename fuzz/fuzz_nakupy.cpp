@@ -1,7 +1,7 @@
 // Arbitrary bytes as a purchases file. Beyond not crashing: the loaded purchases written back
 // give exactly the bytes from the header up to the damage (or the end), since nothing of a
 // purchase record is left to choice.
-#include "FormatNakupov.h"
+#include "storage/FormatNakupov.h"
 
 #include <cstdint>
 #include <cstdlib>

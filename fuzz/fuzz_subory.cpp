@@ -13,11 +13,11 @@
 //
 // The input, front to back: steps of one byte for the kind, then (except for raw damage) the
 // failures to inject, then the step's own bytes; a missing byte reads as 0.
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
-#include "Windows1250.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
+#include "platform/Windows1250.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 //
 // The items are written back into one buffer, and the warranty field is found in the written
 // record itself: the checks cost no text conversions beyond those of the writer under test.
-#include "FormatTovaru.h"
+#include "storage/FormatTovaru.h"
 
-#include "LittleEndian.h"
+#include "storage/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdint>

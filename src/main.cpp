@@ -1,8 +1,8 @@
-#include "Dialogs.h"
-#include "Find.h"
-#include "Locale.h"
-#include "Main.h"
-#include "QtTranslations.h"
+#include "platform/Dialogs.h"
+#include "ui/Find.h"
+#include "platform/Locale.h"
+#include "ui/Main.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <QProxyStyle>
@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("oddelenie-hudba"));
     platform::useProgramLocale();
     QTranslator qtTexty;
-    ui::installQtTranslations(qtTexty);
+    gui::installQtTranslations(qtTexty);
     try {
         TMainForm MainForm;
         if (!MainForm.Spustene())

@@ -3,7 +3,7 @@
 // end date always give the same bytes.
 //
 //   bench_startup_generator DIR N [--seed S] [--end YYYY-MM-DD]
-#include "Obchod.h"
+#include "Shop.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

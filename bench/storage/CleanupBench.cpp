@@ -2,9 +2,9 @@
 // written and put on the disk, the previous one kept as "tovar.old". The reported complexity
 // shows whether the time grows linearly with the catalogue.
 #include "Required.h"
-#include "DatabazaTovaru.h"
+#include "storage/DatabazaTovaru.h"
 
-#include "VzorkaTovaru.h"
+#include "GoodsSample.h"
 
 #include <QTemporaryDir>
 

@@ -2,12 +2,12 @@
 // (with the department) added to it with name ordering switched on; beside the time to only
 // read the same bytes into memory.
 #include "Required.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
 
-#include "Oddelenie.h"
+#include "model/Oddelenie.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +15,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "VzorkaTovaru.h"
+#include "GoodsSample.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // into its side file and the file cut. Besides the time, the most heap the repair held at once
 // ("heap_peak_MB", sampled at each progress report), which must not grow with the tail.
 #include "Required.h"
-#include "DatabazaTovaru.h"
-#include "FormatTovaru.h"
+#include "storage/DatabazaTovaru.h"
+#include "storage/FormatTovaru.h"
 
-#include "VzorkaTovaru.h"
+#include "GoodsSample.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "VzorkaTovaru.h"
+#include "GoodsSample.h"
 
 #include <QStringList>
 

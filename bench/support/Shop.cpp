@@ -1,7 +1,7 @@
-#include "Obchod.h"
+#include "Shop.h"
 
-#include "LittleEndian.h"
-#include "Windows1250.h"
+#include "storage/LittleEndian.h"
+#include "platform/Windows1250.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,22 +5,22 @@
 //  - the overview computed anew for the whole year (every line tallied);
 //  - the part of the day's automatic copy that runs on the window's thread (the moment taken),
 //    and the copy itself on its worker, for comparison.
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 #include "ui_Prehlad.h"
 
-#include "BackupFolder.h"
-#include "Clock.h"
-#include "DailyBackup.h"
-#include "DateTime.h"
-#include "Dialogs.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
-#include "Prehlad.h"
+#include "storage/BackupFolder.h"
+#include "platform/Clock.h"
+#include "ui/DailyBackup.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
+#include "ui/Prehlad.h"
 
 #include "Required.h"
-#include "VzorkaTovaru.h"
+#include "GoodsSample.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,19 +4,19 @@
 //
 //   bench_pages [--pocet=N] [Google Benchmark options]
 #include "Required.h"
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Find.h"
 #include "ui_Main.h"
 
-#include "Clock.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
-#include "DateTime.h"
-#include "Dialogs.h"
-#include "Find.h"
-#include "FormatNakupov.h"
-#include "Obchod.h"
+#include "platform/Clock.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
+#include "ui/Find.h"
+#include "storage/FormatNakupov.h"
+#include "Shop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Arena.h"
-#include "Hudba.h"
-#include "Nakup.h"
+#include "model/Arena.h"
+#include "model/Hudba.h"
+#include "model/Nakup.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tovar.h"
+#include "model/Tovar.h"
 
 #include <QStringList>
 

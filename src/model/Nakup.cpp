@@ -1,6 +1,6 @@
 #include "Nakup.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 std::atomic<std::uint64_t> Nakup::zmenyVOddeleni_{0};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PolozkaNakupu.h"
+#include "model/PolozkaNakupu.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "Oddelenie.h"
 
-#include "Clock.h"
-#include "CollationKeys.h"
-#include "DateTime.h"
-#include "Locale.h"
-#include "Windows1250.h"
+#include "platform/Clock.h"
+#include "platform/CollationKeys.h"
+#include "platform/DateTime.h"
+#include "platform/Locale.h"
+#include "platform/Windows1250.h"
 
 #include <QLocale>
 

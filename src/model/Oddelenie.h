@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Arena.h"
-#include "Bloky.h"
-#include "Hudba.h"
-#include "Nakup.h"
+#include "model/Arena.h"
+#include "model/Bloky.h"
+#include "model/Hudba.h"
+#include "model/Nakup.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CompactText.h"
+#include "model/CompactText.h"
 
 #include <QString>
 

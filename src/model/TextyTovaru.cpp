@@ -1,6 +1,6 @@
 #include "TextyTovaru.h"
 
-#include "Windows1250.h"
+#include "platform/Windows1250.h"
 
 namespace {
 constexpr int Oddelovac = 3; // " - "

@@ -1,7 +1,7 @@
 #include "Tovar.h"
 
-#include "Clock.h"
-#include "Locale.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
 
 std::atomic<std::uint64_t> Tovar::zmenyNazvovVOddeleni_{0};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextyTovaru.h"
+#include "model/TextyTovaru.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "AtomicFile.h"
 
-#include "FileSystem.h"
-#include "LockedFile.h"
+#include "platform/FileSystem.h"
+#include "platform/LockedFile.h"
 
 #include <QDir>
 

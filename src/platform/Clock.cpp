@@ -1,6 +1,6 @@
 #include "Clock.h"
 
-#include "DateTime.h"
+#include "platform/DateTime.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "LockedFile.h"
 
-#include "FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "NumberText.h"
 
-#include "Locale.h"
+#include "platform/Locale.h"
 
 #include <array>
 #include <charconv>

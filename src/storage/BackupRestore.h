@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Bloky.h"
-#include "DatabaseSnapshot.h"
-#include "Nacitanie.h"
-#include "Result.h"
+#include "model/Bloky.h"
+#include "storage/DatabaseSnapshot.h"
+#include "storage/Nacitanie.h"
+#include "storage/Result.h"
 
 #include <QString>
 #include <QTemporaryDir>

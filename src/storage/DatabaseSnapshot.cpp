@@ -1,11 +1,11 @@
 #include "DatabaseSnapshot.h"
 
-#include "AtomicFile.h"
-#include "ByteStream.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
-#include "LittleEndian.h"
-#include "LockedFile.h"
+#include "platform/AtomicFile.h"
+#include "storage/ByteStream.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
+#include "storage/LittleEndian.h"
+#include "platform/LockedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

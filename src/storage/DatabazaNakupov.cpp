@@ -1,7 +1,7 @@
 #include "DatabazaNakupov.h"
 
-#include "FormatNakupov.h"
-#include "LittleEndian.h"
+#include "storage/FormatNakupov.h"
+#include "storage/LittleEndian.h"
 
 DatabazaNakupov::DatabazaNakupov(const QString& adresar)
     : RecordFile(adresar, QString::fromLatin1(Nazov), FormatNakupov::Hlavicka)

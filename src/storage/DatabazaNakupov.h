@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Bloky.h"
-#include "Nakup.h"
-#include "RecordFile.h"
-#include "Result.h"
+#include "model/Bloky.h"
+#include "model/Nakup.h"
+#include "storage/RecordFile.h"
+#include "storage/Result.h"
 
 #include <cstdint>
 #include <memory>

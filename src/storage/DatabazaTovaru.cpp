@@ -1,6 +1,6 @@
 #include "DatabazaTovaru.h"
 
-#include "FormatTovaru.h"
+#include "storage/FormatTovaru.h"
 
 #include <QDir>
 #include <QFileInfo>

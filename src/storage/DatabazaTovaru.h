@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Bloky.h"
-#include "FormatTovaru.h"
-#include "Hudba.h"
-#include "RecordFile.h"
-#include "Result.h"
+#include "model/Bloky.h"
+#include "storage/FormatTovaru.h"
+#include "model/Hudba.h"
+#include "storage/RecordFile.h"
+#include "storage/Result.h"
 
 #include <cstdint>
 #include <functional>

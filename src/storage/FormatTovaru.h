@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Bloky.h"
-#include "ByteStream.h"
-#include "Hudba.h"
-#include "Nacitanie.h"
-#include "Result.h"
+#include "model/Bloky.h"
+#include "storage/ByteStream.h"
+#include "model/Hudba.h"
+#include "storage/Nacitanie.h"
+#include "storage/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

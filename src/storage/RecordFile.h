@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ByteStream.h"
-#include "LockedFile.h"
-#include "Nacitanie.h"
-#include "Result.h"
+#include "storage/ByteStream.h"
+#include "platform/LockedFile.h"
+#include "storage/Nacitanie.h"
+#include "storage/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QToolTip>
 
-namespace ui {
+namespace gui {
 
 CutTextToolTips::CutTextToolTips(QAbstractItemView* view) : QObject(view), view_(view)
 {
@@ -30,4 +30,4 @@ bool CutTextToolTips::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-} // namespace ui
+} // namespace gui

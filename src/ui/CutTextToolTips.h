@@ -4,7 +4,7 @@
 
 class QAbstractItemView;
 
-namespace ui {
+namespace gui {
 
 // A list's cell too narrow for its text (a long album name) shows the whole text in a tooltip; a
 // cell that shows all of it has none. Installed on the view, which becomes its parent.
@@ -19,4 +19,4 @@ private:
     QAbstractItemView* view_;
 };
 
-} // namespace ui
+} // namespace gui

@@ -1,8 +1,8 @@
 #include "DailyBackup.h"
 
-#include "BackupFolder.h"
-#include "DatabaseSnapshot.h"
-#include "LockedFile.h"
+#include "storage/BackupFolder.h"
+#include "storage/DatabaseSnapshot.h"
+#include "platform/LockedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

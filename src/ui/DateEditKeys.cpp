@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace gui {
 
 DateEditKeys::DateEditKeys(QDateEdit* edit) : QObject(edit), edit_(edit)
 {
@@ -194,4 +194,4 @@ bool DateEditKeys::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace ui
+} // namespace gui

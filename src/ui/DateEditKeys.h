@@ -8,7 +8,7 @@
 class QDateEdit;
 class QKeyEvent;
 
-namespace ui {
+namespace gui {
 
 // The keyboard of a date picker that shows the locale's long date form ("štvrtok 3. apríla 2003"),
 // its calendar popup included:
@@ -50,4 +50,4 @@ private:
     bool calendarWatched_ = false;
 };
 
-} // namespace ui
+} // namespace gui

@@ -2,11 +2,11 @@
 
 #include "ui_Export.h"
 
-#include "Clock.h"
-#include "Dialogs.h"
-#include "ExportCsv.h"
-#include "FileChoices.h"
-#include "Main.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "ui/ExportCsv.h"
+#include "platform/FileChoices.h"
+#include "ui/Main.h"
 
 #include <QDir>
 #include <QFileInfo>

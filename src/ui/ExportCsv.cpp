@@ -1,11 +1,11 @@
 #include "ExportCsv.h"
 
-#include "CsvWriter.h"
-#include "DateTime.h"
-#include "Find.h"
-#include "Main.h"
-#include "Oddelenie.h"
-#include "PrehladPredaja.h"
+#include "platform/CsvWriter.h"
+#include "platform/DateTime.h"
+#include "ui/Find.h"
+#include "ui/Main.h"
+#include "model/Oddelenie.h"
+#include "ui/PrehladPredaja.h"
 
 #include "ui_Find.h"
 

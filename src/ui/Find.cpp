@@ -2,11 +2,11 @@
 
 #include "ui_Find.h"
 
-#include "Clock.h"
-#include "CollationKeys.h"
-#include "Locale.h"
-#include "Main.h"
-#include "NumberText.h"
+#include "platform/Clock.h"
+#include "platform/CollationKeys.h"
+#include "platform/Locale.h"
+#include "ui/Main.h"
+#include "platform/NumberText.h"
 
 #include <QComboBox>
 #include <QHideEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Arena.h"
-#include "PolozkaNakupu.h"
+#include "model/Arena.h"
+#include "model/PolozkaNakupu.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,13 +1,13 @@
 #include "FreeTextValidator.h"
 
-#include "Dialogs.h"
-#include "Windows1250.h"
+#include "platform/Dialogs.h"
+#include "platform/Windows1250.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
 
-namespace ui {
+namespace gui {
 
 FreeTextValidator::FreeTextValidator(int maxLength, QLineEdit* field)
     : QValidator(field), maxLength_(maxLength), field_(field)
@@ -73,4 +73,4 @@ void FreeTextValidator::textChanged(const QString& text)
         heldOverLimit_.insert(text);
 }
 
-} // namespace ui
+} // namespace gui

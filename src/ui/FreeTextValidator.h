@@ -6,7 +6,7 @@
 
 class QLineEdit;
 
-namespace ui {
+namespace gui {
 
 // The input rules of a free-text field, in one place: only characters the database files can
 // store (windows-1250, no zero character), and at most `maxLength` characters typed.
@@ -39,4 +39,4 @@ private:
     QSet<QString> heldOverLimit_;
 };
 
-} // namespace ui
+} // namespace gui

@@ -2,16 +2,16 @@
 
 #include "ui_Main.h"
 
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
-#include "Dialogs.h"
-#include "Find.h"
-#include "Locale.h"
-#include "ModelPoloziekNakupu.h"
-#include "ModelZoznamuNakupov.h"
-#include "ModelZoznamuTovaru.h"
-#include "NumberText.h"
-#include "ProgressFeedback.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "platform/Dialogs.h"
+#include "ui/Find.h"
+#include "platform/Locale.h"
+#include "ui/ModelPoloziekNakupu.h"
+#include "ui/ModelZoznamuNakupov.h"
+#include "ui/ModelZoznamuTovaru.h"
+#include "platform/NumberText.h"
+#include "ui/ProgressFeedback.h"
 
 #include <QApplication>
 #include <QCloseEvent>

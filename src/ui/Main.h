@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Hudba.h"
-#include "Nakup.h"
-#include "Oddelenie.h"
+#include "model/Hudba.h"
+#include "model/Nakup.h"
+#include "model/Oddelenie.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,11 +1,11 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
-#include "Dialogs.h"
-#include "ProgressFeedback.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "platform/Dialogs.h"
+#include "ui/ProgressFeedback.h"
 
 #include <QGuiApplication>
 

@@ -1,12 +1,12 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "DateTime.h"
-#include "Dialogs.h"
-#include "FreeTextValidator.h"
-#include "Locale.h"
-#include "NumberText.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
+#include "ui/FreeTextValidator.h"
+#include "platform/Locale.h"
+#include "platform/NumberText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,9 +34,9 @@ void TMainForm::NapojVstupPoli()
 
     // What the goods file cannot hold must not be typed, or saving would lose it. The limits hold
     // for typing only: a longer text from a file is shown and stored whole.
-    ui->EditInterpret->setValidator(new ui::FreeTextValidator(40, ui->EditInterpret));
-    ui->EditAlbum->setValidator(new ui::FreeTextValidator(40, ui->EditAlbum));
-    ui->EditMernaJednotka->setValidator(new ui::FreeTextValidator(10, ui->EditMernaJednotka));
+    ui->EditInterpret->setValidator(new gui::FreeTextValidator(40, ui->EditInterpret));
+    ui->EditAlbum->setValidator(new gui::FreeTextValidator(40, ui->EditAlbum));
+    ui->EditMernaJednotka->setValidator(new gui::FreeTextValidator(10, ui->EditMernaJednotka));
 
     connect(ui->EditInterpret, &QLineEdit::textChanged, this, &TMainForm::EditNazovChange);
     connect(ui->EditAlbum, &QLineEdit::textChanged, this, &TMainForm::EditNazovChange);

@@ -1,12 +1,12 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "Clock.h"
-#include "DatabazaTovaru.h"
-#include "DateTime.h"
-#include "Dialogs.h"
-#include "ModelZoznamuTovaru.h"
+#include "platform/Clock.h"
+#include "storage/DatabazaTovaru.h"
+#include "platform/DateTime.h"
+#include "platform/Dialogs.h"
+#include "ui/ModelZoznamuTovaru.h"
 
 #include <QDateEdit>
 #include <QScopedValueRollback>

@@ -1,10 +1,10 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "CutTextToolTips.h"
-#include "Locale.h"
-#include "ModelZoznamuTovaru.h"
+#include "ui/CutTextToolTips.h"
+#include "platform/Locale.h"
+#include "ui/ModelZoznamuTovaru.h"
 
 #include <QItemSelectionModel>
 #include <QListView>
@@ -18,7 +18,7 @@ void TMainForm::NapojZoznamTovaru()
     // Every row is one line of text; the view then never measures the rows it does not show.
     zoznam->setUniformItemSizes(true);
     zoznam->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    new ui::CutTextToolTips(zoznam);
+    new gui::CutTextToolTips(zoznam);
     // The quantity field is as wide as its longest number, whatever the font.
     QLineEdit* mnozstvo = ui->EditNakupovaneMnozstvo;
     const QFontMetrics pismo = mnozstvo->fontMetrics();

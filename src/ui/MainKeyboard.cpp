@@ -1,8 +1,8 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "DateEditKeys.h"
+#include "ui/DateEditKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -97,7 +97,7 @@ void TMainForm::NapojKlavesnicu()
             ui->ButtonNovyPridaj->setFocus(Qt::ShortcutFocusReason);
     });
 
-    new ui::DateEditKeys(ui->DateTimePickerDatumVyroby);
+    new gui::DateEditKeys(ui->DateTimePickerDatumVyroby);
 
     for (QPushButton* tlacidlo : findChildren<QPushButton*>())
         TlacidlaOkna.append(tlacidlo);

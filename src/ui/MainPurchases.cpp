@@ -1,11 +1,11 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "CutTextToolTips.h"
-#include "ModelPoloziekNakupu.h"
-#include "ModelZoznamuNakupov.h"
-#include "SirkaStlpcov.h"
+#include "ui/CutTextToolTips.h"
+#include "ui/ModelPoloziekNakupu.h"
+#include "ui/ModelZoznamuNakupov.h"
+#include "ui/SirkaStlpcov.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -43,7 +43,7 @@ void TMainForm::NapojZoznamNakupov()
     sirkaStlpcov::NastavSirku(nakupy, 1, 120, QStringLiteral("1234567,00"));
     // The list's room beyond what the totals need goes to the dates, so nothing stands apart.
     nakupy->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    new ui::CutTextToolTips(polozky);
+    new gui::CutTextToolTips(polozky);
 }
 
 void TMainForm::TabSheetZoznamNakupovShow()

@@ -1,12 +1,12 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "Dialogs.h"
-#include "DokladNakupu.h"
-#include "Export.h"
-#include "NahladDokladu.h"
-#include "Prehlad.h"
+#include "platform/Dialogs.h"
+#include "ui/DokladNakupu.h"
+#include "ui/Export.h"
+#include "ui/NahladDokladu.h"
+#include "ui/Prehlad.h"
 
 #include <QItemSelectionModel>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "ModelPoloziekNakupu.h"
 
-#include "Main.h"
-#include "Nakup.h"
+#include "ui/Main.h"
+#include "model/Nakup.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #include "ModelZoznamuNakupov.h"
 
-#include "DateTime.h"
-#include "Main.h"
-#include "Oddelenie.h"
+#include "platform/DateTime.h"
+#include "ui/Main.h"
+#include "model/Oddelenie.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "ModelZoznamuTovaru.h"
 
-#include "Oddelenie.h"
+#include "model/Oddelenie.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #include "NahladDokladu.h"
 
-#include "Dialogs.h"
-#include "FileChoices.h"
-#include "Main.h"
+#include "platform/Dialogs.h"
+#include "platform/FileChoices.h"
+#include "ui/Main.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DokladNakupu.h"
+#include "ui/DokladNakupu.h"
 
 #include <QPrintPreviewDialog>
 

@@ -2,13 +2,13 @@
 
 #include "ui_Prehlad.h"
 
-#include "AtomicFile.h"
-#include "Clock.h"
-#include "FileChoices.h"
-#include "Find.h"
-#include "Locale.h"
-#include "Main.h"
-#include "NumberText.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/FileChoices.h"
+#include "ui/Find.h"
+#include "platform/Locale.h"
+#include "ui/Main.h"
+#include "platform/NumberText.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrehladPredaja.h"
+#include "ui/PrehladPredaja.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace ui {
+namespace gui {
 
 bool installQtTranslations(QTranslator& translator)
 {
@@ -16,4 +16,4 @@ bool installQtTranslations(QTranslator& translator)
     return QCoreApplication::installTranslator(&translator);
 }
 
-} // namespace ui
+} // namespace gui

@@ -2,7 +2,7 @@
 
 class QTranslator;
 
-namespace ui {
+namespace gui {
 
 // Qt's own texts (an edit field's context menu, the calendar's buttons) in Slovak like every other
 // text of the program, from the translations installed with Qt (Debian's qt6-translations-l10n).
@@ -10,4 +10,4 @@ namespace ui {
 // with Qt's English texts left in place, when the translations are not installed.
 bool installQtTranslations(QTranslator& translator);
 
-} // namespace ui
+} // namespace gui

@@ -1,4 +1,4 @@
-#include "RetazKontrola.h"
+#include "ChainChecks.h"
 
 #include <set>
 

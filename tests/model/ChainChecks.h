@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Oddelenie.h"
+#include "model/Oddelenie.h"
 
 #include <gtest/gtest.h>
 

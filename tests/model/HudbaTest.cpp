@@ -1,4 +1,4 @@
-#include "Hudba.h"
+#include "model/Hudba.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@ void PrintTo(const ZarucnaDoba& r, std::ostream* os)
     *os << (!r.nastav ? "text" : *r.nastav == AkoDni ? "AkoDni" : "AkoIndex") << " " << r.hodnota;
 }
 
-class ZarucnaDobaTest : public testing::TestWithParam<ZarucnaDoba> {};
+class WarrantyPeriod : public testing::TestWithParam<ZarucnaDoba> {};
 
-TEST_P(ZarucnaDobaTest, TextIndexAndDays)
+TEST_P(WarrantyPeriod, TextIndexAndDays)
 {
     const ZarucnaDoba& r = GetParam();
     if (!r.nastav) {
@@ -43,7 +43,7 @@ TEST_P(ZarucnaDobaTest, TextIndexAndDays)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hranice, ZarucnaDobaTest,
+    Limits, WarrantyPeriod,
     testing::Values(
         // The text rule for every day count.
         ZarucnaDoba{std::nullopt, 0, 0, 0, "Bez záruky"}, ZarucnaDoba{std::nullopt, -5, 0, 0, "Bez záruky"},
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZarucnaDoba{AkoIndex, 20, 1080, 20, "36 mesiacov"}, ZarucnaDoba{AkoIndex, 21, -1, 0, "Bez záruky"},
         ZarucnaDoba{AkoIndex, -1, -1, 0, "Bez záruky"}));
 
-TEST(Zaruka, NewItemHasNoWarranty)
+TEST(Warranty, NewItemHasNoWarranty)
 {
     const Hudba h;
     std::int32_t index = 99;
@@ -81,7 +81,7 @@ TEST(Zaruka, NewItemHasNoWarranty)
     EXPECT_EQ(dni, -1);
 }
 
-TEST(Zaruka, TextFormAndUnknownFormsChangeNothing)
+TEST(Warranty, TextFormAndUnknownFormsChangeNothing)
 {
     Hudba h;
     h.NastavZarucnuDobu(AkoDni, 90);

@@ -1,6 +1,6 @@
-#include "Nakup.h"
-#include "Clock.h"
-#include "DateTime.h"
+#include "model/Nakup.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ PolozkaNakupu Polozka(const QString& nazov, float mnozstvo, float cena)
     return PolozkaNakupu(nazov, mnozstvo, cena);
 }
 
-class NakupTest : public testing::Test {
+class PurchaseLines : public testing::Test {
 protected:
     void TearDown() override { platform::Clock::set(std::nullopt); }
 };
 
-TEST_F(NakupTest, NewPurchaseIsStampedNowAndEmpty)
+TEST_F(PurchaseLines, NewPurchaseIsStampedNowAndEmpty)
 {
     const QDateTime moment(QDate(2024, 2, 29), QTime(13, 45, 10));
     platform::Clock::set(moment);
@@ -30,7 +30,7 @@ TEST_F(NakupTest, NewPurchaseIsStampedNowAndEmpty)
     EXPECT_EQ(n.Dalsi, nullptr);
 }
 
-TEST_F(NakupTest, LinesAddUpAndStaySeparate)
+TEST_F(PurchaseLines, LinesAddUpAndStaySeparate)
 {
     Nakup n;
     n.PridajPolozku(Polozka("A - B", 2, 149.5f));
@@ -43,7 +43,7 @@ TEST_F(NakupTest, LinesAddUpAndStaySeparate)
     EXPECT_EQ(n.Polozky()[1].Mnozstvo, 1.0f);
 }
 
-TEST_F(NakupTest, TotalIsRoundedOnceFromTheExactSum)
+TEST_F(PurchaseLines, TotalIsRoundedOnceFromTheExactSum)
 {
     // The product 1.00000012 x (2^24 - 1) / 2^48 lies just above 2^-24; rounded to 32 bits first it
     // would be exactly 2^-24, and 1 + 2^-24 would then round back down to 1.
@@ -53,7 +53,7 @@ TEST_F(NakupTest, TotalIsRoundedOnceFromTheExactSum)
     EXPECT_EQ(n.DajCenuCelkom(), std::nextafter(1.0f, 2.0f));
 }
 
-TEST_F(NakupTest, ValuesAreStoredUnchecked)
+TEST_F(PurchaseLines, ValuesAreStoredUnchecked)
 {
     Nakup n;
     n.NastavCenuCelkom(-5.25f);

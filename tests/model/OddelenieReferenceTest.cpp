@@ -1,8 +1,8 @@
-#include "Bloky.h"
-#include "Locale.h"
-#include "Windows1250.h"
-#include "Oddelenie.h"
-#include "RetazKontrola.h"
+#include "model/Bloky.h"
+#include "platform/Locale.h"
+#include "platform/Windows1250.h"
+#include "model/Oddelenie.h"
+#include "ChainChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ std::vector<std::uint32_t> Znacky(const Oddelenie::ZoznamTovarov& zoznam)
     return r;
 }
 
-TEST(OddelenieReferencia, GoodsFollowTheNeighbourSwappingRules)
+TEST(ChainReference, GoodsFollowTheNeighbourSwappingRules)
 {
     const QStringList mena = MenaPreTest();
     for (unsigned seed = 1; seed <= 30; ++seed) {
@@ -185,7 +185,7 @@ TEST(OddelenieReferencia, GoodsFollowTheNeighbourSwappingRules)
     }
 }
 
-TEST(OddelenieReferencia, PurchasesFollowTheNeighbourSwappingRules)
+TEST(ChainReference, PurchasesFollowTheNeighbourSwappingRules)
 {
     for (unsigned seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);

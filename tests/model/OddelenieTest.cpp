@@ -1,7 +1,7 @@
-#include "Oddelenie.h"
-#include "Clock.h"
-#include "DateTime.h"
-#include "RetazKontrola.h"
+#include "model/Oddelenie.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "ChainChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -437,7 +437,7 @@ TEST(OddelenieNakupy, AddingManyAtOnceMatchesAddingOneByOne)
 
 // ---- Purchases of a month -------------------------------------------------------------------
 
-class NakupMesiaca : public testing::Test {
+class PurchaseOfMonth : public testing::Test {
 protected:
     void SetUp() override { platform::Clock::set(QDateTime(QDate(2025, 3, 15), QTime(12, 0))); }
     void TearDown() override { platform::Clock::set(std::nullopt); }
@@ -448,7 +448,7 @@ protected:
     }
 };
 
-TEST_F(NakupMesiaca, OnlyThisYearInOrderOfAddition)
+TEST_F(PurchaseOfMonth, OnlyThisYearInOrderOfAddition)
 {
     Oddelenie d;
     PridajNakup(d, Datum(2024, 3, 10), 1, 0);                    // same month a year before
@@ -486,7 +486,7 @@ TEST_F(NakupMesiaca, OnlyThisYearInOrderOfAddition)
     EXPECT_EQ(i, 6);
 }
 
-TEST_F(NakupMesiaca, TheYearFollowsTheClock)
+TEST_F(PurchaseOfMonth, TheYearFollowsTheClock)
 {
     Oddelenie d;
     PridajNakup(d, Datum(2024, 3, 10), 1, 0);
@@ -498,7 +498,7 @@ TEST_F(NakupMesiaca, TheYearFollowsTheClock)
     EXPECT_EQ(i, 0);
 }
 
-TEST_F(NakupMesiaca, EmptyDepartmentAndDamagedDates)
+TEST_F(PurchaseOfMonth, EmptyDepartmentAndDamagedDates)
 {
     Oddelenie prazdne;
     std::int32_t i = 0;

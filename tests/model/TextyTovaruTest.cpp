@@ -1,7 +1,7 @@
-#include "Bloky.h"
-#include "CompactText.h"
-#include "Hudba.h"
-#include "Nakup.h"
+#include "model/Bloky.h"
+#include "model/CompactText.h"
+#include "model/Hudba.h"
+#include "model/Nakup.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
-#include "CollationKeys.h"
-#include "Locale.h"
+#include "platform/CollationKeys.h"
+#include "platform/Locale.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "CsvWriter.h"
+#include "platform/CsvWriter.h"
 #include "FailingFileSystem.h"
 #include "WorkDir.h"
 

@@ -1,5 +1,5 @@
-#include "Clock.h"
-#include "DateTime.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
 
 #include <gtest/gtest.h>
 

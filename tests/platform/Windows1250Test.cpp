@@ -1,4 +1,4 @@
-#include "Windows1250.h"
+#include "platform/Windows1250.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "BackupFolder.h"
+#include "storage/BackupFolder.h"
 #include "ResultCheck.h"
 #include "WorkDir.h"
 

@@ -1,8 +1,8 @@
 #include "ResultCheck.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
-#include "Priklady.h"
+#include "Samples.h"
 #include "WorkDir.h"
 
 #include <QDir>
@@ -60,7 +60,7 @@ struct Katalog {
     }
 };
 
-TEST(Vycistenie, AFileWithoutMarkedRecordsIsRewrittenIdentically)
+TEST(Cleanup, AFileWithoutMarkedRecordsIsRewrittenIdentically)
 {
     // An item without an album is never the last record: that is what a torn append looks like.
     Katalog k{Tovar(QStringLiteral("Prvý"), 30), Tovar(QString(), 1080), Tovar(QStringLiteral("Druhý"), -1)};
@@ -75,7 +75,7 @@ TEST(Vycistenie, AFileWithoutMarkedRecordsIsRewrittenIdentically)
     OcakavajRovnake(pracovny, *k.zoznam[2]);
 }
 
-TEST(Vycistenie, AnItemWithoutAnAlbumLastInTheListIsNotTakenForATornAppendLater)
+TEST(Cleanup, AnItemWithoutAnAlbumLastInTheListIsNotTakenForATornAppendLater)
 {
     // The item without an album loads, since the record of another item lies behind it; that one
     // is then deleted, and the cleanup makes the item the last of the file.
@@ -101,7 +101,7 @@ TEST(Vycistenie, AnItemWithoutAnAlbumLastInTheListIsNotTakenForATornAppendLater)
     EXPECT_FALSE(Value(db.Nacitaj()).Poskodenie);
 }
 
-TEST(Vycistenie, MarkedRecordsAreDroppedAndPositionsFollow)
+TEST(Cleanup, MarkedRecordsAreDroppedAndPositionsFollow)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 60), Tovar(QStringLiteral("CC"), 90),
               Tovar(QStringLiteral("D"), 7)};
@@ -152,7 +152,7 @@ TEST(Vycistenie, MarkedRecordsAreDroppedAndPositionsFollow)
     EXPECT_EQ(znova[1]->DajInterpreta(), QStringLiteral("rozpísaný"));
 }
 
-TEST(Vycistenie, AnEmptyCatalogueAndASecondRun)
+TEST(Cleanup, AnEmptyCatalogueAndASecondRun)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30)};
     const QByteArray prvy = k.dir.read("tovar.dtb");
@@ -165,7 +165,7 @@ TEST(Vycistenie, AnEmptyCatalogueAndASecondRun)
     EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR");
 }
 
-TEST(Vycistenie, ALargeCatalogueIsWrittenInPiecesWithProgress)
+TEST(Cleanup, ALargeCatalogueIsWrittenInPiecesWithProgress)
 {
     // Some megabytes of records, every other one deleted: the new file spans several pieces.
     WorkDir dir;
@@ -212,7 +212,7 @@ TEST(Vycistenie, ALargeCatalogueIsWrittenInPiecesWithProgress)
     EXPECT_EQ(hlasenia.back().first, zoznam.size());
 }
 
-TEST(Vycistenie, AWarrantyOutsideTheTableIsWrittenAsTheItemHoldsIt)
+TEST(Cleanup, AWarrantyOutsideTheTableIsWrittenAsTheItemHoldsIt)
 {
     WorkDir dir;
     QByteArray zaznam = ZaznamPrikladuTovaru();
@@ -227,7 +227,7 @@ TEST(Vycistenie, AWarrantyOutsideTheTableIsWrittenAsTheItemHoldsIt)
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + zaznam);
 }
 
-TEST(Vycistenie, TheNewFileIsLockedAgainstASecondCopy)
+TEST(Cleanup, TheNewFileIsLockedAgainstASecondCopy)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30)};
     Hudba pracovny;
@@ -264,7 +264,7 @@ struct CudziSubor {
     std::function<bool(const WorkDir&, const QString& mimo)> nezmeneny;
 };
 
-TEST(Vycistenie, NothingLyingInTheDirectoryIsFollowedOrOverwritten)
+TEST(Cleanup, NothingLyingInTheDirectoryIsFollowedOrOverwritten)
 {
     const auto odkaz = [](const char* meno) {
         return [meno](const WorkDir& dir, const QString& mimo) {
@@ -350,7 +350,7 @@ std::function<int(FailingFileSystem::Step, const QString&)> PremenovanieNa(const
     };
 }
 
-TEST(Vycistenie, AFailingStepLeavesTheFileInUseTheBackupAndNoStrayFile)
+TEST(Cleanup, AFailingStepLeavesTheFileInUseTheBackupAndNoStrayFile)
 {
     using Step = FailingFileSystem::Step;
     const ZlyhanieKroku pripady[] = {
@@ -397,7 +397,7 @@ TEST(Vycistenie, AFailingStepLeavesTheFileInUseTheBackupAndNoStrayFile)
     }
 }
 
-TEST(Vycistenie, ASystemReasonReachesTheMessage)
+TEST(Cleanup, ASystemReasonReachesTheMessage)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30)};
     Hudba pracovny;
@@ -408,7 +408,7 @@ TEST(Vycistenie, ASystemReasonReachesTheMessage)
     EXPECT_TRUE(vycistenie.error().contains(platform::systemErrorText(ENOSPC))) << vycistenie.error().toStdString();
 }
 
-TEST(Vycistenie, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
+TEST(Cleanup, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};
     ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[0]->PoziciaZaznamu));
@@ -437,7 +437,7 @@ TEST(Vycistenie, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
     EXPECT_EQ(k.dir.read("tovar.old"), "TOVAR predošlá záloha");
 }
 
-TEST(Vycistenie, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
+TEST(Cleanup, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
 {
     // A file system without hard links: the backup is a copy, and should it fail to take the
     // backup's name, the previous file has no name to go back to, so the new one stays in use.
@@ -475,7 +475,7 @@ TEST(Vycistenie, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
     }
 }
 
-TEST(Vycistenie, ADirectoryInPlaceOfTheBackupLeavesThePreviousFileInUse)
+TEST(Cleanup, ADirectoryInPlaceOfTheBackupLeavesThePreviousFileInUse)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30), Tovar(QStringLiteral("B"), 30)};
     ASSERT_TRUE(k.tovary.OznacZmazany(k.zoznam[0]->PoziciaZaznamu));

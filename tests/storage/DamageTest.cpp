@@ -1,10 +1,10 @@
 #include "ResultCheck.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
-#include "Priklady.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
+#include "Samples.h"
 #include "WorkDir.h"
 
 #include <QDir>
@@ -102,7 +102,7 @@ const Pripad Pripady[] = {
      "TOVAR" + SDlzkou(QByteArray(42, 0), 38) + SBajtom(T, 4, char(0xFF)) + T.left(30), 1, 94},
 };
 
-class Poskodenie : public ::testing::TestWithParam<Pripad> {};
+class Damage : public ::testing::TestWithParam<Pripad> {};
 
 Result<std::unique_ptr<Hudba>> Zapis(DatabazaTovaru& db)
 {
@@ -168,7 +168,7 @@ template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
     EXPECT_EQ(znova.Zaznamy.size(), p.nacitane + 1);
 }
 
-TEST_P(Poskodenie, EveryRecordBeforeItLoadsAndTheRepairKeepsTheRest)
+TEST_P(Damage, EveryRecordBeforeItLoadsAndTheRepairKeepsTheRest)
 {
     WorkDir dir;
     if (QByteArray(GetParam().subor) == "tovar.dtb")
@@ -177,10 +177,10 @@ TEST_P(Poskodenie, EveryRecordBeforeItLoadsAndTheRepairKeepsTheRest)
         Skontroluj<DatabazaNakupov>(dir, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Subory, Poskodenie, ::testing::ValuesIn(Pripady),
+INSTANTIATE_TEST_SUITE_P(Files, Damage, ::testing::ValuesIn(Pripady),
                          [](const auto& info) { return std::string(info.param.nazov); });
 
-TEST(Poskodenie, ASideFileThatExistsIsNeverOverwritten)
+TEST(Damage, ASideFileThatExistsIsNeverOverwritten)
 {
     WorkDir dir;
     const QByteArray obsah = "TOVAR" + T + T.left(10);
@@ -196,7 +196,7 @@ TEST(Poskodenie, ASideFileThatExistsIsNeverOverwritten)
     EXPECT_EQ(dir.read("tovar.dtb.poskodene-52-2"), T.left(10));
 }
 
-TEST(Poskodenie, ARepairIsOnlyForDamageFound)
+TEST(Damage, ARepairIsOnlyForDamageFound)
 {
     WorkDir dir;
     DatabazaTovaru db;
@@ -212,7 +212,7 @@ struct ChybnaHlavicka {
     QByteArray obsah;
 };
 
-TEST(Poskodenie, AWrongHeaderLoadsNothingAndLeavesTheFile)
+TEST(Damage, AWrongHeaderLoadsNothingAndLeavesTheFile)
 {
     const ChybnaHlavicka pripady[] = {
         // Shorter than a header and not its start: a cut header is damage, not a wrong header.
@@ -245,7 +245,7 @@ std::string Obsah(const WorkDir& dir)
         .toStdString();
 }
 
-TEST(Poskodenie, TheDamagedPartGoesAsideInPiecesWithProgress)
+TEST(Damage, TheDamagedPartGoesAsideInPiecesWithProgress)
 {
     WorkDir dir;
     // A tail far larger than any piece the repair moves at once.
@@ -273,7 +273,7 @@ TEST(Poskodenie, TheDamagedPartGoesAsideInPiecesWithProgress)
     EXPECT_EQ(hlasenia.back().first, std::uint64_t(chvost.size()));
 }
 
-TEST(Poskodenie, AHeaderCutShortGoesAsideAndTheFileGetsAWholeOne)
+TEST(Damage, AHeaderCutShortGoesAsideAndTheFileGetsAWholeOne)
 {
     for (const QByteArray& zaciatok : {QByteArray("T"), QByteArray("TOV"), QByteArray("TOVA")}) {
         SCOPED_TRACE(zaciatok.toStdString());
@@ -318,7 +318,7 @@ std::function<int(FailingFileSystem::Step, const QString&)> Krok(FailingFileSyst
     };
 }
 
-TEST(Poskodenie, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
+TEST(Damage, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
 {
     using Step = FailingFileSystem::Step;
     const char* bocny = "tovar.dtb.poskodene-52";

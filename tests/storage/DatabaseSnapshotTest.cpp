@@ -1,9 +1,9 @@
-#include "DatabaseSnapshot.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
-#include "Priklady.h"
+#include "storage/DatabaseSnapshot.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
+#include "Samples.h"
 #include "ResultCheck.h"
 #include "WorkDir.h"
 
@@ -80,11 +80,11 @@ void PrintTo(const Zmena& z, std::ostream* os)
     *os << z.nazov;
 }
 
-class ZmenaPocasKopie : public ::testing::TestWithParam<Zmena> {};
+class ChangeDuringCopy : public ::testing::TestWithParam<Zmena> {};
 
 // Whatever is written after the moment is taken, the copies are the files as they were at that
 // moment, byte for byte, and load whole.
-TEST_P(ZmenaPocasKopie, TheCopyIsTheFilesAtTheMoment)
+TEST_P(ChangeDuringCopy, TheCopyIsTheFilesAtTheMoment)
 {
     Databazy d;
     const QByteArray tovarPredtym = d.dir.read("tovar.dtb");
@@ -125,7 +125,7 @@ TEST_P(ZmenaPocasKopie, TheCopyIsTheFilesAtTheMoment)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Zmeny, ZmenaPocasKopie,
+    Changes, ChangeDuringCopy,
     ::testing::Values(
         Zmena{"Nothing", [](Databazy&) {}},
         Zmena{"ADeletion",
@@ -171,9 +171,9 @@ void PrintTo(const Poskodena& p, std::ostream* os)
     *os << p.nazov;
 }
 
-class PoskodenaZaloha : public ::testing::TestWithParam<Poskodena> {};
+class DamagedBackup : public ::testing::TestWithParam<Poskodena> {};
 
-TEST_P(PoskodenaZaloha, IsRefusedAndLeavesNothing)
+TEST_P(DamagedBackup, IsRefusedAndLeavesNothing)
 {
     const Poskodena& p = GetParam();
     WorkDir dir;
@@ -192,7 +192,7 @@ const QByteArray Tovar1 = ZaznamPrikladuTovaru();
 const QByteArray Nakup1 = ZaznamPrikladuNakupu();
 
 INSTANTIATE_TEST_SUITE_P(
-    Pripady, PoskodenaZaloha,
+    Cases, DamagedBackup,
     ::testing::Values(
         Poskodena{"GoodsCutInARecord", "TOVAR" + Tovar1 + Tovar1.first(20), "NAKUP" + Nakup1, "tovar-x.dtb"},
         Poskodena{"GoodsWithAWrongHeader", "TOVAX" + Tovar1, "NAKUP" + Nakup1, "hlavičkou „TOVAR“"},

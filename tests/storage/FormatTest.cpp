@@ -1,9 +1,9 @@
 #include "ResultCheck.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
-#include "Priklady.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
+#include "Samples.h"
 #include "WorkDir.h"
 
 

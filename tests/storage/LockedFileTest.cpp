@@ -1,9 +1,9 @@
 #include "ResultCheck.h"
-#include "LockedFile.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
+#include "platform/LockedFile.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
-#include "Priklady.h"
+#include "Samples.h"
 #include "WorkDir.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ std::pair<int, QString> DruhaKopia(const QString& adresar)
     return {proces.exitCode(), QString::fromUtf8(proces.readAllStandardOutput())};
 }
 
-TEST(Zamok, ASecondCopyIsRefusedWhileTheFirstWorksOn)
+TEST(Lock, ASecondCopyIsRefusedWhileTheFirstWorksOn)
 {
     WorkDir dir;
     DatabazaTovaru tovary;
@@ -63,7 +63,7 @@ TEST(Zamok, ASecondCopyIsRefusedWhileTheFirstWorksOn)
     EXPECT_EQ(DruhaKopia(dir.path(QString())).first, 0);
 }
 
-TEST(Zamok, TheLockEndsWithTheFileAndFollowsARename)
+TEST(Lock, TheLockEndsWithTheFileAndFollowsARename)
 {
     WorkDir dir;
     {

@@ -1,6 +1,6 @@
-#include "Priklady.h"
+#include "Samples.h"
 
-#include "FormatTovaru.h"
+#include "storage/FormatTovaru.h"
 #include "ResultCheck.h"
 #include "WorkDir.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Hudba.h"
-#include "Nakup.h"
+#include "model/Hudba.h"
+#include "model/Nakup.h"
 
 #include "WorkDir.h"
 

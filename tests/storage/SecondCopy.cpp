@@ -1,7 +1,7 @@
 // A second copy of the program, reduced to what it does first: open both databases in the
 // directory it is given. Exit code 0 when it could, 1 when it was refused (the reason on stdout).
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "ResultCheck.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
-#include "Priklady.h"
+#include "Samples.h"
 #include "WorkDir.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ struct TriTovary {
     FailingFileSystem subory;
 };
 
-TEST(Zapis, DeletingChangesExactlyOneByte)
+TEST(Write, DeletingChangesExactlyOneByte)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
@@ -46,7 +46,7 @@ TEST(Zapis, DeletingChangesExactlyOneByte)
     EXPECT_EQ(znova.Zaznamy[1]->PoziciaZaznamu, 99u);
 }
 
-TEST(Zapis, AMarkOnlyHitsTheFlagOfALiveRecord)
+TEST(Write, AMarkOnlyHitsTheFlagOfALiveRecord)
 {
     TriTovary f;
     ASSERT_TRUE(f.db.OznacZmazany(52));
@@ -57,7 +57,7 @@ TEST(Zapis, AMarkOnlyHitsTheFlagOfALiveRecord)
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
 }
 
-TEST(Zapis, AChangeAppendsOneRecordAndMarksOne)
+TEST(Write, AChangeAppendsOneRecordAndMarksOne)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
@@ -88,7 +88,7 @@ TEST(Zapis, AChangeAppendsOneRecordAndMarksOne)
     EXPECT_EQ(znova.Zaznamy[2]->DajAlbum(), QStringLiteral("Nový"));
 }
 
-TEST(Zapis, AChangeOfARecordThatIsNotLiveIsRefusedBeforeAnythingIsWritten)
+TEST(Write, AChangeOfARecordThatIsNotLiveIsRefusedBeforeAnythingIsWritten)
 {
     TriTovary f;
     ASSERT_TRUE(f.db.OznacZmazany(52));
@@ -102,7 +102,7 @@ TEST(Zapis, AChangeOfARecordThatIsNotLiveIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
 }
 
-TEST(Zapis, ANewItemInMemoryEqualsWhatARestartLoads)
+TEST(Write, ANewItemInMemoryEqualsWhatARestartLoads)
 {
     TriTovary f;
     Hudba pracovny = PrikladTovaru();
@@ -135,9 +135,9 @@ void PrintTo(const Zlyhanie& z, std::ostream* os)
     *os << z.nazov;
 }
 
-class ZlyhanyZapis : public ::testing::TestWithParam<Zlyhanie> {};
+class WriteFailure : public ::testing::TestWithParam<Zlyhanie> {};
 
-TEST_P(ZlyhanyZapis, ANewItemIsReportedAndNothingChanges)
+TEST_P(WriteFailure, ANewItemIsReportedAndNothingChanges)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
@@ -156,7 +156,7 @@ TEST_P(ZlyhanyZapis, ANewItemIsReportedAndNothingChanges)
     EXPECT_EQ(novy->PoziciaZaznamu, std::uint32_t(predtym.size()));
 }
 
-TEST_P(ZlyhanyZapis, AChangedItemIsReportedAndNothingChanges)
+TEST_P(WriteFailure, AChangedItemIsReportedAndNothingChanges)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
@@ -168,7 +168,7 @@ TEST_P(ZlyhanyZapis, AChangedItemIsReportedAndNothingChanges)
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
 }
 
-TEST_P(ZlyhanyZapis, APurchaseIsReportedAndNothingChanges)
+TEST_P(WriteFailure, APurchaseIsReportedAndNothingChanges)
 {
     WorkDir dir;
     dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
@@ -184,7 +184,7 @@ TEST_P(ZlyhanyZapis, APurchaseIsReportedAndNothingChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sposoby, ZlyhanyZapis,
+    Ways, WriteFailure,
     ::testing::Values(
         Zlyhanie{"NothingWritten", [](FailingFileSystem& s, const QString& n) { s.setWriteBudget(n, 0); }},
         Zlyhanie{"HalfWritten", [](FailingFileSystem& s, const QString& n) { s.setWriteBudget(n, 20); }},
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](FailingFileSystem& s, const QString& n) { s.setFails(FailingFileSystem::Step::Flush, n, true); }}),
     [](const auto& info) { return std::string(info.param.nazov); });
 
-TEST(Zapis, AFailedMarkCutsTheAppendedVersionOffAgain)
+TEST(Write, AFailedMarkCutsTheAppendedVersionOffAgain)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
@@ -205,7 +205,7 @@ TEST(Zapis, AFailedMarkCutsTheAppendedVersionOffAgain)
     EXPECT_EQ(f.dir.read("tovar.dtb"), predtym);
 }
 
-TEST(Zapis, AChangeWhoseMarkCanBeNeitherStoredNorTakenBackKeepsTheNewVersion)
+TEST(Write, AChangeWhoseMarkCanBeNeitherStoredNorTakenBackKeepsTheNewVersion)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
@@ -238,7 +238,7 @@ TEST(Zapis, AChangeWhoseMarkCanBeNeitherStoredNorTakenBackKeepsTheNewVersion)
     EXPECT_EQ(znova.Zaznamy[2]->DajStavNaSklade(), 1);
 }
 
-TEST(Zapis, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)
+TEST(Write, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
@@ -264,7 +264,7 @@ TEST(Zapis, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)
     EXPECT_EQ(znova.Poskodenie->Pozicia, std::uint32_t(predtym.size()));
 }
 
-TEST(Zapis, AMarkThatMayNotHaveReachedTheDiskIsTakenBack)
+TEST(Write, AMarkThatMayNotHaveReachedTheDiskIsTakenBack)
 {
     TriTovary f;
     const QByteArray predtym = f.dir.read("tovar.dtb");
@@ -276,7 +276,7 @@ TEST(Zapis, AMarkThatMayNotHaveReachedTheDiskIsTakenBack)
     EXPECT_TRUE(LisiSaLenBajtom(predtym, f.dir.read("tovar.dtb"), 56, char(0xFF)));
 }
 
-TEST(Zapis, WhenAMarkCannotBeTakenBackNothingMoreIsWritten)
+TEST(Write, WhenAMarkCannotBeTakenBackNothingMoreIsWritten)
 {
     TriTovary f;
     f.subory.setFails(FailingFileSystem::Step::Flush, "tovar.dtb", true);
@@ -288,7 +288,7 @@ TEST(Zapis, WhenAMarkCannotBeTakenBackNothingMoreIsWritten)
     EXPECT_TRUE(Fails(f.db.UlozNovyTovar(pracovny), QStringLiteral("už nič nezapíše")));
 }
 
-TEST(Zapis, NothingIsWrittenBeforeTheFileIsLoaded)
+TEST(Write, NothingIsWrittenBeforeTheFileIsLoaded)
 {
     WorkDir dir;
     DatabazaTovaru db;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileChoices.h"
+#include "platform/FileChoices.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "BackupFolder.h"
-#include "Clock.h"
-#include "DailyBackup.h"
-#include "DatabazaNakupov.h"
-#include "DatabazaTovaru.h"
+#include "storage/BackupFolder.h"
+#include "platform/Clock.h"
+#include "ui/DailyBackup.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
 #include "ItemViews.h"
-#include "LockedFile.h"
+#include "platform/LockedFile.h"
 #include "ResultCheck.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -33,7 +33,7 @@ using platform::Dialogs;
 const QDateTime Teraz(QDate(2024, 5, 15), QTime(12, 0));
 
 // Three albums and two purchases in the working directory, the program started on them.
-class Zalohy : public ::testing::Test {
+class Backups : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -97,7 +97,7 @@ protected:
     Ui::TMainForm* ui = nullptr;
 };
 
-TEST_F(Zalohy, BackupAndRestoreGiveBackTheFilesByteForByte)
+TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
 {
     ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
     const QByteArray tovar = dir.read("tovar.dtb");
@@ -190,9 +190,9 @@ void PrintTo(const Chybna& c, std::ostream* os)
     *os << c.nazov;
 }
 
-class ChybnaZaloha : public Zalohy, public ::testing::WithParamInterface<Chybna> {};
+class UnusableBackup : public Backups, public ::testing::WithParamInterface<Chybna> {};
 
-TEST_P(ChybnaZaloha, IsRefusedAndNothingIsReplaced)
+TEST_P(UnusableBackup, IsRefusedAndNothingIsReplaced)
 {
     const Chybna& c = GetParam();
     ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
@@ -222,7 +222,7 @@ const QByteArray Tovar1 = ZaznamPrikladuTovaru();
 const QByteArray Nakup1 = ZaznamPrikladuNakupu();
 
 INSTANTIATE_TEST_SUITE_P(
-    Pripady, ChybnaZaloha,
+    Cases, UnusableBackup,
     ::testing::Values(
         Chybna{"GoodsCutShort",
                {{"tovar-1.dtb", "TOVAR" + Tovar1 + Tovar1.first(30)}, {"nakupy-1.dtb", "NAKUP" + Nakup1}},
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         Chybna{"PurchasesMissing", {{"tovar-1.dtb", "TOVAR" + Tovar1}}, "chýba záloha databázy nákupov"},
         Chybna{"NotAGoodsBackup", {{"nakupy-1.dtb", "NAKUP" + Nakup1}}, "nie je záloha databázy tovaru"}));
 
-TEST_F(Zalohy, RestoreWaitsWhileABasketIsOpen)
+TEST_F(Backups, RestoreWaitsWhileABasketIsOpen)
 {
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "1");
@@ -253,7 +253,7 @@ TEST_F(Zalohy, RestoreWaitsWhileABasketIsOpen)
     EXPECT_TRUE(subory.asked.empty());
 }
 
-TEST_F(Zalohy, DecliningTheQuestionReplacesNothing)
+TEST_F(Backups, DecliningTheQuestionReplacesNothing)
 {
     ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
     subory.answerNext(dir.path("zaloha"));
@@ -268,7 +268,7 @@ TEST_F(Zalohy, DecliningTheQuestionReplacesNothing)
 }
 
 // The purchases file cannot take its place: the goods file already replaced goes back.
-TEST_F(Zalohy, AFailedSecondReplacePutsTheFirstBack)
+TEST_F(Backups, AFailedSecondReplacePutsTheFirstBack)
 {
     ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
     subory.answerNext(dir.path("zaloha"));
@@ -294,7 +294,7 @@ TEST_F(Zalohy, AFailedSecondReplacePutsTheFirstBack)
     zmenDatabazy();
 }
 
-TEST_F(Zalohy, AFailedBackupSaysWhyAndLeavesNothing)
+TEST_F(Backups, AFailedBackupSaysWhyAndLeavesNothing)
 {
     dir.write("subor", "x");
     subory.answerNext(dir.path("subor"));
@@ -306,7 +306,7 @@ TEST_F(Zalohy, AFailedBackupSaysWhyAndLeavesNothing)
     EXPECT_TRUE(posledna().text.contains("časť cesty nie je priečinok")) << posledna().text.toStdString();
 }
 
-TEST_F(Zalohy, CancellingTheFolderChoiceDoesNothing)
+TEST_F(Backups, CancellingTheFolderChoiceDoesNothing)
 {
     ui->Zalohovatdatabazy->trigger();
     ui->Obnovitzozalohy->trigger();
@@ -315,7 +315,7 @@ TEST_F(Zalohy, CancellingTheFolderChoiceDoesNothing)
 }
 
 // The day's automatic copy, waited for as the window would get its end.
-class DennaZaloha : public Zalohy {
+class DailyCopy : public Backups {
 protected:
     // Starts the day's copy now and waits for it; false when none was started.
     bool zalohuj()
@@ -335,7 +335,7 @@ protected:
     QList<QDate> dni() const { return BackupFolder::dailyCopies(dir.path("zalohy")); }
 };
 
-TEST_F(DennaZaloha, IsMadeOnceADayAndTheLastSevenDaysAreKept)
+TEST_F(DailyCopy, IsMadeOnceADayAndTheLastSevenDaysAreKept)
 {
     ASSERT_TRUE(QDir().mkpath(dir.path("zalohy")));
     dir.write("zalohy/poznamka.txt", "moje");
@@ -369,7 +369,7 @@ TEST_F(DennaZaloha, IsMadeOnceADayAndTheLastSevenDaysAreKept)
 
 // The copy runs while the pages go on writing: it holds the files as they were when it began,
 // however the writes fall between its reads.
-TEST_F(DennaZaloha, HoldsTheFilesAsTheyWereWhenItBegan)
+TEST_F(DailyCopy, HoldsTheFilesAsTheyWereWhenItBegan)
 {
     std::vector<Hudba> vela;
     for (int i = 0; i < 20000; ++i)
@@ -399,7 +399,7 @@ TEST_F(DennaZaloha, HoldsTheFilesAsTheyWereWhenItBegan)
     EXPECT_EQ(dir.read("zalohy/nakupy-2024-05-15.dtb"), nakupy);
 }
 
-TEST_F(DennaZaloha, AFailureIsToldOnce)
+TEST_F(DailyCopy, AFailureIsToldOnce)
 {
     dir.write("zalohy", "nie priečinok");
     ASSERT_TRUE(zalohuj());
@@ -409,7 +409,7 @@ TEST_F(DennaZaloha, AFailureIsToldOnce)
     EXPECT_TRUE(posledna().text.contains("zalohy")) << posledna().text.toStdString();
 }
 
-TEST_F(DennaZaloha, ClosingTheWindowStopsACopyAndLeavesNoPart)
+TEST_F(DailyCopy, ClosingTheWindowStopsACopyAndLeavesNoPart)
 {
     std::vector<Hudba> vela;
     for (int i = 0; i < 20000; ++i)

@@ -1,13 +1,13 @@
 #include "ResultCheck.h"
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "Clock.h"
-#include "DatabazaNakupov.h"
-#include "DateTime.h"
+#include "platform/Clock.h"
+#include "storage/DatabazaNakupov.h"
+#include "platform/DateTime.h"
 #include "FailingFileSystem.h"
-#include "LockedFile.h"
+#include "platform/LockedFile.h"
 #include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -42,7 +42,7 @@ QStringList riadok(const QAbstractItemView* view, int i)
 const QStringList BezKosika{"Zoznam tovaru", "Údaje o tovare", "Zoznam nákupov"};
 const QStringList SKosikom{"Zoznam tovaru", "Nový nákup"};
 
-class Kosik : public ::testing::Test {
+class Basket : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -71,7 +71,7 @@ protected:
     Ui::TMainForm* ui = nullptr;
 };
 
-TEST_F(Kosik, WholeSaleReachesTheFileAndThePurchaseList)
+TEST_F(Basket, WholeSaleReachesTheFileAndThePurchaseList)
 {
     const QByteArray tovarPredtym = dir.read("tovar.dtb");
 
@@ -153,7 +153,7 @@ TEST_F(Kosik, WholeSaleReachesTheFileAndThePurchaseList)
     EXPECT_EQ(znova.HudobneOddelenie->Nakupy()[0]->DajCenuCelkom(), 631.25f);
 }
 
-TEST_F(Kosik, AddingGivesTheFocusToTheNextGoodsButton)
+TEST_F(Basket, AddingGivesTheFocusToTheNextGoodsButton)
 {
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -177,9 +177,9 @@ void PrintTo(const PripadMnozstva& p, std::ostream* os)
     *os << '"' << p.napisane << "\" with " << p.naSklade << " in stock";
 }
 
-class MnozstvoKosika : public Kosik, public ::testing::WithParamInterface<PripadMnozstva> {};
+class BasketQuantity : public Basket, public ::testing::WithParamInterface<PripadMnozstva> {};
 
-TEST_P(MnozstvoKosika, EnablesAddingOnlyForAQuantityInStock)
+TEST_P(BasketQuantity, EnablesAddingOnlyForAQuantityInStock)
 {
     const PripadMnozstva& p = GetParam();
     spusti(SuborTovaru({TovarNaPredaj("Elán", "Hodina slovenčiny", p.naSklade, 120.5f)}));
@@ -194,7 +194,7 @@ TEST_P(MnozstvoKosika, EnablesAddingOnlyForAQuantityInStock)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pravidla, MnozstvoKosika,
+    Rules, BasketQuantity,
     ::testing::Values(
         PripadMnozstva{"0", 5, 0, "0", false, 0}, PripadMnozstva{"", 5, 0, "", false, 0},
         PripadMnozstva{"5,01", 5, 5.01f, "5,01", false, 0}, PripadMnozstva{"6", 5, 6, "6", false, 0},
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         PripadMnozstva{"1a", 5, 1, "1,00", true, 1}, PripadMnozstva{"4,2,", 5, 4.2f, "4,20", true, 1},
         PripadMnozstva{"x", 5, 0, "0,00", false, 1}));
 
-TEST_F(Kosik, RewritingTheQuantityKeepsOneDecimal)
+TEST_F(Basket, RewritingTheQuantityKeepsOneDecimal)
 {
     VyberTovar(*form, 0);
     EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), "0,00");
@@ -227,7 +227,7 @@ TEST_F(Kosik, RewritingTheQuantityKeepsOneDecimal)
     EXPECT_EQ(dialogs.beeps, 0);
 }
 
-TEST_F(Kosik, EachAddIsCheckedAgainstTheWholeStock)
+TEST_F(Basket, EachAddIsCheckedAgainstTheWholeStock)
 {
     VyberTovar(*form, 1); // 3 in stock
     ZadajMnozstvo(*form, "2");
@@ -239,7 +239,7 @@ TEST_F(Kosik, EachAddIsCheckedAgainstTheWholeStock)
     EXPECT_EQ(ui->LabelNovyNakupCenaCelkom->text(), "398,00 Sk");
 }
 
-TEST_F(Kosik, NewPurchaseButtonOpensAnEmptyBasketOnTheGoodsList)
+TEST_F(Basket, NewPurchaseButtonOpensAnEmptyBasketOnTheGoodsList)
 {
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
     klikni(ui->ButtonNovyNakup);
@@ -261,7 +261,7 @@ TEST_F(Kosik, NewPurchaseButtonOpensAnEmptyBasketOnTheGoodsList)
     EXPECT_EQ(platform::formatPurchaseDateTime(form->NovyNakup.DajDatumNakupu()), "5.3.2024 10:00:00");
 }
 
-TEST_F(Kosik, NewPurchaseWhileABasketIsOpenDiscardsItsLines)
+TEST_F(Basket, NewPurchaseWhileABasketIsOpenDiscardsItsLines)
 {
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "1");
@@ -276,7 +276,7 @@ TEST_F(Kosik, NewPurchaseWhileABasketIsOpenDiscardsItsLines)
     EXPECT_EQ(ui->LabelPoloziekvNakupe->text(), "0");
 }
 
-TEST_F(Kosik, CancelWritesNothing)
+TEST_F(Basket, CancelWritesNothing)
 {
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "2");
@@ -291,7 +291,7 @@ TEST_F(Kosik, CancelWritesNothing)
     EXPECT_EQ(ui->LabelPocetNakupov->text(), "0");
 }
 
-TEST_F(Kosik, FailedWriteKeepsTheBasketForAnotherTry)
+TEST_F(Basket, FailedWriteKeepsTheBasketForAnotherTry)
 {
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "2");
@@ -335,9 +335,9 @@ TEST_F(Kosik, FailedWriteKeepsTheBasketForAnotherTry)
 }
 
 // A line's name must fit the 128-byte line buffer of the purchases file: 118 bytes at most.
-class DlhyNazov : public Kosik, public ::testing::WithParamInterface<int> {};
+class LongName : public Basket, public ::testing::WithParamInterface<int> {};
 
-TEST_P(DlhyNazov, FitsTheLineOrIsRefusedBeforeTheBasketOpens)
+TEST_P(LongName, FitsTheLineOrIsRefusedBeforeTheBasketOpens)
 {
     const int dlzka = GetParam();
     // One byte per character in windows-1250, accents included.
@@ -368,6 +368,6 @@ TEST_P(DlhyNazov, FitsTheLineOrIsRefusedBeforeTheBasketOpens)
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP");
 }
 
-INSTANTIATE_TEST_SUITE_P(Hranica, DlhyNazov, ::testing::Values(118, 119, 200));
+INSTANTIATE_TEST_SUITE_P(Limit, LongName, ::testing::Values(118, 119, 200));
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "Find.h"
-#include "Main.h"
+#include "ui/Find.h"
+#include "ui/Main.h"
 
 #include "ui_Find.h"
 #include "ui_Main.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
@@ -24,7 +24,7 @@ QDateTime v(int rok, int mesiac, int den = 10)
 }
 
 // Today is 15 May 2024 unless a test moves the clock.
-class Najpredavanejsi : public ::testing::Test {
+class BestSeller : public ::testing::Test {
 protected:
     void SetUp() override { Clock::set(v(2024, 5, 15)); }
     void TearDown() override { Clock::set(std::nullopt); }
@@ -67,9 +67,9 @@ void PrintTo(const Pripad& p, std::ostream* os)
     *os << p.nazov;
 }
 
-class Tabulka : public Najpredavanejsi, public ::testing::WithParamInterface<Pripad> {};
+class BestSellerTable : public BestSeller, public ::testing::WithParamInterface<Pripad> {};
 
-TEST_P(Tabulka, ShowsTheAlbumWithTheLargestSum)
+TEST_P(BestSellerTable, ShowsTheAlbumWithTheLargestSum)
 {
     const Pripad& p = GetParam();
     Otvor(p.nakupy);
@@ -80,7 +80,7 @@ TEST_P(Tabulka, ShowsTheAlbumWithTheLargestSum)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Mesiace, Tabulka,
+    Months, BestSellerTable,
     ::testing::Values(
         Pripad{"NoPurchasesAtAll", {}, 5, "Nenájdený", ""},
         Pripad{"MonthWithoutPurchases", {{v(2024, 4), {{"Elán - Hodina", 3, 10}}}}, 5, "Nenájdený", ""},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                "0,300000011920929 ks"}),
     [](const ::testing::TestParamInfo<Pripad>& info) { return std::string(info.param.nazov); });
 
-TEST_F(Najpredavanejsi, OpensOnTheCurrentMonthEveryTime)
+TEST_F(BestSeller, OpensOnTheCurrentMonthEveryTime)
 {
     Otvor({{v(2024, 5), {{"Elán - Hodina", 1, 10}}}, {v(2024, 2), {{"Hex - Tri", 1, 10}}}});
     find->show();
@@ -165,7 +165,7 @@ TEST_F(Najpredavanejsi, OpensOnTheCurrentMonthEveryTime)
     EXPECT_EQ(ui->StaticTextMnozstvo->text(), "1 ks");
 }
 
-TEST_F(Najpredavanejsi, EveryWayOfClosingFreesTheTally)
+TEST_F(BestSeller, EveryWayOfClosingFreesTheTally)
 {
     Otvor({{v(2024, 5), {{"Elán - Hodina", 1, 10}}}});
     const std::vector<std::pair<const char*, std::function<void()>>> sposoby = {
@@ -184,7 +184,7 @@ TEST_F(Najpredavanejsi, EveryWayOfClosingFreesTheTally)
     }
 }
 
-TEST_F(Najpredavanejsi, MenuItemRunsTheDialogModally)
+TEST_F(BestSeller, MenuItemRunsTheDialogModally)
 {
     Otvor({{v(2024, 5), {{"Elán - Hodina", 2, 10}}}});
     form->NastavFormFind(find.get());

@@ -1,4 +1,4 @@
-#include "DateEditKeys.h"
+#include "ui/DateEditKeys.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -39,7 +39,7 @@ protected:
         edit->setLocale(locale);
         edit->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
         edit->setDate(date);
-        new ui::DateEditKeys(edit);
+        new gui::DateEditKeys(edit);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

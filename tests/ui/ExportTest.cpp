@@ -1,10 +1,10 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Export.h"
 #include "ui_Main.h"
 
-#include "Clock.h"
-#include "Export.h"
+#include "platform/Clock.h"
+#include "ui/Export.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
@@ -112,9 +112,9 @@ void PrintTo(const Vystup& v, std::ostream* os)
     *os << v.nazov;
 }
 
-class Subory : public Export, public ::testing::WithParamInterface<Vystup> {};
+class Files : public Export, public ::testing::WithParamInterface<Vystup> {};
 
-TEST_P(Subory, AreWrittenForASlovakSpreadsheet)
+TEST_P(Files, AreWrittenForASlovakSpreadsheet)
 {
     const Vystup& v = GetParam();
     TFormExport* dialog = otvor();
@@ -144,7 +144,7 @@ TEST_P(Subory, AreWrittenForASlovakSpreadsheet)
 const QByteArray Bom = "\xEF\xBB\xBF";
 
 INSTANTIATE_TEST_SUITE_P(
-    Exporty, Subory,
+    Exports, Files,
     ::testing::Values(
         Vystup{
             "Catalogue", 0, 5, "katalog-tovaru.csv",

@@ -1,7 +1,7 @@
 #include "GoodsPages.h"
 
-#include "Clock.h"
-#include "DateTime.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
 
 #include <QAccessible>
 #include <QDateEdit>

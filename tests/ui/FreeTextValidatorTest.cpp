@@ -1,4 +1,4 @@
-#include "FreeTextValidator.h"
+#include "ui/FreeTextValidator.h"
 
 #include "ScriptedDialogs.h"
 
@@ -30,7 +30,7 @@ TEST_P(FreeTextValidator, TakesOnlyWhatTheFilesCanHold)
     ScriptedDialogs dialogs;
     QString text = QString::fromUtf16(GetParam().text.data(), qsizetype(GetParam().text.size()));
     int pozicia = int(text.size());
-    const ui::FreeTextValidator validator(40);
+    const gui::FreeTextValidator validator(40);
     EXPECT_EQ(validator.validate(text, pozicia), GetParam().stav) << text.toStdString();
     if (GetParam().stav == QValidator::Acceptable) {
         const QString ostane = QString::fromUtf16(GetParam().ostane.data(), qsizetype(GetParam().ostane.size()));
@@ -78,7 +78,7 @@ class FreeTextField : public ::testing::TestWithParam<Relacia> {};
 TEST_P(FreeTextField, LimitsWhatIsTypedOnly)
 {
     QLineEdit pole;
-    pole.setValidator(new ui::FreeTextValidator(10, &pole));
+    pole.setValidator(new gui::FreeTextValidator(10, &pole));
     for (const char* k : GetParam().kroky) {
         const QString krok = QString::fromUtf8(k);
         const QString text = krok.mid(1);
@@ -156,7 +156,7 @@ TEST(FreeTextFieldBeep, OncePerEditThatLostCharacters)
 {
     ScriptedDialogs dialogs;
     QLineEdit pole;
-    pole.setValidator(new ui::FreeTextValidator(40, &pole));
+    pole.setValidator(new gui::FreeTextValidator(40, &pole));
     QApplication::clipboard()->setText(QStringLiteral("Ж🎵a巴"));
     QTest::keyClick(&pole, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(pole.text(), QStringLiteral("a"));

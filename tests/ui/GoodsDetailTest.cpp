@@ -1,10 +1,10 @@
 #include "GoodsPages.h"
 #include "ItemViews.h"
 
-#include "Clock.h"
-#include "DatabazaTovaru.h"
+#include "platform/Clock.h"
+#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
-#include "LockedFile.h"
+#include "platform/LockedFile.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "GoodsPages.h"
 
-#include "Clock.h"
-#include "FormatTovaru.h"
+#include "platform/Clock.h"
+#include "storage/FormatTovaru.h"
 #include "ItemViews.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 

@@ -1,8 +1,8 @@
 #include "GoodsPages.h"
 #include "ItemViews.h"
 
-#include "Clock.h"
-#include "DateTime.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
 
 #include <QAccessible>
 #include <QApplication>

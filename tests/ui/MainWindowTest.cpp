@@ -1,8 +1,8 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "QtTranslations.h"
+#include "ui/QtTranslations.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
 
@@ -162,7 +162,7 @@ TEST_F(MainWindow, SearchBoxAndListsAreNamed)
 TEST(QtTexts, AreSlovak)
 {
     QTranslator preklad;
-    ASSERT_TRUE(ui::installQtTranslations(preklad));
+    ASSERT_TRUE(gui::installQtTranslations(preklad));
     QLineEdit pole;
     const std::unique_ptr<QMenu> menu(pole.createStandardContextMenu());
     QStringList texty;

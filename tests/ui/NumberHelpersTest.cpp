@@ -1,6 +1,6 @@
-#include "Main.h"
+#include "ui/Main.h"
 
-#include "NumberText.h"
+#include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 #include "ui_Prehlad.h"
 
-#include "Clock.h"
-#include "DateTime.h"
-#include "FormatNakupov.h"
-#include "Prehlad.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "storage/FormatNakupov.h"
+#include "ui/Prehlad.h"
 #include "ResultCheck.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
@@ -61,7 +61,7 @@ QString AlbumCislo(int i)
 // A year worked out by hand (Clock: 20 March 2024):
 //   January 100 (1 purchase), February 50 (1), March 10,25 + 20,5 (2), July 78 (1), December 7 (1);
 //   2023 holds 999 in December, 2025 holds 888 in January; one purchase has no date at all.
-class Prehlad : public ::testing::Test {
+class SalesOverview : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -137,7 +137,7 @@ protected:
     Ui::TFormPrehladPredaja* ui = nullptr;
 };
 
-TEST_F(Prehlad, ShowsTheTakingsOfEachMonthOfThisYear)
+TEST_F(SalesOverview, ShowsTheTakingsOfEachMonthOfThisYear)
 {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isModal());
@@ -148,7 +148,7 @@ TEST_F(Prehlad, ShowsTheTakingsOfEachMonthOfThisYear)
     EXPECT_EQ(dialog->Graf()->chart()->title(), "Tržby v roku 2024");
 }
 
-TEST_F(Prehlad, ListsTheBestSellingAlbumsOfThisMonthFirst)
+TEST_F(SalesOverview, ListsTheBestSellingAlbumsOfThisMonthFirst)
 {
     EXPECT_EQ(ui->ComboBoxObdobie->currentText(), "Marec");
     // Equal sums in the order the names were first met.
@@ -160,7 +160,7 @@ TEST_F(Prehlad, ListsTheBestSellingAlbumsOfThisMonthFirst)
     EXPECT_TRUE(albumy().isEmpty());
 }
 
-TEST_F(Prehlad, ListsTheTenBestOfTheWholeYear)
+TEST_F(SalesOverview, ListsTheTenBestOfTheWholeYear)
 {
     vyberObdobie(0);
     EXPECT_EQ(ui->ComboBoxObdobie->currentText(), "celý rok");
@@ -172,7 +172,7 @@ TEST_F(Prehlad, ListsTheTenBestOfTheWholeYear)
     EXPECT_EQ(stlpce(), (std::vector<double>{100, 50, 30.75, 0, 0, 0, 78, 0, 0, 0, 0, 7}));
 }
 
-TEST_F(Prehlad, AnotherYearIsTypedIn)
+TEST_F(SalesOverview, AnotherYearIsTypedIn)
 {
     vyberObdobie(0);
     napisRok("2023");
@@ -190,7 +190,7 @@ TEST_F(Prehlad, AnotherYearIsTypedIn)
     EXPECT_TRUE(albumy().isEmpty());
 }
 
-TEST_F(Prehlad, TheChartIsSavedAsAPicture)
+TEST_F(SalesOverview, TheChartIsSavedAsAPicture)
 {
     subory.answerNext(dir.path("graf"));
     QTest::mouseClick(ui->ButtonUlozitGraf, Qt::LeftButton);
@@ -208,7 +208,7 @@ TEST_F(Prehlad, TheChartIsSavedAsAPicture)
         << dialogs.shown[0].text.toStdString();
 }
 
-TEST_F(Prehlad, ClosesWithItsButton)
+TEST_F(SalesOverview, ClosesWithItsButton)
 {
     QTest::mouseClick(ui->ButtonZavriet, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());

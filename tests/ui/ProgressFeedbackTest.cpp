@@ -1,4 +1,4 @@
-#include "ProgressFeedback.h"
+#include "ui/ProgressFeedback.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

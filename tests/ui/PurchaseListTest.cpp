@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
@@ -37,7 +37,7 @@ QStringList stlpec(const QAbstractItemView* view, int c)
     return itemViews::columnTexts(view, c);
 }
 
-class ZoznamNakupov : public ::testing::Test {
+class PurchaseList : public ::testing::Test {
 protected:
     // In file order: 1296,50 on the 5th, 50 on the 1st, 100 on the 3rd, 100 on the 2nd.
     void Otvor(const std::vector<PopisNakupu>& nakupy = {
@@ -67,7 +67,7 @@ protected:
     QTreeView* polozky = nullptr;
 };
 
-TEST_F(ZoznamNakupov, ListsThePurchasesByDateWithTheirTotals)
+TEST_F(PurchaseList, ListsThePurchasesByDateWithTheirTotals)
 {
     Otvor();
     EXPECT_EQ(stlpec(nakupy_, 0), (QStringList{"1.3.2003 12:00:00", "2.3.2003 23:59:59", "3.3.2003 12:00:00",
@@ -83,7 +83,7 @@ TEST_F(ZoznamNakupov, ListsThePurchasesByDateWithTheirTotals)
     EXPECT_FALSE(nakupy_->header()->sectionsMovable());
 }
 
-TEST_F(ZoznamNakupov, NoPurchases)
+TEST_F(PurchaseList, NoPurchases)
 {
     Otvor({});
     EXPECT_EQ(itemViews::rowCount(nakupy_), 0);
@@ -91,7 +91,7 @@ TEST_F(ZoznamNakupov, NoPurchases)
     EXPECT_EQ(itemViews::rowCount(polozky), 0);
 }
 
-TEST_F(ZoznamNakupov, ColumnsHoldTheirLongestTexts)
+TEST_F(PurchaseList, ColumnsHoldTheirLongestTexts)
 {
     Otvor({{QDateTime(QDate(2003, 12, 30), QTime(23, 59, 59)), {{"X", 1, 1234567}}}});
     const QFontMetrics fm = nakupy_->fontMetrics();
@@ -109,7 +109,7 @@ TEST_F(ZoznamNakupov, ColumnsHoldTheirLongestTexts)
     EXPECT_EQ(itemViews::cellText(polozky, 0, 2), "1234567,00");
 }
 
-TEST_F(ZoznamNakupov, SelectingAPurchaseShowsItsLines)
+TEST_F(PurchaseList, SelectingAPurchaseShowsItsLines)
 {
     Otvor();
     klikniRiadok(3);
@@ -138,7 +138,7 @@ TEST_F(ZoznamNakupov, SelectingAPurchaseShowsItsLines)
     EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Hex - Tri"}));
 }
 
-TEST_F(ZoznamNakupov, KeyReleaseShowsTheLinesOfTheFocusedPurchase)
+TEST_F(PurchaseList, KeyReleaseShowsTheLinesOfTheFocusedPurchase)
 {
     Otvor();
     klikniRiadok(0);
@@ -156,7 +156,7 @@ TEST_F(ZoznamNakupov, KeyReleaseShowsTheLinesOfTheFocusedPurchase)
     EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Elán - Hodina"}));
 }
 
-TEST_F(ZoznamNakupov, OrderSwitchSortsStablyAndClearsTheSelection)
+TEST_F(PurchaseList, OrderSwitchSortsStablyAndClearsTheSelection)
 {
     Otvor();
     klikniRiadok(1);
@@ -178,7 +178,7 @@ TEST_F(ZoznamNakupov, OrderSwitchSortsStablyAndClearsTheSelection)
     EXPECT_EQ(stlpec(nakupy_, 1), (QStringList{"50,00", "100,00", "100,00", "1296,50"}));
 }
 
-TEST_F(ZoznamNakupov, EqualTotalsUnderPriceKeepTheirPreviousOrder)
+TEST_F(PurchaseList, EqualTotalsUnderPriceKeepTheirPreviousOrder)
 {
     // By date the 100 of the 2nd comes before the 100 of the 9th although the file has them the
     // other way round; by price they stay in the order by date.
@@ -192,7 +192,7 @@ TEST_F(ZoznamNakupov, EqualTotalsUnderPriceKeepTheirPreviousOrder)
     EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Skorší"}));
 }
 
-TEST_F(ZoznamNakupov, ReturningToThePageKeepsRowsAndSelection)
+TEST_F(PurchaseList, ReturningToThePageKeepsRowsAndSelection)
 {
     Otvor();
     klikniRiadok(2);

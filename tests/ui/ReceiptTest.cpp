@@ -1,10 +1,10 @@
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 #include "ItemViews.h"
-#include "NahladDokladu.h"
+#include "ui/NahladDokladu.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
@@ -36,7 +36,7 @@ QString TextPdf(const QString& cesta)
 }
 
 // Two purchases; the later one, of two lines, is the one printed.
-class Doklad : public ::testing::Test {
+class Receipt : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -80,7 +80,7 @@ protected:
     Ui::TMainForm* ui = nullptr;
 };
 
-TEST_F(Doklad, TheSelectedPurchaseIsPreviewedAndSavedAsAPdf)
+TEST_F(Receipt, TheSelectedPurchaseIsPreviewedAndSavedAsAPdf)
 {
     itemViews::clickRow(ui->ListViewZoznamNakupov, 1);
     QTest::mouseClick(ui->ButtonTlacitDoklad, Qt::LeftButton);
@@ -103,7 +103,7 @@ TEST_F(Doklad, TheSelectedPurchaseIsPreviewedAndSavedAsAPdf)
     EXPECT_EQ(subory.asked[0].kind, ScriptedFileChoices::Kind::Save);
 }
 
-TEST_F(Doklad, TheContextMenuPrintsThePurchaseUnderTheMouse)
+TEST_F(Receipt, TheContextMenuPrintsThePurchaseUnderTheMouse)
 {
     QTreeView* nakupy = ui->ListViewZoznamNakupov;
     itemViews::clickRow(nakupy, 1);
@@ -127,7 +127,7 @@ TEST_F(Doklad, TheContextMenuPrintsThePurchaseUnderTheMouse)
     EXPECT_TRUE(text.contains("Spolu: 80,00 Sk")) << text.toStdString();
 }
 
-TEST_F(Doklad, WithoutASelectedPurchaseItSaysWhatToDo)
+TEST_F(Receipt, WithoutASelectedPurchaseItSaysWhatToDo)
 {
     QTest::mouseClick(ui->ButtonTlacitDoklad, Qt::LeftButton);
     EXPECT_FALSE(nahlad());
@@ -137,7 +137,7 @@ TEST_F(Doklad, WithoutASelectedPurchaseItSaysWhatToDo)
         << dialogs.shown[0].text.toStdString();
 }
 
-TEST_F(Doklad, AFailedSaveSaysWhyAndLeavesNoFile)
+TEST_F(Receipt, AFailedSaveSaysWhyAndLeavesNoFile)
 {
     itemViews::clickRow(ui->ListViewZoznamNakupov, 0);
     ui->ButtonTlacitDoklad->click();

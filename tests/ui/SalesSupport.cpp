@@ -1,12 +1,12 @@
 #include "SalesSupport.h"
 
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "DateTime.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
+#include "platform/DateTime.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
 #include "ResultCheck.h"
 #include "ItemViews.h"
 

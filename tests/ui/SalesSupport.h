@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Hudba.h"
+#include "model/Hudba.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "ResultCheck.h"
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "DatabazaTovaru.h"
+#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"

@@ -3,16 +3,16 @@
 // Run it under a virtual X server so that they look as on a desktop:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/screenshots/feature_screenshots docs
-#include "Main.h"
+#include "ui/Main.h"
 
 #include "ui_Main.h"
 
-#include "Clock.h"
-#include "DateTime.h"
-#include "FormatNakupov.h"
-#include "FormatTovaru.h"
-#include "NahladDokladu.h"
-#include "Prehlad.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
+#include "ui/NahladDokladu.h"
+#include "ui/Prehlad.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The file layer under a script of operations read from the input: starts (with the damage found
 // repaired or left, as the input says), new, changed and deleted goods items, purchases, cleanups,
 // restarts, and raw damage done to the files while the program is not running. Failures of the
-// file steps (open, write, flush, link, rename) are injected at calls the input chooses, with
-// writes cut short and truncations refused besides.
+// file steps (open, write, flush, link, rename, truncate) are injected at calls the input
+// chooses, with writes cut short and truncations refused besides.
 //
 // After every step the files are read as a start would read them and compared with what the
 // steps reported: every step that succeeded is there, every step that failed left the files as
@@ -11,10 +11,14 @@
 // repair must move exactly the damaged bytes into its side file. Nothing is written outside the
 // run's own directory, which is removed after the run.
 //
+// The failures go through the file system the tests use, so every call of the file layer can be
+// chosen: the directory syncs behind a rename or a link count as opens and flushes too.
+//
 // The input, front to back: steps of one byte for the kind, then (except for raw damage) the
 // failures to inject, then the step's own bytes; a missing byte reads as 0.
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
+#include "FailingFileSystem.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
 #include "platform/Windows1250.h"
@@ -42,7 +46,7 @@
 
 namespace {
 
-using platform::DatabaseFile;
+using Step = FailingFileSystem::Step;
 
 [[noreturn]] void Zlyhanie(const char* co)
 {
@@ -94,7 +98,7 @@ struct Porucha {
     // A file step that fails: the k-th call of the kind during the step (and, if `trvala`, every
     // later one), with the error number.
     bool krok = false;
-    DatabaseFile::Step druh = DatabaseFile::Step::Write;
+    Step druh = Step::Write;
     int kty = 1;
     int chyba = ENOSPC;
     bool trvala = false;
@@ -107,17 +111,19 @@ struct Porucha {
 
 // One byte: no failure unless its two low bits are set; then bit 2 adds a failing file step (two
 // more bytes), bit 3 a write budget (two more bytes), bit 4 a failing truncation (one more byte);
-// with none of them, a failing file step.
+// with none of them, a failing file step. The kinds of step in the order the seeds know them.
 Porucha CitajPoruchu(Vstup& v)
 {
     static constexpr int Chyby[] = {ENOSPC, EIO, EACCES, EPERM};
+    static constexpr Step Kroky[] = {Step::Open,  Step::Write,  Step::Flush,
+                                     Step::Link, Step::Rename, Step::Truncate};
     Porucha p;
     const std::uint8_t druh = v.Bajt();
     if ((druh & 3) != 3)
         return p;
     if ((druh & 0x1C) == 0 || (druh & 4) != 0) {
         p.krok = true;
-        p.druh = DatabaseFile::Step(v.Bajt() % 5);
+        p.druh = Kroky[v.Bajt() % std::size(Kroky)];
         const std::uint8_t b = v.Bajt();
         p.kty = b % 8 + 1;
         p.chyba = Chyby[(b / 8) % 4];
@@ -132,29 +138,28 @@ Porucha CitajPoruchu(Vstup& v)
     return p;
 }
 
-// What the fault hook saw during one step.
+// What the failing file system saw during one step.
 struct Hak {
-    QString adresar; // every path of a file step lies in it
+    QString adresar; // every path of a file step is it (a directory sync) or lies in it
     Porucha porucha;
-    std::array<int, 5> volania{};
+    std::array<int, 6> volania{};
     bool zlyhalPremenovanie = false;
 
-    int Odpoved(DatabaseFile::Step krok, const QString& cesta)
+    int Odpoved(Step krok, const QString& cesta)
     {
-        Over(cesta.startsWith(adresar), "a file step outside the run's directory");
+        Over(cesta == adresar || cesta.startsWith(adresar + QLatin1Char('/')),
+             "a file step outside the run's directory");
         const int n = ++volania[std::size_t(krok)];
         if (!porucha.krok || krok != porucha.druh)
             return 0;
         if (n == porucha.kty || (porucha.trvala && n > porucha.kty)) {
-            if (krok == DatabaseFile::Step::Rename)
+            if (krok == Step::Rename)
                 zlyhalPremenovanie = true;
             return porucha.chyba;
         }
         return 0;
     }
 };
-
-Hak* aktivnyHak = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // What a start would load from a file: its records as the writer would write them back, with
@@ -168,8 +173,12 @@ struct Zaznam {
     bool operator==(const Zaznam& o) const { return pozicia == o.pozicia && bajty == o.bajty; }
 };
 
+// How a file loads: its header sound (records up to the end or up to the damage), a new empty
+// file, or a file that does not start with its header and is left alone.
+enum class Stav { Nacitane, Novy, BezHlavicky };
+
 struct Pohlad {
-    StavNacitania stav = StavNacitania::Prazdny;
+    Stav stav = Stav::Novy;
     std::vector<Zaznam> zaznamy;
     std::optional<std::uint32_t> poskodenie;
 
@@ -193,23 +202,28 @@ QString Popis(const Pohlad& p)
 QByteArray ZaznamTovaru(const Hudba& t)
 {
     QByteArray b;
-    QString chyba;
-    Over(FormatTovaru::Zloz(t, b, chyba), "a loaded goods item cannot be written back");
+    Over(bool(FormatTovaru::Zloz(t, b)), "a loaded goods item cannot be written back");
     return b;
 }
 
 QByteArray ZaznamNakupu(const Nakup& n)
 {
     QByteArray b;
-    QString chyba;
-    Over(FormatNakupov::Zloz(n, b, chyba), "a loaded purchase cannot be written back");
+    Over(bool(FormatNakupov::Zloz(n, b)), "a loaded purchase cannot be written back");
     return b;
 }
 
-template <class Blok> Pohlad PohladNa(const Nacitanie<Blok>& n)
+template <class Blok> Pohlad PohladNa(const Result<Nacitanie<Blok>>& nacitanie)
 {
     Pohlad p;
-    p.stav = n.Stav;
+    if (!nacitanie) {
+        Over(!nacitanie.error().isEmpty(), "a failed load tells nothing");
+        p.stav = Stav::BezHlavicky;
+        return p;
+    }
+    const Nacitanie<Blok>& n = *nacitanie;
+    p.stav = n.NovySubor ? Stav::Novy : Stav::Nacitane;
+    Over(!n.NovySubor || (n.Zaznamy.empty() && !n.Poskodenie), "a new file loads something");
     if (n.Poskodenie)
         p.poskodenie = n.Poskodenie->Pozicia;
     std::uint32_t pozicia = 5;
@@ -390,18 +404,11 @@ public:
         db_[Nakupy].hlavicka = FormatNakupov::Hlavicka;
         for (Databaza& db : db_)
             db.cesta = Cesta(db.nazov);
-        hak_.adresar = adresar_ + QLatin1Char('/');
-        aktivnyHak = &hak_;
-        DatabaseFile::setFaultForTesting(
-            [](DatabaseFile::Step krok, const QString& cesta) { return aktivnyHak->Odpoved(krok, cesta); });
+        hak_.adresar = adresar_;
+        subory_.failWhen([this](Step krok, const QString& cesta) { return hak_.Odpoved(krok, cesta); });
     }
 
-    ~Beh()
-    {
-        Zatvor();
-        DatabaseFile::setFaultForTesting({});
-        aktivnyHak = nullptr;
-    }
+    ~Beh() { Zatvor(); }
 
     void Krok(Vstup& v)
     {
@@ -460,9 +467,9 @@ public:
     }
 
     // The outcome of a step of the file layer.
-    void Vysledok(bool uspech, const DatabazovySubor& subor)
+    template <class T> void Vysledok(const Result<T>& vysledok)
     {
-        Stopa(uspech ? QStringLiteral("    ok") : QStringLiteral("    zlyhalo: ") + subor.PoslednaChyba());
+        Stopa(vysledok ? QStringLiteral("    ok") : QStringLiteral("    zlyhalo: ") + vysledok.error());
     }
 
 private:
@@ -470,9 +477,9 @@ private:
     const QString& Cesta(Druh d) const { return db_[d].cesta; }
     const QString& Vedla() const { return vedla_; }
     const QString& Zaloha() const { return zaloha_; }
-    DatabazovySubor& Subor(Druh d)
+    RecordFile& Subor(Druh d)
     {
-        return d == Tovary ? static_cast<DatabazovySubor&>(*tovar_) : static_cast<DatabazovySubor&>(*nakupy_);
+        return d == Tovary ? static_cast<RecordFile&>(*tovar_) : static_cast<RecordFile&>(*nakupy_);
     }
 
     // Faults for one step; the file-size faults reach the open databases.
@@ -484,27 +491,25 @@ private:
         if (!otvorene_)
             return;
         if (p.rozpocetSubor >= 0)
-            Subor(Druh(p.rozpocetSubor)).Subor().setWriteBudgetForTesting(p.rozpocet);
+            subory_.setWriteBudget(db_[p.rozpocetSubor].nazov, p.rozpocet);
         if (p.skratenieSubor >= 0)
-            Subor(Druh(p.skratenieSubor)).Subor().setTruncateFailsForTesting(true);
+            subory_.setFails(Step::Truncate, db_[p.skratenieSubor].nazov, true);
     }
     void Vypni()
     {
         hak_.porucha = Porucha();
-        if (!otvorene_)
-            return;
-        for (Druh d : {Tovary, Nakupy}) {
-            Subor(d).Subor().setWriteBudgetForTesting(-1);
-            Subor(d).Subor().setTruncateFailsForTesting(false);
+        for (const Databaza& db : db_) {
+            subory_.setWriteBudget(db.nazov, -1);
+            subory_.setFails(Step::Truncate, db.nazov, false);
         }
     }
 
     void Zatvor()
     {
         if (tovar_)
-            tovar_->Zatvor();
+            tovar_->close();
         if (nakupy_)
-            nakupy_->Zatvor();
+            nakupy_->close();
         tovar_.reset();
         nakupy_.reset();
         tovary_.clear();
@@ -518,7 +523,7 @@ private:
     {
         Databaza& db = db_[d];
         const Pohlad teraz = db.Rozober(Citaj(Cesta(d)));
-        Over(teraz.stav == StavNacitania::Nacitane, "a failed write left a file that does not load");
+        Over(teraz.stav == Stav::Nacitane, "a failed write left a file that does not load");
         const auto zhoda = std::find(moznosti.begin(), moznosti.end(), teraz.zaznamy);
         Over(zhoda != moznosti.end(), "a failed write left the file changed otherwise than its own step");
         if (zhoda != moznosti.begin() || teraz.poskodenie)
@@ -556,30 +561,60 @@ private:
 
     bool StartSuborov(std::uint8_t rozhodnutia, const std::array<QByteArray, 2>& pred)
     {
-        if (!tovar_->Otvor() || !nakupy_->Otvor()) {
-            Stopa(QStringLiteral("    neotvorené: ") + tovar_->PoslednaChyba() + nakupy_->PoslednaChyba());
-            Over(!tovar_->PoslednaChyba().isEmpty() || !nakupy_->PoslednaChyba().isEmpty(),
-                 "a failed open tells nothing");
+        const Result<> otvorenyTovar = tovar_->open();
+        const Result<> otvorene = otvorenyTovar ? nakupy_->open() : otvorenyTovar;
+        if (!otvorene) {
+            Stopa(QStringLiteral("    neotvorené: ") + otvorene.error());
+            Over(!otvorene.error().isEmpty(), "a failed open tells nothing");
             // Opening may create an empty file where none was; it loads as the missing one did.
             NezmeneneOd(pred);
             return false;
         }
-        Nacitanie<BlokTovarov> tovary = tovar_->Rozober();
-        Nacitanie<BlokNakupov> nakupy = nakupy_->Rozober();
+        Result<Nacitanie<BlokTovarov>> tovary = tovar_->Rozober();
+        Result<Nacitanie<BlokNakupov>> nakupy = nakupy_->Rozober();
+        // A file that cannot be read loads as one without its header, which its bytes are not.
         Over(PohladNa(tovary) == db_[Tovary].viditelny,
              "loading the goods file differs from reading its bytes");
         Over(PohladNa(nakupy) == db_[Nakupy].viditelny,
              "loading the purchases file differs from reading its bytes");
 
-        tovar_->DokonciNacitanie(tovary);
-        if (!Dokonci(Tovary, tovary.Stav, tovary.Poskodenie, (rozhodnutia & 1) != 0, pred))
+        if (!DokonciNacitanie(Tovary, tovary, (rozhodnutia & 1) != 0, pred))
             return false;
-        nakupy_->DokonciNacitanie(nakupy);
-        if (!Dokonci(Nakupy, nakupy.Stav, nakupy.Poskodenie, (rozhodnutia & 2) != 0, pred))
+        if (!DokonciNacitanie(Nakupy, nakupy, (rozhodnutia & 2) != 0, pred))
             return false;
-        for (const Hudba* t : tovary.Zaznamy)
+        for (const Hudba* t : tovary->Zaznamy)
             tovary_.push_back(std::make_unique<Hudba>(*t));
         return true;
+    }
+
+    // The end of a load on the writing side: a file without its header ends the program, a new
+    // file gets its header, damage is offered for repair.
+    template <class Blok>
+    bool DokonciNacitanie(Druh d, Result<Nacitanie<Blok>>& nacitanie, bool opravit,
+                          const std::array<QByteArray, 2>& pred)
+    {
+        Databaza& db = db_[d];
+        if (!nacitanie) {
+            // The program ends without touching the file; the user restores it from a backup.
+            Over(Citaj(Cesta(d)) == pred[d], "a file without its header was changed");
+            Zatvor();
+            Zapis(Cesta(d), db.zaloha);
+            db.viditelny = db.Rozober(db.zaloha);
+            return false;
+        }
+        const Result<> dokoncene = Subor(d).finishLoad(*nacitanie);
+        if (!dokoncene) {
+            Vysledok(dokoncene);
+            // A new file whose header did not get written: at most a part of the header is there.
+            Over(nacitanie->NovySubor, "finishing the load of a file that was not new failed");
+            Over(!dokoncene.error().isEmpty(), "a failed header write tells nothing");
+            const QByteArray teraz = Citaj(Cesta(d));
+            Over(pred[d].isEmpty() && db.hlavicka.startsWith(teraz), "a failed header write left other bytes");
+            db.viditelny = db.Rozober(teraz);
+            Over(db.viditelny.zaznamy.empty(), "a part of a header loads records");
+            return false;
+        }
+        return Dokonci(d, nacitanie->Poskodenie, opravit, pred);
     }
 
     // A file that did not lead to a session is as it was, save for an empty file made by opening.
@@ -591,42 +626,21 @@ private:
         }
     }
 
-    bool Dokonci(Druh d, StavNacitania stav, const std::optional<MiestoPoskodenia>& poskodenie, bool opravit,
+    // A loaded file: a new one holds exactly its header; damage is repaired or, if declined, the
+    // program ends.
+    bool Dokonci(Druh d, const std::optional<MiestoPoskodenia>& poskodenie, bool opravit,
                  const std::array<QByteArray, 2>& pred)
     {
         Databaza& db = db_[d];
-        DatabazovySubor& subor = Subor(d);
-        switch (stav) {
-        case StavNacitania::Nacitane:
-            break;
-        case StavNacitania::ChybaZapisu: {
-            // A new file whose header did not get written: at most a part of the header is there.
-            Over(!subor.PoslednaChyba().isEmpty(), "a failed header write tells nothing");
-            const QByteArray teraz = Citaj(Cesta(d));
-            Over(pred[d].isEmpty() && db.hlavicka.startsWith(teraz),
-                 "a failed header write left other bytes");
-            db.viditelny = db.Rozober(teraz);
-            Over(db.viditelny.zaznamy.empty(), "a part of a header loads records");
-            return false;
-        }
-        case StavNacitania::ChybnaHlavicka:
-            // The program ends without touching the file; the user restores it from a backup.
-            Over(Citaj(Cesta(d)) == pred[d], "a file without its header was changed");
-            Zatvor();
-            Zapis(Cesta(d), db.zaloha);
-            db.viditelny = db.Rozober(db.zaloha);
-            return false;
-        default:
-            Zlyhanie("a load failed in an unexpected way");
-        }
+        RecordFile& subor = Subor(d);
         if (pred[d].isEmpty())
             Over(Citaj(Cesta(d)) == db.hlavicka.toByteArray(), "a new file did not get exactly its header");
         db.viditelny = db.Rozober(Citaj(Cesta(d)));
         if (!poskodenie) {
-            Over(subor.OtazkaOpravy().isEmpty(), "a question about a repair without damage");
+            Over(subor.repairQuestion().isEmpty(), "a question about a repair without damage");
             return true;
         }
-        const QString otazka = subor.OtazkaOpravy();
+        const QString otazka = subor.repairQuestion();
         Over(!otazka.isEmpty() && otazka.contains(poskodenie->BocnySubor),
              "the repair question does not name the side file");
         Stopa(QStringLiteral("    %1 poškodená od bajtu %2%3")
@@ -642,9 +656,9 @@ private:
         const std::uint32_t od = poskodenie->Pozicia;
         const QByteArray skratene = pred[d].first(std::min<qsizetype>(od, pred[d].size()));
         const QByteArray poskodene = pred[d].sliced(skratene.size());
-        const bool opravene = subor.Oprav();
+        const Result<> opravene = subor.repair();
         Stopa(QStringLiteral("    oprava %1 od bajtu %2").arg(db.nazov).arg(od));
-        Vysledok(opravene, subor);
+        Vysledok(opravene);
         const QByteArray teraz = Citaj(Cesta(d));
         if (opravene) {
             Over(Citaj(bocny) == poskodene, "the side file does not hold exactly the damaged part");
@@ -653,13 +667,13 @@ private:
                  "a repaired file is not cut at the damage");
             bocne_.push_back({bocny, poskodene});
             db.viditelny = db.Rozober(teraz);
-            Over(!db.viditelny.poskodenie && db.viditelny.stav == StavNacitania::Nacitane,
+            Over(!db.viditelny.poskodenie && db.viditelny.stav == Stav::Nacitane,
                  "a repaired file is still damaged");
             return true;
         }
         // Until the file is cut nothing is changed and no side file is left; once it is cut, the
         // side file holds the damaged part.
-        Over(!subor.PoslednaChyba().isEmpty(), "a failed repair tells nothing");
+        Over(!opravene.error().isEmpty(), "a failed repair tells nothing");
         if (!Existuje(bocny)) {
             Over(teraz == pred[d], "a failed repair changed the file without keeping the damaged part");
         } else {
@@ -707,17 +721,16 @@ private:
         pracovny.PoziciaZaznamu = v.Cislo<std::uint16_t>();
         const std::uint32_t predtym = pracovny.PoziciaZaznamu;
         QByteArray zaznam;
-        QString chyba;
-        const bool daSaUlozit = FormatTovaru::Zloz(pracovny, zaznam, chyba);
+        const bool daSaUlozit = bool(FormatTovaru::Zloz(pracovny, zaznam));
         const std::uint32_t koniec = Velkost(Tovary);
         const std::vector<Zaznam> pred = db_[Tovary].viditelny.zaznamy;
 
         Zapni(porucha);
-        auto novy = tovar_->UlozNovyTovar(pracovny);
+        Result<std::unique_ptr<Hudba>> ulozeny = tovar_->UlozNovyTovar(pracovny);
         Vypni();
-        Vysledok(novy != nullptr, *tovar_);
-        if (!novy) {
-            Over(!tovar_->PoslednaChyba().isEmpty(), "a failed new item tells nothing");
+        Vysledok(ulozeny);
+        if (!ulozeny) {
+            Over(!ulozeny.error().isEmpty(), "a failed new item tells nothing");
             Over(pracovny.PoziciaZaznamu == predtym, "a failed new item moved the working item");
             if (daSaUlozit)
                 Prijmi(Tovary, {pred, SoZaznamom(pred, {koniec, zaznam})});
@@ -725,6 +738,8 @@ private:
                 Prijmi(Tovary, {pred});
             return;
         }
+        std::unique_ptr<Hudba> novy = std::move(*ulozeny);
+        Over(novy != nullptr, "a new item succeeded without an item");
         Over(daSaUlozit, "an item the writer refuses was stored");
         Over(!db_[Tovary].musiOdmietat, "a write succeeded after one that could not be undone");
         Over(novy->PoziciaZaznamu == koniec && pracovny.PoziciaZaznamu == koniec,
@@ -778,17 +793,16 @@ private:
         NaplnTovar(v, pracovny);
         pracovny.PoziciaZaznamu = stara;
         QByteArray zaznam;
-        QString chyba;
-        const bool daSaUlozit = FormatTovaru::Zloz(pracovny, zaznam, chyba);
+        const bool daSaUlozit = bool(FormatTovaru::Zloz(pracovny, zaznam));
         const std::uint32_t koniec = Velkost(Tovary);
         const std::vector<Zaznam> pred = db_[Tovary].viditelny.zaznamy;
 
         Zapni(porucha);
-        auto novy = tovar_->UlozZmenenyTovar(pracovny);
+        Result<std::unique_ptr<Hudba>> ulozeny = tovar_->UlozZmenenyTovar(pracovny);
         Vypni();
-        Vysledok(novy != nullptr, *tovar_);
-        if (!novy) {
-            Over(!tovar_->PoslednaChyba().isEmpty(), "a failed change tells nothing");
+        Vysledok(ulozeny);
+        if (!ulozeny) {
+            Over(!ulozeny.error().isEmpty(), "a failed change tells nothing");
             Over(pracovny.PoziciaZaznamu == stara, "a failed change moved the working item");
             // Never none of the two versions: the new one appended first, the old one marked second.
             const Zaznam z{koniec, zaznam};
@@ -798,6 +812,8 @@ private:
                 Prijmi(Tovary, {pred});
             return;
         }
+        std::unique_ptr<Hudba> novy = std::move(*ulozeny);
+        Over(novy != nullptr, "a change succeeded without an item");
         Over(daSaUlozit, "an item the writer refuses was stored");
         Over(JeZivy(stara), "a change succeeded on a record that is not a live item's");
         Over(!db_[Tovary].musiOdmietat, "a write succeeded after one that could not be undone");
@@ -816,11 +832,11 @@ private:
         const std::uint32_t pozicia = Pozicia(v);
         const std::vector<Zaznam> pred = db_[Tovary].viditelny.zaznamy;
         Zapni(porucha);
-        const bool zmazany = tovar_->OznacZmazany(pozicia);
+        const Result<> zmazany = tovar_->OznacZmazany(pozicia);
         Vypni();
-        Vysledok(zmazany, *tovar_);
+        Vysledok(zmazany);
         if (!zmazany) {
-            Over(!tovar_->PoslednaChyba().isEmpty(), "a failed deletion tells nothing");
+            Over(!zmazany.error().isEmpty(), "a failed deletion tells nothing");
             Prijmi(Tovary, {pred, BezZaznamu(pred, pozicia)});
             return;
         }
@@ -840,18 +856,17 @@ private:
         const std::uint32_t predtym = kosik->PoziciaZaznamu;
         const std::size_t riadkov = kosik->Polozky().size();
         QByteArray zaznam;
-        QString chyba;
-        const bool daSaUlozit = FormatNakupov::Zloz(*kosik, zaznam, chyba);
+        const bool daSaUlozit = bool(FormatNakupov::Zloz(*kosik, zaznam));
         const std::uint32_t koniec = Velkost(Nakupy);
         const std::vector<Zaznam> pred = db_[Nakupy].viditelny.zaznamy;
 
         Zapni(porucha);
-        auto ulozeny = nakupy_->UlozNakup(*kosik);
+        const Result<std::unique_ptr<Nakup>> ulozeny = nakupy_->UlozNakup(*kosik);
         Vypni();
-        Vysledok(ulozeny != nullptr, *nakupy_);
+        Vysledok(ulozeny);
         Over(kosik->Polozky().size() == riadkov, "storing a purchase changed the basket's lines");
         if (!ulozeny) {
-            Over(!nakupy_->PoslednaChyba().isEmpty(), "a failed purchase tells nothing");
+            Over(!ulozeny.error().isEmpty(), "a failed purchase tells nothing");
             Over(kosik->PoziciaZaznamu == predtym, "a failed purchase moved the basket");
             if (daSaUlozit)
                 Prijmi(Nakupy, {pred, SoZaznamom(pred, {koniec, zaznam})});
@@ -859,10 +874,11 @@ private:
                 Prijmi(Nakupy, {pred});
             return;
         }
+        Over(*ulozeny != nullptr, "a purchase succeeded without a purchase");
         Over(daSaUlozit, "a purchase the writer refuses was stored");
         Over(!db_[Nakupy].musiOdmietat, "a write succeeded after one that could not be undone");
         Over(kosik->PoziciaZaznamu == koniec, "a purchase is not at the end");
-        Over(ZaznamNakupu(*ulozeny) == zaznam, "the purchase read back differs from the basket");
+        Over(ZaznamNakupu(**ulozeny) == zaznam, "the purchase read back differs from the basket");
         const auto riadky = kosik->Polozky();
         const bool uplny = std::none_of(riadky.begin(), riadky.end(),
                                         [](const PolozkaNakupu& r) { return r.DajNazovTovaru().isEmpty(); });
@@ -899,12 +915,12 @@ private:
         const QByteArray old = Citaj(Zaloha());
 
         Zapni(porucha);
-        const bool vycistene = tovar_->Vycisti(tovary_, pracovny);
-        Vysledok(vycistene, *tovar_);
+        const Result<> vycistene = tovar_->Vycisti(tovary_, pracovny);
+        Vysledok(vycistene);
         const bool zlyhalPremenovanie = hak_.zlyhalPremenovanie;
         Vypni();
         if (!vycistene) {
-            Over(!tovar_->PoslednaChyba().isEmpty(), "a failed cleanup tells nothing");
+            Over(!vycistene.error().isEmpty(), "a failed cleanup tells nothing");
             Over(Citaj(Cesta(Tovary)) == dtb, "a failed cleanup changed the goods file");
             Over(Existuje(Zaloha()) == bolaZaloha && Citaj(Zaloha()) == old,
                  "a failed cleanup changed the backup");
@@ -975,8 +991,8 @@ private:
         // The records that end before the first changed byte still load, save that the last of
         // them is taken for a torn append when it is not a whole item and nothing follows it.
         const Pohlad po = db.Rozober(teraz);
-        if (od >= db.hlavicka.size() && db.viditelny.stav == StavNacitania::Nacitane) {
-            Over(po.stav == StavNacitania::Nacitane, "damage behind the header spoilt the header");
+        if (od >= db.hlavicka.size() && db.viditelny.stav == Stav::Nacitane) {
+            Over(po.stav == Stav::Nacitane, "damage behind the header spoilt the header");
             std::vector<Zaznam> zostali;
             for (const Zaznam& z : db.viditelny.zaznamy)
                 if (qsizetype(z.pozicia) + z.bajty.size() <= od)
@@ -1040,6 +1056,8 @@ private:
     Adresar dnu_;
     std::array<Databaza, 2> db_;
     Hak hak_;
+    // In place for the whole run, so that it knows every file the run opens; it outlives them.
+    FailingFileSystem subory_;
     std::unique_ptr<DatabazaTovaru> tovar_;
     std::unique_ptr<DatabazaNakupov> nakupy_;
     bool otvorene_ = false;

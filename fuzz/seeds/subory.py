@@ -5,10 +5,10 @@ import os
 import struct
 
 START, NOVY, ZMENA, ZMAZANIE, NAKUP, VYCISTENIE, POSKODENIE = 0, 1, 2, 3, 4, 5, 6
-# Failures: none; a file step (open, write, flush, link, rename) failing at its k-th call; writes
-# cut after some bytes; truncation refused; or several of them.
+# Failures: none; a file step (open, write, flush, link, rename, truncate) failing at its k-th
+# call; writes cut after some bytes; truncation refused; or several of them.
 BEZ = b"\x00"
-OPEN, WRITE, FLUSH, LINK, RENAME = range(5)
+OPEN, WRITE, FLUSH, LINK, RENAME, TRUNCATE = range(6)
 ENOSPC, EIO, EACCES, EPERM = range(4)
 TOVAR, NAKUPY = 0, 1
 

@@ -102,6 +102,9 @@ SEEDS = {
     "poskodenie": start() + novy(tovar("AB", "C")) + nakup([("AB - C", 2, 120), ("D - E", 1, 5)])
     + skrat(TOVAR, 30) + start(True, False) + prevrat(NAKUPY, 12, 0x40) + pripoj(NAKUPY, b"\x20\x00\x00")
     + start(False, False) + start(),
+    # The repair cannot cut the file: it stays whole and the side file goes; the next start repairs.
+    "oprava-zlyha": start() + novy(tovar("AB", "C")) + novy(tovar("D", "E")) + skrat(TOVAR, 70)
+    + start(porucha=krok(1, EIO, TRUNCATE)) + start(),
     "vycistenie-zlyha": start() + novy(tovar("AB", "C")) + novy(tovar("D", "E")) + zmazanie(0)
     + vycistenie(0, krok(1, EIO, LINK)) + vycistenie(0, krok(1, ENOSPC, RENAME))
     + vycistenie(0, krok(1, EPERM, LINK)) + vycistenie(0, krok(2, EACCES, RENAME)) + start(),

@@ -10,6 +10,7 @@
 #include "ui/ModelPoloziekNakupu.h"
 #include "ui/ModelZoznamuNakupov.h"
 #include "ui/ModelZoznamuTovaru.h"
+#include "ui/NumberEntry.h"
 #include "platform/NumberText.h"
 #include "ui/ProgressFeedback.h"
 
@@ -27,6 +28,12 @@ TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), HudobneOddelenie(std::make_unique<Oddelenie>()), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
+    VstupNakupnaCena = std::make_unique<gui::NumberEntry>(*ui->EditNakupnaCena, 2);
+    VstupDPH = std::make_unique<gui::NumberEntry>(*ui->EditDPH, 1);
+    VstupPredajnaCena = std::make_unique<gui::NumberEntry>(*ui->EditPredajnaCena, 2);
+    VstupStavNaSklade = std::make_unique<gui::NumberEntry>(*ui->EditStavNaSklade, 2);
+    VstupJednotkovaCena = std::make_unique<gui::NumberEntry>(*ui->EditJednotkovaCena, 2);
+    VstupNakupovaneMnozstvo = std::make_unique<gui::NumberEntry>(*ui->EditNakupovaneMnozstvo, 2);
     // Every window of the program shows its icon; dialogs take the application's.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/oddelenie-hudba.svg")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -22,6 +22,9 @@ class ModelZoznamuTovaru;
 class ModelZoznamuNakupov;
 class ModelPoloziekNakupu;
 class ProgressFeedback;
+namespace gui {
+class NumberEntry;
+}
 class DatabazaTovaru;
 class DatabazaNakupov;
 
@@ -150,14 +153,6 @@ private:
     bool OtvorDatabazy();
     void ZatvorDatabazy();
 
-    // The number entry rule shared by the number fields: cleans the text of `pole` (digits and one
-    // separator, a beep for anything removed), accepts a value that survives `desatinne` decimals and
-    // seven significant digits into `hodnota`, rewrites a cleaned or refused text, and guards against
-    // the change that rewrite causes. `poUstaleni` runs once the value is settled, before any rewrite.
-    // False when the call only cleared the guard.
-    bool PravidloCisla(QLineEdit* pole, bool& straz, float& hodnota, int desatinne,
-                       const std::function<void()>& poUstaleni = {});
-
     // --- goods list page
     // The rows the goods list has now (as many as at its last rebuild).
     int RiadkyTovaru() const;
@@ -238,13 +233,13 @@ private:
     bool Spustene_ = false;
     bool Zobrazene_ = false;
 
-    // Number fields guard against the change that their own rewrite causes.
-    bool StrazNakupnaCena = false;
-    bool StrazDPH = false;
-    bool StrazPredajnaCena = false;
-    bool StrazStavNaSklade = false;
-    bool StrazJednotkovaCena = false;
-    bool StrazNakupovaneMnozstvo = false;
+    // The entry rule of each number field: the five of the detail page and the basket's quantity.
+    std::unique_ptr<gui::NumberEntry> VstupNakupnaCena;
+    std::unique_ptr<gui::NumberEntry> VstupDPH;
+    std::unique_ptr<gui::NumberEntry> VstupPredajnaCena;
+    std::unique_ptr<gui::NumberEntry> VstupStavNaSklade;
+    std::unique_ptr<gui::NumberEntry> VstupJednotkovaCena;
+    std::unique_ptr<gui::NumberEntry> VstupNakupovaneMnozstvo;
 };
 
 // Small page states kept in a control's "Tag" property, as the pages expect.

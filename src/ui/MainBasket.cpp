@@ -1,4 +1,5 @@
 #include "ui/Main.h"
+#include "ui/NumberEntry.h"
 
 #include "ui_Main.h"
 
@@ -53,8 +54,7 @@ void TMainForm::NapojKosik()
 void TMainForm::EditNakupovaneMnozstvoChange()
 {
     // The button follows the settled value before any corrected text is written back.
-    PravidloCisla(ui->EditNakupovaneMnozstvo, StrazNakupovaneMnozstvo, NakupovaneMnozstvo, 2,
-                  [this] { SkontrolujMnozstvo(true); });
+    VstupNakupovaneMnozstvo->Zmena(NakupovaneMnozstvo, [this] { SkontrolujMnozstvo(true); });
 }
 
 void TMainForm::SkontrolujMnozstvo(bool zadane)

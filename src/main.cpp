@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
         TMainForm MainForm;
         if (!MainForm.Spustene())
             return 1;
-        TFormFind FormFind(MainForm);
+        TFormFind FormFind(MainForm, &MainForm);
         MainForm.NastavFormFind(&FormFind);
         MainForm.show();
         MainForm.NaplanujDennuZalohu();

@@ -6,7 +6,6 @@
 #include "Required.h"
 #include "ui/Main.h"
 
-#include "ui_Find.h"
 #include "ui_Main.h"
 
 #include "platform/Clock.h"
@@ -20,9 +19,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -75,7 +76,7 @@ public:
         Skontroluj(QDir::setCurrent(dir_.path()), "working directory");
         form_ = std::make_unique<TMainForm>();
         Skontroluj(form_->Spustene(), "start");
-        find_ = std::make_unique<TFormFind>(*form_);
+        find_ = std::make_unique<TFormFind>(*form_, form_.get());
         form_->NastavFormFind(find_.get());
         form_->show();
         QApplication::processEvents();
@@ -349,10 +350,14 @@ BENCHMARK(VyberNakupu)->Unit(benchmark::kMicrosecond);
 void MesiacNajpredavanejsieho(benchmark::State& state, Program& (*program)())
 {
     TFormFind& find = program().Find();
-    find.Ovladace()->ComboBoxMesiac->setCurrentIndex(Teraz.date().month() - 1);
+    auto* mesiac = find.findChild<QComboBox*>(QStringLiteral("ComboBoxMesiac"));
+    const auto* nazov = find.findChild<QLabel*>(QStringLiteral("StaticTextNazov"));
+    Skontroluj(mesiac && nazov, "the dialog's controls");
+    mesiac->setCurrentIndex(Teraz.date().month() - 1);
+    // A month picked from the list: only a user's pick recomputes.
     for (auto _ : state)
-        find.ComboBoxMesiacChange();
-    Skontroluj(find.Ovladace()->StaticTextNazov->text() != QStringLiteral("Nenájdený"), "a best seller");
+        emit mesiac->activated(mesiac->currentIndex());
+    Skontroluj(nazov->text() != QStringLiteral("Nenájdený"), "a best seller");
 }
 BENCHMARK_CAPTURE(MesiacNajpredavanejsieho, mesiac_obchodu, &Obchod)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MesiacNajpredavanejsieho, vsetky_v_mesiaci, &JedenMesiac)->Unit(benchmark::kMillisecond);

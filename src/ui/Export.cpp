@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-TFormExport::TFormExport(TMainForm& mainForm, QWidget* parent)
-    : QDialog(parent ? parent : &mainForm), MainForm(mainForm), ui(std::make_unique<Ui::TFormExport>())
+TFormExport::TFormExport(const DepartmentView& oddelenie, QWidget* parent)
+    : QDialog(parent), Oddelenie_(oddelenie), ui(std::make_unique<Ui::TFormExport>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -49,11 +49,11 @@ void TFormExport::ButtonExportovatClick()
     QString chyba;
     bool hotovo = false;
     if (ui->RadioButtonKatalog->isChecked())
-        hotovo = ExportCsv::Katalog(*MainForm.HudobneOddelenie, cesta, chyba);
+        hotovo = ExportCsv::Katalog(Oddelenie_.DajOddelenie(), cesta, chyba);
     else if (ui->RadioButtonNakupy->isChecked())
-        hotovo = ExportCsv::Nakupy(*MainForm.HudobneOddelenie, cesta, chyba);
+        hotovo = ExportCsv::Nakupy(Oddelenie_.DajOddelenie(), cesta, chyba);
     else
-        hotovo = ExportCsv::Predaje(MainForm, mesiac, cesta, chyba);
+        hotovo = ExportCsv::Predaje(Oddelenie_, parentWidget(), mesiac, cesta, chyba);
     if (!hotovo) {
         TMainForm::UkazChybu(QStringLiteral("Export sa nepodaril."), chyba);
         return;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TMainForm;
+class DepartmentView;
 
 namespace Ui {
 class TFormExport;
@@ -16,7 +16,7 @@ class TFormExport final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormExport(TMainForm& mainForm, QWidget* parent = nullptr);
+    TFormExport(const DepartmentView& oddelenie, QWidget* parent);
     ~TFormExport() override;
 
     Ui::TFormExport* Ovladace() const { return ui.get(); }
@@ -24,6 +24,6 @@ public:
     void ButtonExportovatClick();
 
 private:
-    TMainForm& MainForm;
+    const DepartmentView& Oddelenie_;
     std::unique_ptr<Ui::TFormExport> ui;
 };

@@ -7,10 +7,6 @@
 #include "model/Oddelenie.h"
 #include "ui/PrehladPredaja.h"
 
-#include "ui_Find.h"
-
-#include <QComboBox>
-
 namespace {
 
 QString datumVyroby(double hodnota)
@@ -103,14 +99,11 @@ bool ExportCsv::Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString
     return dokonci(csv, chyba);
 }
 
-bool ExportCsv::Predaje(TMainForm& okno, int mesiac, const QString& cesta, QString& chyba)
+bool ExportCsv::Predaje(const DepartmentView& oddelenie, QWidget* okno, int mesiac, const QString& cesta, QString& chyba)
 {
     // The dialog itself tallies, unseen, exactly as it does for the user.
-    TFormFind find(okno);
-    find.Ovladace()->ComboBoxMesiac->setCurrentIndex(mesiac - 1);
-    find.ComboBoxMesiacChange();
-    const std::vector<PolozkaNakupu> predaje = find.Predaje ? *find.Predaje : std::vector<PolozkaNakupu>();
-    find.FormClose();
+    TFormFind find(oddelenie, okno);
+    const std::vector<PolozkaNakupu> predaje = find.PredajeMesiaca(mesiac);
 
     platform::CsvWriter csv(cesta);
     if (!csv.open()) {

@@ -3,7 +3,8 @@
 #include <QString>
 
 class Oddelenie;
-class TMainForm;
+class DepartmentView;
+class QWidget;
 
 // The department's data as CSV files for a spreadsheet (platform::CsvWriter: UTF-8 with a
 // byte-order mark, semicolons, decimal commas). Each writes the whole file or none and returns
@@ -17,5 +18,5 @@ public:
     static bool Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString& chyba);
     // The tally of the best-selling album dialog for month `mesiac` (1–12) of this year, by that
     // dialog's own computation: every album with its summed quantity, the largest first.
-    static bool Predaje(TMainForm& okno, int mesiac, const QString& cesta, QString& chyba);
+    static bool Predaje(const DepartmentView& oddelenie, QWidget* okno, int mesiac, const QString& cesta, QString& chyba);
 };

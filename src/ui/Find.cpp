@@ -5,7 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/CollationKeys.h"
 #include "platform/Locale.h"
-#include "ui/Main.h"
+#include "ui/DepartmentView.h"
+#include "model/Oddelenie.h"
 #include "platform/NumberText.h"
 
 #include <QComboBox>
@@ -13,8 +14,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-TFormFind::TFormFind(TMainForm& mainForm, QWidget* parent)
-    : QDialog(parent ? parent : &mainForm), MainForm(mainForm), ui(std::make_unique<Ui::TFormFind>())
+TFormFind::TFormFind(const DepartmentView& oddelenie, QWidget* parent)
+    : QDialog(parent), Oddelenie_(oddelenie), ui(std::make_unique<Ui::TFormFind>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -50,6 +51,15 @@ void TFormFind::FormShow()
     ComboBoxMesiacChange();
 }
 
+TFormFind::ZoznamPredajov TFormFind::PredajeMesiaca(int mesiac)
+{
+    ui->ComboBoxMesiac->setCurrentIndex(mesiac - 1);
+    ComboBoxMesiacChange();
+    ZoznamPredajov predaje = Predaje ? *Predaje : ZoznamPredajov();
+    FormClose();
+    return predaje;
+}
+
 void TFormFind::FormClose()
 {
     VyprazdniPredaje();
@@ -67,7 +77,7 @@ void TFormFind::ComboBoxMesiacChange()
     if (!Predaje)
         Predaje.emplace();
 
-    const Oddelenie& oddelenie = *MainForm.HudobneOddelenie;
+    const Oddelenie& oddelenie = Oddelenie_.DajOddelenie();
     const auto mesiac = static_cast<std::int16_t>(ui->ComboBoxMesiac->currentIndex() + 1);
     const auto pocet = oddelenie.Nakupy().size();
     for (std::int32_t i = 0; static_cast<std::size_t>(i) < pocet; ++i) {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-class TMainForm;
+class DepartmentView;
 namespace platform {
 class CollationKeyMaker;
 }
@@ -29,28 +29,32 @@ class TFormFind final : public QDialog {
 public:
     using ZoznamPredajov = std::vector<PolozkaNakupu>;
 
-    explicit TFormFind(TMainForm& mainForm, QWidget* parent = nullptr);
+    TFormFind(const DepartmentView& oddelenie, QWidget* parent);
     ~TFormFind() override;
 
-    Ui::TFormFind* Ovladace() const { return ui.get(); }
+    // The tally of month `mesiac` (1-12) as the dialog computes it for the user, unseen.
+    ZoznamPredajov PredajeMesiaca(int mesiac);
 
-    void FormShow();
-    void FormClose();
-    void ButtonZrusitClick();
-    void ComboBoxMesiacChange();
+    // The tally the sales overview shares: one sold line counted in, and the tally emptied.
     void ZapocitajPolozku(const PolozkaNakupu& polozka);
     void VyprazdniPredaje();
 
     // The sales of the chosen month, one entry per goods name in the order the names were first
     // met: the name and the summed quantity. Present from the dialog's show to its close.
-    std::optional<ZoznamPredajov> Predaje;
+    const std::optional<ZoznamPredajov>& DajPredaje() const { return Predaje; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    TMainForm& MainForm;
+    void FormShow();
+    void FormClose();
+    void ButtonZrusitClick();
+    void ComboBoxMesiacChange();
+
+    std::optional<ZoznamPredajov> Predaje;
+    const DepartmentView& Oddelenie_;
     std::unique_ptr<Ui::TFormFind> ui;
 
     // Where each name of Predaje stands, so that a month of many purchases is tallied in one pass.

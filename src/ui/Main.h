@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/DepartmentView.h"
 #include "model/Hudba.h"
 #include "model/Nakup.h"
 #include "model/Oddelenie.h"
@@ -34,7 +35,7 @@ class TMainForm;
 
 // The main window: four pages (goods list, goods detail, purchase list, basket) and the menu.
 // Its sources are split by page; each page's handlers sit together in their own file.
-class TMainForm final : public QMainWindow {
+class TMainForm final : public QMainWindow, public DepartmentView {
     Q_OBJECT
 
 public:
@@ -145,6 +146,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const Oddelenie& DajOddelenie() const override { return *HudobneOddelenie; }
+
     void FormCreate();
     // Runs the show handler of the page at `index`.
     void UkazStranku(int index);

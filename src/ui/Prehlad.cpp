@@ -45,9 +45,9 @@ QString Suma(double hodnota)
 
 } // namespace
 
-TFormPrehladPredaja::TFormPrehladPredaja(TMainForm& mainForm, QWidget* parent)
-    : QDialog(parent ? parent : &mainForm), MainForm(mainForm),
-      ui(std::make_unique<Ui::TFormPrehladPredaja>()), Predaje(new TFormFind(mainForm, this)),
+TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidget* parent)
+    : QDialog(parent), Oddelenie_(oddelenie),
+      ui(std::make_unique<Ui::TFormPrehladPredaja>()), Predaje(new TFormFind(oddelenie, this)),
       Prehlad(*Predaje)
 {
     ui->setupUi(this);
@@ -123,7 +123,7 @@ TFormPrehladPredaja::~TFormPrehladPredaja() = default;
 void TFormPrehladPredaja::Zobraz()
 {
     const int rok = ui->SpinBoxRok->value();
-    Prehlad.Vypocitaj(*MainForm.HudobneOddelenie, rok, ui->ComboBoxObdobie->currentIndex());
+    Prehlad.Vypocitaj(Oddelenie_.DajOddelenie(), rok, ui->ComboBoxObdobie->currentIndex());
 
     double najviac = 0;
     for (int i = 0; i < 12; ++i) {

@@ -11,7 +11,7 @@ class QChart;
 class QChartView;
 class QValueAxis;
 class TFormFind;
-class TMainForm;
+class DepartmentView;
 
 namespace Ui {
 class TFormPrehladPredaja;
@@ -23,7 +23,7 @@ class TFormPrehladPredaja final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormPrehladPredaja(TMainForm& mainForm, QWidget* parent = nullptr);
+    TFormPrehladPredaja(const DepartmentView& oddelenie, QWidget* parent);
     ~TFormPrehladPredaja() override;
 
     Ui::TFormPrehladPredaja* Ovladace() const { return ui.get(); }
@@ -37,7 +37,7 @@ public:
     void ButtonUlozitGrafClick();
 
 private:
-    TMainForm& MainForm;
+    const DepartmentView& Oddelenie_;
     std::unique_ptr<Ui::TFormPrehladPredaja> ui;
     // The best-selling album dialog, unseen: its tally counts the albums here too.
     TFormFind* Predaje = nullptr;

@@ -87,8 +87,8 @@ void PrehladPredaja::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
         NakupovSpolu += PocetNakupov[i];
     }
 
-    if (predaje_.Predaje) {
-        const std::vector<PolozkaNakupu>& predaje = *predaje_.Predaje;
+    if (predaje_.DajPredaje()) {
+        const std::vector<PolozkaNakupu>& predaje = *predaje_.DajPredaje();
         for (const std::size_t i : PoradiePodlaMnozstva(predaje, PocetNajpredavanejsich))
             Najpredavanejsie.push_back({predaje[i].DajNazovTovaru(), predaje[i].Mnozstvo});
     }

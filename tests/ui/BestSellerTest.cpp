@@ -1,14 +1,16 @@
 #include "ui/Find.h"
 #include "ui/Main.h"
 
-#include "ui_Find.h"
-#include "ui_Main.h"
-
 #include "platform/Clock.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
+#include "Widgets.h"
 #include "WorkDir.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +25,21 @@ QDateTime v(int rok, int mesiac, int den = 10)
     return {QDate(rok, mesiac, den), QTime(12, 0)};
 }
 
+// The dialog's controls the tests use, found by their names.
+struct OknoNajpredavanejsieho {
+    explicit OknoNajpredavanejsieho(const QObject& okno)
+        : ComboBoxMesiac(widgets::find<QComboBox>(okno, "ComboBoxMesiac")),
+          StaticTextNazov(widgets::find<QLabel>(okno, "StaticTextNazov")),
+          StaticTextMnozstvo(widgets::find<QLabel>(okno, "StaticTextMnozstvo")),
+          ButtonZrusit(widgets::find<QPushButton>(okno, "ButtonZrusit"))
+    {
+    }
+    QComboBox* ComboBoxMesiac;
+    QLabel* StaticTextNazov;
+    QLabel* StaticTextMnozstvo;
+    QPushButton* ButtonZrusit;
+};
+
 // Today is 15 May 2024 unless a test moves the clock.
 class BestSeller : public ::testing::Test {
 protected:
@@ -34,8 +51,8 @@ protected:
         dir.write("nakupy.dtb", SuborNakupov(nakupy));
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->Spustene());
-        find = std::make_unique<TFormFind>(*form);
-        ui = find->Ovladace();
+        find = std::make_unique<TFormFind>(*form, form.get());
+        ui = std::make_unique<OknoNajpredavanejsieho>(*find);
     }
 
     // Picks a month in the open dialog as a user does, with the arrow keys of the list.
@@ -51,7 +68,7 @@ protected:
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TFormFind> find;
-    Ui::TFormFind* ui = nullptr;
+    std::unique_ptr<OknoNajpredavanejsieho> ui;
 };
 
 struct Pripad {
@@ -149,14 +166,14 @@ TEST_F(BestSeller, OpensOnTheCurrentMonthEveryTime)
     EXPECT_EQ(ui->ComboBoxMesiac->currentIndex(), 4);
     EXPECT_EQ(ui->ComboBoxMesiac->currentText(), "Máj");
     EXPECT_EQ(ui->StaticTextNazov->text(), "Elán - Hodina");
-    ASSERT_TRUE(find->Predaje);
-    EXPECT_EQ(find->Predaje->size(), 1u);
+    ASSERT_TRUE(find->DajPredaje());
+    EXPECT_EQ(find->DajPredaje()->size(), 1u);
 
     VyberMesiac(3);
     EXPECT_EQ(ui->StaticTextNazov->text(), "Nenájdený");
     QTest::mouseClick(ui->ButtonZrusit, Qt::LeftButton);
     EXPECT_FALSE(find->isVisible());
-    EXPECT_FALSE(find->Predaje);
+    EXPECT_FALSE(find->DajPredaje());
 
     Clock::set(v(2024, 2, 29));
     find->show();
@@ -176,11 +193,11 @@ TEST_F(BestSeller, EveryWayOfClosingFreesTheTally)
     for (const auto& [nazov, zatvor] : sposoby) {
         SCOPED_TRACE(nazov);
         find->show();
-        ASSERT_TRUE(find->Predaje);
-        ASSERT_FALSE(find->Predaje->empty());
+        ASSERT_TRUE(find->DajPredaje());
+        ASSERT_FALSE(find->DajPredaje()->empty());
         zatvor();
         EXPECT_FALSE(find->isVisible());
-        EXPECT_FALSE(find->Predaje);
+        EXPECT_FALSE(find->DajPredaje());
     }
 }
 
@@ -197,12 +214,12 @@ TEST_F(BestSeller, MenuItemRunsTheDialogModally)
         modalny = find->isModal();
         QTest::mouseClick(ui->ButtonZrusit, Qt::LeftButton);
     });
-    form->Ovladace()->BestSeller->trigger();
+    widgets::find<QAction>(*form, "BestSeller")->trigger();
     EXPECT_TRUE(modalny);
     EXPECT_EQ(nazov, "Elán - Hodina");
     EXPECT_EQ(mnozstvo, "2 ks");
     EXPECT_FALSE(find->isVisible());
-    EXPECT_FALSE(find->Predaje);
+    EXPECT_FALSE(find->DajPredaje());
 }
 
 } // namespace

@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 tools/install-deps.sh tools/packages-run.txt tools/packages-deb.txt tools/packages-test.txt
 jobs=$(nproc)
 
+echo "== layout of the sources (.clang-format)"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DODDELENIE_TESTS=ON -DODDELENIE_BENCH=ON -DODDELENIE_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 

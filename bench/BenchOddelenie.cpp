@@ -4,8 +4,8 @@
 // After the usual report, a summary lists both times and their ratio.
 
 #include "BaselineOddelenie.h"
-#include "platform/Locale.h"
 #include "model/Oddelenie.h"
+#include "platform/Locale.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,12 +16,12 @@
 //
 // The input, front to back: steps of one byte for the kind, then (except for raw damage) the
 // failures to inject, then the step's own bytes; a missing byte reads as 0.
+#include "FailingFileSystem.h"
+#include "platform/Windows1250.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
-#include "FailingFileSystem.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
-#include "platform/Windows1250.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +115,7 @@ struct Porucha {
 Porucha CitajPoruchu(Vstup& v)
 {
     static constexpr int Chyby[] = {ENOSPC, EIO, EACCES, EPERM};
-    static constexpr Step Kroky[] = {Step::Open,  Step::Write,  Step::Flush,
+    static constexpr Step Kroky[] = {Step::Open, Step::Write,  Step::Flush,
                                      Step::Link, Step::Rename, Step::Truncate};
     Porucha p;
     const std::uint8_t druh = v.Bajt();
@@ -609,7 +609,8 @@ private:
             Over(nacitanie->NovySubor, "finishing the load of a file that was not new failed");
             Over(!dokoncene.error().isEmpty(), "a failed header write tells nothing");
             const QByteArray teraz = Citaj(Cesta(d));
-            Over(pred[d].isEmpty() && db.hlavicka.startsWith(teraz), "a failed header write left other bytes");
+            Over(pred[d].isEmpty() && db.hlavicka.startsWith(teraz),
+                 "a failed header write left other bytes");
             db.viditelny = db.Rozober(teraz);
             Over(db.viditelny.zaznamy.empty(), "a part of a header loads records");
             return false;

@@ -1,7 +1,7 @@
-#include "platform/Dialogs.h"
-#include "ui/Find.h"
-#include "platform/Locale.h"
 #include "ui/Main.h"
+#include "platform/Dialogs.h"
+#include "platform/Locale.h"
+#include "ui/Find.h"
 #include "ui/QtTranslations.h"
 
 #include <QApplication>
@@ -16,9 +16,10 @@ namespace {
 // What went wrong, in the user's words; the library's own text (English) says nothing to a user.
 void ukazVynimku(const std::exception* vynimka)
 {
-    const QString text = dynamic_cast<const std::bad_alloc*>(vynimka)
-                             ? QStringLiteral("Programu nestačí pamäť počítača. Zatvorte iné programy a skúste to znova.")
-                             : QStringLiteral("V programe nastala neočakávaná chyba.");
+    const QString text =
+        dynamic_cast<const std::bad_alloc*>(vynimka)
+            ? QStringLiteral("Programu nestačí pamäť počítača. Zatvorte iné programy a skúste to znova.")
+            : QStringLiteral("V programe nastala neočakávaná chyba.");
     platform::Dialogs::instance().messageBox(platform::Dialogs::Icon::Error, QStringLiteral("Chyba"), text,
                                              platform::Dialogs::Buttons::Ok);
 }

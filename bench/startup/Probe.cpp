@@ -59,7 +59,10 @@ pid_t child = -1;
     std::exit(1);
 }
 
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // Starts the child with its standard output on `out`, keeping the probe's own for the figures.
 pid_t spawn(char** argv, const char* out)
@@ -90,7 +93,10 @@ struct Usage {
     double cpuMs; // user and system
 };
 
-double ms(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+double ms(const timeval& t)
+{
+    return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+}
 
 // Reaps the ended child: its peak resident memory and the processor time it took.
 Usage reap(const char* what)
@@ -141,8 +147,9 @@ std::string property(Display* dpy, Window w, const char* name, const char* type,
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string text;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False, XInternAtom(dpy, type, False),
-                           &actualType, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False,
+                           XInternAtom(dpy, type, False), &actualType, &format, &count, &after,
+                           &data) == Success &&
         data) {
         if (number && format == 32 && count == 1)
             *number = *reinterpret_cast<long*>(data);
@@ -251,8 +258,8 @@ int window(const std::string& title, char** argv)
             mapped = now;
         } else if (e.type == damageEvent + XDamageNotify && shown != None) {
             const XRectangle& d = reinterpret_cast<XDamageNotifyEvent&>(e).area;
-            const bool inside = d.x < area.x + area.width && area.x < d.x + d.width && d.y < area.y + area.height &&
-                                area.y < d.y + d.height;
+            const bool inside = d.x < area.x + area.width && area.x < d.x + d.width &&
+                                d.y < area.y + area.height && area.y < d.y + d.height;
             if (!inside)
                 continue;
             if (firstPaint < 0) {
@@ -275,11 +282,12 @@ int window(const std::string& title, char** argv)
     XFlush(dpy);
     const auto closeSent = Clock::now();
     if (!waitExit(pidfd, ExitTimeoutMs))
-        fail("the program did not end within " + std::to_string(ExitTimeoutMs / 1000) + " s of the close request");
+        fail("the program did not end within " + std::to_string(ExitTimeoutMs / 1000) +
+             " s of the close request");
     const double closing = msSince(closeSent);
     const Usage u = reap(argv[0]);
-    std::printf("%.1f %.1f %.1f %.1f %ld %.1f %.1f\n", mapped, firstPaint, lastPaint, closing, u.peakKib, firstPaintCpu,
-                u.cpuMs);
+    std::printf("%.1f %.1f %.1f %.1f %ld %.1f %.1f\n", mapped, firstPaint, lastPaint, closing, u.peakKib,
+                firstPaintCpu, u.cpuMs);
     XCloseDisplay(dpy);
     return 0;
 }
@@ -292,8 +300,9 @@ int main(int argc, char* argv[])
         return command(argv + 2);
     if (argc >= 4 && std::strcmp(argv[1], "window") == 0)
         return window(argv[2], argv + 3);
-    std::fprintf(stderr, "usage: %s window TITLE PROGRAM [ARG...]\n"
-                         "       %s command PROGRAM [ARG...]\n",
+    std::fprintf(stderr,
+                 "usage: %s window TITLE PROGRAM [ARG...]\n"
+                 "       %s command PROGRAM [ARG...]\n",
                  argv[0], argv[0]);
     return 2;
 }

@@ -27,7 +27,10 @@ namespace {
 constexpr int PocetTovarov = 100'000;
 constexpr int PocetNakupov = 100'000;
 
-Hudba Tovar(int i) { return VzorkaTovaru(i, PocetTovarov); }
+Hudba Tovar(int i)
+{
+    return VzorkaTovaru(i, PocetTovarov);
+}
 
 // The two files in a temporary directory, written once for all benchmarks.
 class Subory {

@@ -57,7 +57,8 @@ void OpravaPoskodenia(benchmark::State& state)
         const std::size_t pred = Halda();
         state.ResumeTiming();
 
-        required(db.repair([&](std::uint64_t, std::uint64_t) { najviac = std::max(najviac, Halda() - pred); }));
+        required(
+            db.repair([&](std::uint64_t, std::uint64_t) { najviac = std::max(najviac, Halda() - pred); }));
 
         state.PauseTiming();
         QFile::remove(bocny);

@@ -1,7 +1,7 @@
 #include "Shop.h"
 
-#include "storage/LittleEndian.h"
 #include "platform/Windows1250.h"
+#include "storage/LittleEndian.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,47 +16,42 @@
 namespace {
 
 // Invented names in Slovak: people and bands, album titles built from a subject and a theme.
-const QStringList MenaMuzov = {"Ľubomír", "Štefan",  "Ján",     "Dušan",  "Miroslav",
-                               "Ďurko",   "Tomáš",   "Peter",   "Jozef",  "Ľudovít",
-                               "Matúš",   "Radovan", "Andrej",  "Branislav", "Július",
-                               "Róbert",  "Vladimír", "Ondrej", "Kornel", "Igor"};
-const QStringList PriezviskaMuzov = {"Šťastný", "Kňažko",  "Ďurčo",  "Hrušovský", "Čierny",
-                                     "Mäsiar",  "Žiak",    "Kováč",  "Bláha",     "Vrábeľ",
-                                     "Ťapák",   "Pálka",   "Kráľ",   "Šuster",    "Lenčéš",
-                                     "Gajdoš",  "Tóth",    "Zelenák", "Úradník",  "Benko"};
-const QStringList MenaZien = {"Žofia",  "Ľubica",  "Zuzana", "Mária",   "Katarína",
-                              "Jana",   "Dáša",    "Eva",    "Soňa",    "Anča",
-                              "Hana",   "Lenka",   "Ivana",  "Božena",  "Adriána",
-                              "Daniela", "Veronika", "Tatiana", "Erika", "Gabriela"};
-const QStringList PriezviskaZien = {
-    "Šťastná",    "Kňažková", "Ďurčová",  "Hrušovská", "Čierna",   "Mäsiarová", "Žiaková",
-    "Kováčová",   "Bláhová",  "Vrábľová", "Ťapáková",  "Pálková",  "Kráľová",   "Šusterová",
-    "Lenčéšová",  "Gajdošová", "Tóthová", "Zelenáková", "Úradníková", "Benková"};
-const QStringList PridavneMena = {"Modré",   "Tiché",   "Staré",  "Zlaté",  "Divoké",
-                                  "Čierne",  "Biele",   "Ľadové", "Horúce", "Žlté",
-                                  "Tmavé",   "Nočné",   "Letné",  "Zimné",  "Jesenné",
-                                  "Ďaleké",  "Krehké",  "Šťastné", "Smutné", "Veselé"};
-const QStringList PodstatneMena = {"Hory",  "Vody",  "Mosty",   "Časy",  "Kone",
-                                   "Ovce",  "Vrany", "Kvety",   "Ruže",  "Hviezdy",
-                                   "Búrky", "Cesty", "Lúky",    "Stromy", "Vlny",
-                                   "Zvony", "Sny",   "Hlasy",   "Ohne",  "Skaly"};
+const QStringList MenaMuzov = {"Ľubomír", "Štefan", "Ján",      "Dušan",  "Miroslav", "Ďurko",  "Tomáš",
+                               "Peter",   "Jozef",  "Ľudovít",  "Matúš",  "Radovan",  "Andrej", "Branislav",
+                               "Július",  "Róbert", "Vladimír", "Ondrej", "Kornel",   "Igor"};
+const QStringList PriezviskaMuzov = {
+    "Šťastný", "Kňažko", "Ďurčo", "Hrušovský", "Čierny", "Mäsiar", "Žiak", "Kováč",   "Bláha",   "Vrábeľ",
+    "Ťapák",   "Pálka",  "Kráľ",  "Šuster",    "Lenčéš", "Gajdoš", "Tóth", "Zelenák", "Úradník", "Benko"};
+const QStringList MenaZien = {"Žofia",   "Ľubica",  "Zuzana",   "Mária",   "Katarína", "Jana",    "Dáša",
+                              "Eva",     "Soňa",    "Anča",     "Hana",    "Lenka",    "Ivana",   "Božena",
+                              "Adriána", "Daniela", "Veronika", "Tatiana", "Erika",    "Gabriela"};
+const QStringList PriezviskaZien = {"Šťastná",   "Kňažková", "Ďurčová",    "Hrušovská",  "Čierna",
+                                    "Mäsiarová", "Žiaková",  "Kováčová",   "Bláhová",    "Vrábľová",
+                                    "Ťapáková",  "Pálková",  "Kráľová",    "Šusterová",  "Lenčéšová",
+                                    "Gajdošová", "Tóthová",  "Zelenáková", "Úradníková", "Benková"};
+const QStringList PridavneMena = {"Modré",   "Tiché",  "Staré",  "Zlaté",   "Divoké", "Čierne", "Biele",
+                                  "Ľadové",  "Horúce", "Žlté",   "Tmavé",   "Nočné",  "Letné",  "Zimné",
+                                  "Jesenné", "Ďaleké", "Krehké", "Šťastné", "Smutné", "Veselé"};
+const QStringList PodstatneMena = {"Hory",  "Vody",  "Mosty",   "Časy",  "Kone",  "Ovce", "Vrany",
+                                   "Kvety", "Ruže",  "Hviezdy", "Búrky", "Cesty", "Lúky", "Stromy",
+                                   "Vlny",  "Zvony", "Sny",     "Hlasy", "Ohne",  "Skaly"};
 const QStringList Zoskupenia = {QString(), QString(), QString(), " a priatelia", " Trio", " Kvarteto"};
-const QStringList Predmety = {"Piesne",    "Balady",  "Tance",  "Spomienky", "Príbehy",
-                              "Melódie",   "Nálady",  "Obrazy", "Listy",     "Uspávanky",
-                              "Romance",   "Pochody",  "Valčíky", "Koledy",    "Rozprávky"};
-const QStringList Temy = {"z Oravy",     "spod Tatier", "o láske",    "pre deti",  "na cestu",
-                          "z pivnice",   "bez slov",    "za súmraku", "v daždi",   "pri ohni",
-                          "od Dunaja",   "na Vianoce",  "z kaviarne", "pre dvoch", "do tanca",
-                          "zo Šariša",   "o ničom",     "v rytme",    "z ulice",   "po polnoci",
-                          "z rodnej dediny", "pre starú mamu", "z Liptova", "spod Kriváňa", "na rozlúčku",
-                          "zo starej rádiovky", "pre zamilovaných", "za dedinou", "na nábreží", "v údolí"};
-const QStringList Nazvy = {"Návrat domov", "Ľadové ráno",  "Čiernobiela",   "Ďaleko",
+const QStringList Predmety = {"Piesne",  "Balady",  "Tance",   "Spomienky", "Príbehy",
+                              "Melódie", "Nálady",  "Obrazy",  "Listy",     "Uspávanky",
+                              "Romance", "Pochody", "Valčíky", "Koledy",    "Rozprávky"};
+const QStringList Temy = {
+    "z Oravy",     "spod Tatier",        "o láske",          "pre deti",       "na cestu",   "z pivnice",
+    "bez slov",    "za súmraku",         "v daždi",          "pri ohni",       "od Dunaja",  "na Vianoce",
+    "z kaviarne",  "pre dvoch",          "do tanca",         "zo Šariša",      "o ničom",    "v rytme",
+    "z ulice",     "po polnoci",         "z rodnej dediny",  "pre starú mamu", "z Liptova",  "spod Kriváňa",
+    "na rozlúčku", "zo starej rádiovky", "pre zamilovaných", "za dedinou",     "na nábreží", "v údolí"};
+const QStringList Nazvy = {"Návrat domov",  "Ľadové ráno", "Čiernobiela",   "Ďaleko",
                            "Žeravé uhlíky", "Šepot",       "Posledný vlak", "Hra na schovávačku",
-                           "Koniec leta",  "Päť minút",    "Čaj o piatej",  "Nočná smena"};
-const QStringList Dodatky = {QString(), QString(), QString(), QString(), " II", " III",
-                             " (naživo)", " (výber)", " (remaster)"};
+                           "Koniec leta",   "Päť minút",   "Čaj o piatej",  "Nočná smena"};
+const QStringList Dodatky = {QString(), QString(),   QString(),  QString(),    " II",
+                             " III",    " (naživo)", " (výber)", " (remaster)"};
 
-constexpr std::array<std::int32_t, 21> ZarucneDni = {-1, 1,   2,   3,   4,   5,   6,   7,   14,  21,  30,
+constexpr std::array<std::int32_t, 21> ZarucneDni = {-1, 1,  2,   3,   4,   5,   6,   7,   14,  21,  30,
                                                      60, 90, 120, 150, 180, 270, 360, 540, 720, 1080};
 
 // Plain modulo on a fixed engine, unlike the standard distributions the same on every library.
@@ -97,7 +92,10 @@ QByteArray Kod(const QString& text)
     return *bajty;
 }
 
-float NaHaliere(double cena) { return float(std::round(cena * 100) / 100); }
+float NaHaliere(double cena)
+{
+    return float(std::round(cena * 100) / 100);
+}
 
 // Writes a growing buffer out in large pieces.
 class Subor {
@@ -171,7 +169,8 @@ void ZapisObchod(const QString& adresar, int pocet, std::uint64_t seed, QDate ko
         const float predajna = NaHaliere(nakupna * (1 + dph / 100));
 
         QByteArray& b = tovar.Buffer();
-        littleEndian::append<std::uint32_t>(b, std::uint32_t(38 + kodInterpreta.size() + kodAlbumu.size() + jednotka.size()));
+        littleEndian::append<std::uint32_t>(
+            b, std::uint32_t(38 + kodInterpreta.size() + kodAlbumu.size() + jednotka.size()));
         littleEndian::append<std::uint8_t>(b, 0);
         Text(b, kodInterpreta);
         Text(b, kodAlbumu);

@@ -10,17 +10,17 @@
 #include "ui_Main.h"
 #include "ui_Prehlad.h"
 
-#include "storage/BackupFolder.h"
 #include "platform/Clock.h"
-#include "ui/DailyBackup.h"
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
+#include "storage/BackupFolder.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
+#include "ui/DailyBackup.h"
 #include "ui/Prehlad.h"
 
-#include "Required.h"
 #include "GoodsSample.h"
+#include "Required.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,7 +142,7 @@ BENCHMARK(OtvoreniePrehladu)->Unit(benchmark::kMillisecond);
 void CelyRok(benchmark::State& state)
 {
     TMainForm& form = Okno().Form();
-    TFormPrehladPredaja dialog(form);
+    TFormPrehladPredaja dialog(form, &form);
     for (auto _ : state) {
         dialog.Ovladace()->ComboBoxObdobie->setCurrentIndex(PrehladPredaja::CelyRok);
         dialog.Zobraz();

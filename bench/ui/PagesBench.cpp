@@ -8,14 +8,14 @@
 
 #include "ui_Main.h"
 
+#include "Shop.h"
 #include "platform/Clock.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
-#include "ui/Find.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 #include "storage/FormatNakupov.h"
-#include "Shop.h"
+#include "ui/Find.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -62,8 +62,8 @@ public:
 // A row selected as a click selects it.
 void VyberRiadok(QAbstractItemView* zoznam, int riadok)
 {
-    zoznam->selectionModel()->setCurrentIndex(zoznam->model()->index(riadok, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    zoznam->selectionModel()->setCurrentIndex(
+        zoznam->model()->index(riadok, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // The program started on data in a directory of its own.
@@ -113,8 +113,8 @@ std::unique_ptr<Program> mesiac;
 Program& Obchod()
 {
     if (!obchod)
-        obchod = std::make_unique<Program>(
-            [](const QString& dir) { ZapisObchod(dir, Pocet, 1, Teraz.date()); });
+        obchod =
+            std::make_unique<Program>([](const QString& dir) { ZapisObchod(dir, Pocet, 1, Teraz.date()); });
     return *obchod;
 }
 
@@ -130,10 +130,12 @@ Program& JedenMesiac()
             for (int i = 0; i < Pocet; ++i) {
                 Nakup n;
                 n.NastavDatumNakupu(platform::toDateTimeValue(
-                    QDateTime(QDate(Teraz.date().year(), Teraz.date().month(), 1 + i % 14), QTime(8 + i % 11, i % 60))));
+                    QDateTime(QDate(Teraz.date().year(), Teraz.date().month(), 1 + i % 14),
+                              QTime(8 + i % 11, i % 60))));
                 for (int j = 0; j < 3; ++j) {
                     const Hudba* t = tovary.Tovary()[std::size_t((std::int64_t(i) * 7 + j * 131) % Pocet)];
-                    n.PridajPolozku(PolozkaNakupu(t->DajNazov(), float(1 + (i + j) % 4) * 0.5f, t->DajJednotkovuCenu()));
+                    n.PridajPolozku(
+                        PolozkaNakupu(t->DajNazov(), float(1 + (i + j) % 4) * 0.5f, t->DajJednotkovuCenu()));
                 }
                 required(FormatNakupov::Zloz(n, bajty));
             }
@@ -153,10 +155,11 @@ void ZobrazenieZoznamuTovaru(benchmark::State& state)
     p.Ui().PageControl->setCurrentWidget(p.Ui().TabSheetZoznamTovaru);
     for (auto _ : state) {
         SetTag(p.Ui().ListBoxZoznamTovaru, 1);
-        p.Form().TabSheetZoznamTovaruShow();
+        emit p.Ui().PageControl->currentChanged(p.Ui().PageControl->indexOf(p.Ui().TabSheetZoznamTovaru));
         QApplication::processEvents();
     }
-    Skontroluj(p.Ui().ListBoxZoznamTovaru->model()->rowCount() == int(p.Form().HudobneOddelenie->Tovary().size()),
+    Skontroluj(p.Ui().ListBoxZoznamTovaru->model()->rowCount() ==
+                   int(p.Form().HudobneOddelenie->Tovary().size()),
                "rows");
 }
 BENCHMARK(ZobrazenieZoznamuTovaru)->Unit(benchmark::kMillisecond);
@@ -306,10 +309,11 @@ void ZobrazenieZoznamuNakupov(benchmark::State& state)
     p.Ui().PageControl->setCurrentWidget(p.Ui().TabSheetZoznamNakupov);
     for (auto _ : state) {
         SetTag(p.Ui().ListViewZoznamNakupov, -1);
-        p.Form().TabSheetZoznamNakupovShow();
+        emit p.Ui().PageControl->currentChanged(p.Ui().PageControl->indexOf(p.Ui().TabSheetZoznamNakupov));
         QApplication::processEvents();
     }
-    Skontroluj(p.Ui().ListViewZoznamNakupov->model()->rowCount() == int(p.Form().HudobneOddelenie->Nakupy().size()),
+    Skontroluj(p.Ui().ListViewZoznamNakupov->model()->rowCount() ==
+                   int(p.Form().HudobneOddelenie->Nakupy().size()),
                "rows");
 }
 BENCHMARK(ZobrazenieZoznamuNakupov)->Unit(benchmark::kMillisecond);
@@ -367,7 +371,7 @@ void Vycistenie(benchmark::State& state)
 {
     Program& p = Obchod();
     for (auto _ : state) {
-        p.VAdresari([&] { p.Form().VycistitdatabazuClick(); });
+        p.VAdresari([&] { p.Ui().Vycistitdatabazu->trigger(); });
         QApplication::processEvents();
     }
 }

@@ -55,10 +55,19 @@ public:
         }
         return *this;
     }
-    ~ArenaChunk() { release(); }
+    ~ArenaChunk()
+    {
+        release();
+    }
 
-    void* data() const { return memory_; }
-    std::size_t size() const { return size_; }
+    void* data() const
+    {
+        return memory_;
+    }
+    std::size_t size() const
+    {
+        return size_;
+    }
 
 private:
     static constexpr std::size_t HugePage = std::size_t(2) << 20;

@@ -12,7 +12,10 @@ CompactText::CompactText(const QString& text)
 
 CompactText::CompactText(const CompactText& other) : CompactText(other.toString()) {}
 
-CompactText::CompactText(CompactText&& other) noexcept { take(other); }
+CompactText::CompactText(CompactText&& other) noexcept
+{
+    take(other);
+}
 
 CompactText& CompactText::operator=(const CompactText& other)
 {
@@ -43,7 +46,10 @@ void CompactText::take(CompactText& other) noexcept
     other.owned_ = false;
 }
 
-CompactText::~CompactText() { release(); }
+CompactText::~CompactText()
+{
+    release();
+}
 
 void CompactText::release()
 {

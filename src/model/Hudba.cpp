@@ -26,9 +26,15 @@ Hudba::Hudba(const char* blok, std::uint8_t interpret, std::uint8_t album, std::
     Texty.PouziBlok(blok, interpret, album, jednotka);
 }
 
-QString Hudba::NazovOddelenia() const { return QStringLiteral("Nákupno-predajné oddelenie - Hudba"); }
+QString Hudba::NazovOddelenia() const
+{
+    return QStringLiteral("Nákupno-predajné oddelenie - Hudba");
+}
 
-QString Hudba::DruhTovaru() const { return QStringLiteral("Hudobný nosič"); }
+QString Hudba::DruhTovaru() const
+{
+    return QStringLiteral("Hudobný nosič");
+}
 
 const QStringList& Hudba::Nosice()
 {
@@ -38,10 +44,27 @@ const QStringList& Hudba::Nosice()
 
 const QStringList& Hudba::Zanre()
 {
-    static const QStringList list = {QString(),     "A Cappella", "Bluegrass", "Blues",  "Classic", "Country",
-                                     "Dance",       "Disco",      "Folk",      "FolkRock",
-                                     QStringLiteral("Folklór"),   "Funky",     "Gospel", "Heavy Metal",
-                                     "House",       "Jazz",       "Pop",       "Punk",   "Rap",
-                                     "Rock",        "Speech",     "Techno"};
+    static const QStringList list = {QString(),
+                                     "A Cappella",
+                                     "Bluegrass",
+                                     "Blues",
+                                     "Classic",
+                                     "Country",
+                                     "Dance",
+                                     "Disco",
+                                     "Folk",
+                                     "FolkRock",
+                                     QStringLiteral("Folklór"),
+                                     "Funky",
+                                     "Gospel",
+                                     "Heavy Metal",
+                                     "House",
+                                     "Jazz",
+                                     "Pop",
+                                     "Punk",
+                                     "Rap",
+                                     "Rock",
+                                     "Speech",
+                                     "Techno"};
     return list;
 }

@@ -39,7 +39,8 @@ public:
     // then the unit), which stay owned by whoever holds the block. The name is the block's
     // "artist - album", as a load composes it. The date of manufacture comes with it, so the
     // clock is not read for an item whose record replaces it anyway.
-    Hudba(const char* blok, std::uint8_t interpret, std::uint8_t album, std::uint8_t jednotka, double datumVyroby);
+    Hudba(const char* blok, std::uint8_t interpret, std::uint8_t album, std::uint8_t jednotka,
+          double datumVyroby);
 
     // Next item on the department's goods chain; maintained by the department.
     Hudba* Dalsi = nullptr;

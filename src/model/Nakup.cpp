@@ -6,7 +6,10 @@ std::atomic<std::uint64_t> Nakup::zmenyVOddeleni_{0};
 
 Nakup::Nakup() : DatumNakupu(platform::Clock::nowValue()) {}
 
-Nakup::Nakup(const Nakup& other) { *this = other; }
+Nakup::Nakup(const Nakup& other)
+{
+    *this = other;
+}
 
 Nakup& Nakup::operator=(const Nakup& other)
 {

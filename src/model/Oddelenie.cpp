@@ -25,7 +25,10 @@ template <typename T> bool CisloPredchadza(T a, T b)
     return a < b;
 }
 
-std::int32_t NaPoziciu(std::size_t index) { return static_cast<std::int32_t>(index); }
+std::int32_t NaPoziciu(std::size_t index)
+{
+    return static_cast<std::int32_t>(index);
+}
 
 // Large sorts use both halves of a two-core machine: each half is sorted on a thread of its own
 // and the two are merged, which keeps equal elements in their order as one stable sort does.
@@ -43,7 +46,10 @@ template <class T, class Menej> void StabilneZorad(std::vector<T>& v, Menej mene
     std::inplace_merge(v.begin(), stred, v.end(), menej);
 }
 
-QString LokalitaKlucov() { return QLocale().bcp47Name(); }
+QString LokalitaKlucov()
+{
+    return QLocale().bcp47Name();
+}
 
 // The name of an item as UTF-16 without a heap string when it is still the block's.
 class NazovPreKluc {
@@ -83,7 +89,8 @@ const MaleZnaky& Male()
         tabulka.lokalita = lokalita;
         tabulka.jednoduche = true;
         for (int b = 0; b < 256; ++b) {
-            const QString maly = platform::toLower(QString(QChar(platform::windows1250::character(uchar(b)))));
+            const QString maly =
+                platform::toLower(QString(QChar(platform::windows1250::character(uchar(b)))));
             tabulka.male[std::size_t(b)] = maly.size() == 1 ? char16_t(maly[0].unicode()) : char16_t(0);
             // The zero byte never stands in a name.
             tabulka.jednoduche = tabulka.jednoduche && (b == 0 || tabulka.male[std::size_t(b)] != 0);
@@ -148,7 +155,10 @@ bool Oddelenie::KlucPlatny(const Hudba* tovar) const
     return tovar->miesto_.kluc && tovar->miesto_.verziaKluca == tovar->verziaNazvu_;
 }
 
-bool Oddelenie::NazvySaMenili() const { return Tovar::zmenyNazvovVOddeleni_.load() != videneZmenyNazvov_; }
+bool Oddelenie::NazvySaMenili() const
+{
+    return Tovar::zmenyNazvovVOddeleni_.load() != videneZmenyNazvov_;
+}
 
 void Oddelenie::PripravKluce(BlokTovarov& blok)
 {
@@ -267,8 +277,8 @@ void Oddelenie::Zarad(Hudba* tovar)
             tovar->miesto_.verziaKluca = tovar->verziaNazvu_;
         }
         const QByteArrayView kluc(tovar->miesto_.kluc, tovar->miesto_.dlzkaKluca);
-        const auto miesto =
-            std::upper_bound(retazTovarov_.begin(), retazTovarov_.end(), kluc, [](QByteArrayView k, const Hudba* c) {
+        const auto miesto = std::upper_bound(
+            retazTovarov_.begin(), retazTovarov_.end(), kluc, [](QByteArrayView k, const Hudba* c) {
                 return platform::compareKeys(k, QByteArrayView(c->miesto_.kluc, c->miesto_.dlzkaKluca)) < 0;
             });
         const auto vlozeny = retazTovarov_.insert(miesto, tovar);
@@ -347,11 +357,12 @@ std::int64_t Oddelenie::IndexNaRetazi(const Hudba* tovar) const
     };
     if (retazPodlaKlucov_ && !NazvySaMenili() && KlucPlatny(tovar)) {
         const QByteArrayView kluc(tovar->miesto_.kluc, tovar->miesto_.dlzkaKluca);
-        const auto kluceRetaze = [](const Hudba* c) { return QByteArrayView(c->miesto_.kluc, c->miesto_.dlzkaKluca); };
-        auto it = std::lower_bound(retazTovarov_.begin(), retazTovarov_.end(), kluc,
-                                   [&](const Hudba* c, QByteArrayView k) {
-                                       return platform::compareKeys(kluceRetaze(c), k) < 0;
-                                   });
+        const auto kluceRetaze = [](const Hudba* c) {
+            return QByteArrayView(c->miesto_.kluc, c->miesto_.dlzkaKluca);
+        };
+        auto it = std::lower_bound(
+            retazTovarov_.begin(), retazTovarov_.end(), kluc,
+            [&](const Hudba* c, QByteArrayView k) { return platform::compareKeys(kluceRetaze(c), k) < 0; });
         for (; it != retazTovarov_.end() && platform::compareKeys(kluceRetaze(*it), kluc) == 0; ++it)
             if (*it == tovar)
                 return zapamataj(std::size_t(it - retazTovarov_.begin()));
@@ -499,8 +510,9 @@ void Oddelenie::ZaradNakup(Nakup* novy)
     const bool zoradena = retazNakupovZoradena_ && Nakup::zmenyVOddeleni_.load() == videneZmenyNakupov_;
     if (zoradena || (PoradieNakupov_ != 0 && PoradieNakupov_ != 1)) {
         // Behind every purchase that does not sort after it; with no order that is the end.
-        const auto miesto = std::upper_bound(retazNakupov_.begin(), retazNakupov_.end(), novy,
-                                             [this](const Nakup* a, const Nakup* b) { return NakupPredchadza(a, b); });
+        const auto miesto =
+            std::upper_bound(retazNakupov_.begin(), retazNakupov_.end(), novy,
+                             [this](const Nakup* a, const Nakup* b) { return NakupPredchadza(a, b); });
         const auto vlozeny = retazNakupov_.insert(miesto, novy);
         const std::size_t index = static_cast<std::size_t>(vlozeny - retazNakupov_.begin());
         novy->Dalsi = index + 1 < retazNakupov_.size() ? retazNakupov_[index + 1] : nullptr;
@@ -615,7 +627,8 @@ Nakup* Oddelenie::NakupMesiaca(std::int16_t mesiac, std::int32_t& pozicia) const
     const auto pocet = static_cast<std::int32_t>(std::min<std::size_t>(
         Nakupy_.size(), static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
     for (pozicia = std::max(pozicia, 0); pozicia < pocet; ++pozicia) {
-        const platform::DateParts datum = platform::decodeDate(Nakupy_[static_cast<std::size_t>(pozicia)]->DajDatumNakupu());
+        const platform::DateParts datum =
+            platform::decodeDate(Nakupy_[static_cast<std::size_t>(pozicia)]->DajDatumNakupu());
         if (datum.month == mesiac && datum.year == rok)
             return Nakupy_[static_cast<std::size_t>(pozicia)];
     }

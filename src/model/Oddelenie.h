@@ -112,7 +112,6 @@ private:
     bool retazNakupovZoradena_ = true;
     std::uint64_t videneZmenyNakupov_ = 0;
 
-
     // What the department owns: the blocks of loads and the items added one by one.
     std::vector<std::unique_ptr<BlokTovarov>> blokyTovarov_;
     std::unordered_map<const Hudba*, std::unique_ptr<Hudba>> samostatneTovary_;

@@ -7,7 +7,10 @@ std::atomic<std::uint64_t> Tovar::zmenyNazvovVOddeleni_{0};
 
 Tovar::Tovar() : DatumVyroby(platform::Clock::nowValue()) {}
 
-Tovar::Tovar(const Tovar& other) { *this = other; }
+Tovar::Tovar(const Tovar& other)
+{
+    *this = other;
+}
 
 Tovar& Tovar::operator=(const Tovar& other)
 {

@@ -12,10 +12,19 @@ std::optional<QDateTime>& fixedMoment()
 }
 } // namespace
 
-QDateTime Clock::now() { return fixedMoment() ? *fixedMoment() : QDateTime::currentDateTime(); }
+QDateTime Clock::now()
+{
+    return fixedMoment() ? *fixedMoment() : QDateTime::currentDateTime();
+}
 
-double Clock::nowValue() { return toDateTimeValue(now()); }
+double Clock::nowValue()
+{
+    return toDateTimeValue(now());
+}
 
-void Clock::set(std::optional<QDateTime> moment) { fixedMoment() = std::move(moment); }
+void Clock::set(std::optional<QDateTime> moment)
+{
+    fixedMoment() = std::move(moment);
+}
 
 } // namespace platform

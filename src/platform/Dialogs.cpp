@@ -12,10 +12,14 @@ Dialogs* installed = nullptr;
 QMessageBox::Icon toQt(Dialogs::Icon icon)
 {
     switch (icon) {
-    case Dialogs::Icon::Information: return QMessageBox::Information;
-    case Dialogs::Icon::Warning: return QMessageBox::Warning;
-    case Dialogs::Icon::Error: return QMessageBox::Critical;
-    case Dialogs::Icon::Question: return QMessageBox::Question;
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Error:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -27,7 +31,10 @@ Dialogs& Dialogs::instance()
     return installed ? *installed : qtDialogs;
 }
 
-void Dialogs::install(Dialogs* dialogs) { installed = dialogs; }
+void Dialogs::install(Dialogs* dialogs)
+{
+    installed = dialogs;
+}
 
 Dialogs::Answer QtDialogs::messageBox(Icon icon, const QString& title, const QString& text, Buttons buttons)
 {
@@ -45,6 +52,9 @@ Dialogs::Answer QtDialogs::messageBox(Icon icon, const QString& title, const QSt
     return Answer::Ok;
 }
 
-void QtDialogs::beep() { QApplication::beep(); }
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
 
 } // namespace platform

@@ -9,7 +9,10 @@ namespace platform {
 namespace {
 FileSystem* installed = nullptr;
 
-int result(int r) { return r < 0 ? -errno : r; }
+int result(int r)
+{
+    return r < 0 ? -errno : r;
+}
 } // namespace
 
 int FileSystem::open(const QByteArray& path, int flags, int mode)
@@ -17,7 +20,10 @@ int FileSystem::open(const QByteArray& path, int flags, int mode)
     return result(::open(path.constData(), flags, mode));
 }
 
-void FileSystem::close(int fd) { ::close(fd); }
+void FileSystem::close(int fd)
+{
+    ::close(fd);
+}
 
 std::int64_t FileSystem::pread(int fd, char* buffer, std::int64_t n, std::int64_t offset)
 {
@@ -41,9 +47,15 @@ std::int64_t FileSystem::pwrite(int fd, const char* buffer, std::int64_t n, std:
     }
 }
 
-int FileSystem::fsync(int fd) { return result(::fsync(fd)); }
+int FileSystem::fsync(int fd)
+{
+    return result(::fsync(fd));
+}
 
-int FileSystem::ftruncate(int fd, std::int64_t size) { return result(::ftruncate(fd, size)); }
+int FileSystem::ftruncate(int fd, std::int64_t size)
+{
+    return result(::ftruncate(fd, size));
+}
 
 int FileSystem::rename(const QByteArray& from, const QByteArray& to)
 {
@@ -55,7 +67,10 @@ int FileSystem::link(const QByteArray& existing, const QByteArray& alias)
     return result(::link(existing.constData(), alias.constData()));
 }
 
-int FileSystem::unlink(const QByteArray& path) { return result(::unlink(path.constData())); }
+int FileSystem::unlink(const QByteArray& path)
+{
+    return result(::unlink(path.constData()));
+}
 
 FileSystem& FileSystem::current()
 {
@@ -63,6 +78,9 @@ FileSystem& FileSystem::current()
     return installed ? *installed : system;
 }
 
-void FileSystem::install(FileSystem* fileSystem) { installed = fileSystem; }
+void FileSystem::install(FileSystem* fileSystem)
+{
+    installed = fileSystem;
+}
 
 } // namespace platform

@@ -30,7 +30,10 @@ QLocale programLocale(const QLocale& system)
     return system;
 }
 
-void useProgramLocale() { QLocale::setDefault(programLocale(QLocale::system())); }
+void useProgramLocale()
+{
+    QLocale::setDefault(programLocale(QLocale::system()));
+}
 
 QLocale locale()
 {
@@ -45,10 +48,19 @@ QChar decimalSeparator()
     return s.isEmpty() ? QChar('.') : s.front();
 }
 
-int compareText(const QString& a, const QString& b) { return collator().compare(a, b); }
+int compareText(const QString& a, const QString& b)
+{
+    return collator().compare(a, b);
+}
 
-QCollatorSortKey sortKey(const QString& text) { return collator().sortKey(text); }
+QCollatorSortKey sortKey(const QString& text)
+{
+    return collator().sortKey(text);
+}
 
-QString toLower(const QString& text) { return QLocale{}.toLower(text); }
+QString toLower(const QString& text)
+{
+    return QLocale{}.toLower(text);
+}
 
 } // namespace platform

@@ -24,7 +24,10 @@ QByteArray nativePath(const QString& path)
     return QFile::encodeName(path);
 }
 
-FileSystem& fs() { return FileSystem::current(); }
+FileSystem& fs()
+{
+    return FileSystem::current();
+}
 
 // The directory entry of a rename or link only survives a power cut once the directory is synced.
 int syncDirectoryOf(const QString& path)
@@ -353,7 +356,7 @@ bool LockedFile::link(const QString& existing, const QString& alias, QString* er
 }
 
 QString LockedFile::linkUnique(const QString& existing, const QString& directory, const QString& prefix,
-                                 QString* error)
+                               QString* error)
 {
     int e = EEXIST;
     for (int i = 0; i < UniqueNameTries && e == EEXIST; ++i) {

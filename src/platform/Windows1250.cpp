@@ -44,7 +44,10 @@ const std::array<unsigned char, 0x10000>& bytesOf()
 
 } // namespace
 
-char16_t character(unsigned char byte) { return characters()[byte]; }
+char16_t character(unsigned char byte)
+{
+    return characters()[byte];
+}
 
 QString decode(QByteArrayView bytes)
 {
@@ -77,8 +80,14 @@ std::optional<QByteArray> encode(const QString& text)
     return bytes;
 }
 
-bool canEncode(const QString& text) { return encode(text).has_value(); }
+bool canEncode(const QString& text)
+{
+    return encode(text).has_value();
+}
 
-bool canEncode(QChar c) { return bytesOf()[c.unicode()] != 0; }
+bool canEncode(QChar c)
+{
+    return bytesOf()[c.unicode()] != 0;
+}
 
 } // namespace platform::windows1250

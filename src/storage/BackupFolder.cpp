@@ -1,8 +1,8 @@
 #include "BackupFolder.h"
 
+#include "platform/LockedFile.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
-#include "platform/LockedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

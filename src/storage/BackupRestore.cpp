@@ -1,10 +1,10 @@
 #include "BackupRestore.h"
 
+#include "model/Oddelenie.h"
+#include "platform/LockedFile.h"
 #include "storage/BackupFolder.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
-#include "platform/LockedFile.h"
-#include "model/Oddelenie.h"
 
 #include <QDir>
 #include <QFileInfo>

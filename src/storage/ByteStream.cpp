@@ -60,4 +60,7 @@ QByteArrayView ByteStream::peek(qsizetype n)
     return QByteArrayView(buffer_.constData() + offset, buffered_ - offset);
 }
 
-void ByteStream::skip(qsizetype n) { position_ = std::min<std::int64_t>(position_ + n, size_); }
+void ByteStream::skip(qsizetype n)
+{
+    position_ = std::min<std::int64_t>(position_ + n, size_);
+}

@@ -1,11 +1,11 @@
 #include "DatabaseSnapshot.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LockedFile.h"
 #include "storage/ByteStream.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
 #include "storage/LittleEndian.h"
-#include "platform/LockedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

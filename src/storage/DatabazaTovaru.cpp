@@ -62,7 +62,8 @@ Result<FormatTovaru::DruhZaznamu> DatabazaTovaru::CitajTovar(Hudba& tovar, std::
 Result<> DatabazaTovaru::OverZivyZaznam(std::uint32_t pozicia)
 {
     if (pozicia < std::uint32_t(FormatTovaru::Hlavicka.size()))
-        return Failure{QStringLiteral("Na bajte %1 databázy „%2“ nezačína záznam tovaru.").arg(pozicia).arg(name_)};
+        return Failure{
+            QStringLiteral("Na bajte %1 databázy „%2“ nezačína záznam tovaru.").arg(pozicia).arg(name_)};
     Hudba tovar;
     const Result<FormatTovaru::DruhZaznamu> druh = CitajTovar(tovar, pozicia);
     if (!druh)
@@ -247,6 +248,7 @@ QString DatabazaTovaru::OdstranPomocny(const QString& cesta, QString dovod)
 {
     QString preco;
     if (!platform::LockedFile::remove(cesta, &preco))
-        dovod += QStringLiteral("\nPomocný súbor „%1“ sa nepodarilo zmazať: %2.").arg(QFileInfo(cesta).fileName(), preco);
+        dovod += QStringLiteral("\nPomocný súbor „%1“ sa nepodarilo zmazať: %2.")
+                     .arg(QFileInfo(cesta).fileName(), preco);
     return dovod;
 }

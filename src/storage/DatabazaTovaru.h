@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Bloky.h"
-#include "storage/FormatTovaru.h"
 #include "model/Hudba.h"
+#include "storage/FormatTovaru.h"
 #include "storage/RecordFile.h"
 #include "storage/Result.h"
 
@@ -59,7 +59,8 @@ public:
     Result<> Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny,
                      const Progress& priebeh = {});
     // The same for a list of items held by any kind of pointer.
-    template <class Zoznam> Result<> Vycisti(const Zoznam& tovary, Hudba& pracovny, const Progress& priebeh = {})
+    template <class Zoznam>
+    Result<> Vycisti(const Zoznam& tovary, Hudba& pracovny, const Progress& priebeh = {})
     {
         return Vycisti(
             tovary.size(), [&tovary](std::size_t i) -> Hudba& { return *tovary[i]; }, pracovny, priebeh);

@@ -14,12 +14,12 @@ Result<bool> readHeader(ByteStream& stream, QByteArrayView header, bool& newFile
         return Failure{stream.error()};
     if (start.size() < header.size() && header.startsWith(start)) {
         // Cut while the header was written: nothing after it can have been stored.
-        damage = MiestoPoskodenia{
-            0,
-            QStringLiteral("súbor končí uprostred svojej hlavičky (má len %1 z %2 bajtov)")
-                .arg(start.size())
-                .arg(header.size()),
-            QString()};
+        damage =
+            MiestoPoskodenia{0,
+                             QStringLiteral("súbor končí uprostred svojej hlavičky (má len %1 z %2 bajtov)")
+                                 .arg(start.size())
+                                 .arg(header.size()),
+                             QString()};
         return false;
     }
     if (!start.startsWith(header))

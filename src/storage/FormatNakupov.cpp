@@ -1,8 +1,8 @@
 #include "FormatNakupov.h"
 
+#include "platform/Windows1250.h"
 #include "storage/FileHeader.h"
 #include "storage/LittleEndian.h"
-#include "platform/Windows1250.h"
 
 #include <cstring>
 #include <limits>
@@ -33,17 +33,19 @@ Result<> Rozloz(ByteStream& prud, Zaznam& zaznam)
     }
     const auto dlzkaTela = littleEndian::read<std::uint32_t>(hlava.data());
     if (doKonca - 4 < std::int64_t(dlzkaTela)) {
-        return Failure{NaBajte(pozicia) + QStringLiteral(" je neúplný: má mať %1 bajtov, súbor však končí po %2")
-                                       .arg(4 + std::uint64_t(dlzkaTela))
-                                       .arg(doKonca)};
+        return Failure{NaBajte(pozicia) +
+                       QStringLiteral(" je neúplný: má mať %1 bajtov, súbor však končí po %2")
+                           .arg(4 + std::uint64_t(dlzkaTela))
+                           .arg(doKonca)};
     }
     if (dlzkaTela < NajkratsiZaznam) {
         return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najmenej musí mať %2")
-                                       .arg(dlzkaTela)
-                                       .arg(NajkratsiZaznam)};
+                                              .arg(dlzkaTela)
+                                              .arg(NajkratsiZaznam)};
     }
     if (std::uint64_t(pozicia) + 4 + dlzkaTela > std::numeric_limits<std::uint32_t>::max()) {
-        return Failure{NaBajte(pozicia) + QStringLiteral(" leží za hranicou 4 GB, ktorú databáza nemôže prekročiť")};
+        return Failure{NaBajte(pozicia) +
+                       QStringLiteral(" leží za hranicou 4 GB, ktorú databáza nemôže prekročiť")};
     }
 
     // The record is read within its own length; a record whose lines do not fill that length
@@ -54,9 +56,10 @@ Result<> Rozloz(ByteStream& prud, Zaznam& zaznam)
         return Failure{NaBajte(pozicia) + QStringLiteral(" uvádza záporný počet položiek (%1)").arg(pocet)};
     }
     if (std::int64_t(pocet) * (1 + NajkratsiaPolozka) > velkost - 20) {
-        return Failure{NaBajte(pozicia) + QStringLiteral(" uvádza %1 položiek, ktoré sa do jeho %2 bajtov nezmestia")
-                                       .arg(pocet)
-                                       .arg(dlzkaTela)};
+        return Failure{NaBajte(pozicia) +
+                       QStringLiteral(" uvádza %1 položiek, ktoré sa do jeho %2 bajtov nezmestia")
+                           .arg(pocet)
+                           .arg(dlzkaTela)};
     }
     zaznam.DatumNakupu = littleEndian::read<double>(hlava.data() + 4);
     zaznam.CenaCelkom = littleEndian::read<float>(hlava.data() + 12);
@@ -68,8 +71,9 @@ Result<> Rozloz(ByteStream& prud, Zaznam& zaznam)
     for (std::int32_t i = 0; i < pocet; ++i) {
         const std::uint64_t naBajte = std::uint64_t(pozicia) + std::uint64_t(p);
         if (p >= velkost) {
-            return Failure{NaBajte(pozicia) +
-                    QStringLiteral(" uvádza %1 položiek, jeho dĺžka však končí po %2").arg(pocet).arg(i)};
+            return Failure{
+                NaBajte(pozicia) +
+                QStringLiteral(" uvádza %1 položiek, jeho dĺžka však končí po %2").arg(pocet).arg(i)};
         }
         const QByteArrayView riadok = prud.peek(1 + NajdlhsiaPolozka);
         if (prud.failed() || riadok.isEmpty()) {
@@ -77,13 +81,15 @@ Result<> Rozloz(ByteStream& prud, Zaznam& zaznam)
         }
         const int dlzkaPolozky = littleEndian::read<std::uint8_t>(riadok.data());
         if (dlzkaPolozky > NajdlhsiaPolozka || dlzkaPolozky < NajkratsiaPolozka) {
-            return Failure{PolozkaNaBajte(naBajte) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, dovolené je %2 až %3")
-                                              .arg(dlzkaPolozky)
-                                              .arg(NajkratsiaPolozka)
-                                              .arg(NajdlhsiaPolozka)};
+            return Failure{PolozkaNaBajte(naBajte) +
+                           QStringLiteral(" má uvedenú dĺžku %1 bajtov, dovolené je %2 až %3")
+                               .arg(dlzkaPolozky)
+                               .arg(NajkratsiaPolozka)
+                               .arg(NajdlhsiaPolozka)};
         }
         if (velkost - p - 1 < dlzkaPolozky || riadok.size() < 1 + dlzkaPolozky) {
-            return Failure{PolozkaNaBajte(naBajte) + QStringLiteral(" presahuje koniec svojho záznamu nákupu")};
+            return Failure{PolozkaNaBajte(naBajte) +
+                           QStringLiteral(" presahuje koniec svojho záznamu nákupu")};
         }
         const QByteArrayView telo = riadok.sliced(1, dlzkaPolozky);
         const qsizetype dlzkaNazvu = dlzkaPolozky - NajkratsiaPolozka;
@@ -91,19 +97,21 @@ Result<> Rozloz(ByteStream& prud, Zaznam& zaznam)
         const qsizetype kdeNula = nula ? static_cast<const char*>(nula) - telo.data() : -1;
         if (kdeNula != dlzkaNazvu) {
             return Failure{PolozkaNaBajte(naBajte) +
-                    (kdeNula < 0 ? QStringLiteral(" má názov, ktorý nekončí na svojom mieste")
-                                 : QStringLiteral(" má názov kratší, než udáva jej dĺžka"))};
+                           (kdeNula < 0 ? QStringLiteral(" má názov, ktorý nekončí na svojom mieste")
+                                        : QStringLiteral(" má názov kratší, než udáva jej dĺžka"))};
         }
-        zaznam.Riadky.push_back({zaznam.Nazvy.size(), dlzkaNazvu, littleEndian::read<float>(telo.data() + dlzkaNazvu + 1),
+        zaznam.Riadky.push_back({zaznam.Nazvy.size(), dlzkaNazvu,
+                                 littleEndian::read<float>(telo.data() + dlzkaNazvu + 1),
                                  littleEndian::read<float>(telo.data() + dlzkaNazvu + 5)});
         zaznam.Nazvy.append(telo.first(dlzkaNazvu));
         prud.skip(1 + dlzkaPolozky);
         p += 1 + dlzkaPolozky;
     }
     if (p != velkost) {
-        return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho položky však zaberajú %2")
-                                   .arg(dlzkaTela)
-                                   .arg(p - 4)};
+        return Failure{NaBajte(pozicia) +
+                       QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho položky však zaberajú %2")
+                           .arg(dlzkaTela)
+                           .arg(p - 4)};
     }
     zaznam.Dlzka = std::uint32_t(velkost);
     return {};
@@ -118,7 +126,8 @@ Result<> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Nakup& nakup, std::
     nakup.NastavDatumNakupu(zaznam.DatumNakupu);
     nakup.ZalozZoznamPoloziek();
     for (const Zaznam::Riadok& r : zaznam.Riadky)
-        nakup.PridajPolozku(PolozkaNakupu(platform::windows1250::decode(zaznam.Nazov(r)), r.Mnozstvo, r.Cena));
+        nakup.PridajPolozku(
+            PolozkaNakupu(platform::windows1250::decode(zaznam.Nazov(r)), r.Mnozstvo, r.Cena));
     // The total is the stored one, not the sum the lines add up to.
     nakup.NastavCenuCelkom(zaznam.CenaCelkom);
     dlzka = zaznam.Dlzka;
@@ -178,7 +187,8 @@ Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
             zmesti = NazovSaZmesti(nazov.size());
         }
         if (!zmesti)
-            return zlyhalo(QStringLiteral("Názov tovaru „%1“ %2.").arg(polozka.DajNazovTovaru(), zmesti.error()));
+            return zlyhalo(
+                QStringLiteral("Názov tovaru „%1“ %2.").arg(polozka.DajNazovTovaru(), zmesti.error()));
         littleEndian::append(vystup, std::uint8_t(nazov.size() + NajkratsiaPolozka));
         vystup.append(nazov).append('\0');
         littleEndian::append(vystup, polozka.Mnozstvo);
@@ -231,7 +241,8 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
         }
         const auto pocet = std::uint32_t(zaznam.Riadky.size());
         PolozkaNakupu* polozky = pocet ? blok.Polozky.makeRun(pocet) : nullptr;
-        char* nazvy = zaznam.Nazvy.isEmpty() ? nullptr : blok.Texty.allocate(std::size_t(zaznam.Nazvy.size()));
+        char* nazvy =
+            zaznam.Nazvy.isEmpty() ? nullptr : blok.Texty.allocate(std::size_t(zaznam.Nazvy.size()));
         if (nazvy)
             std::memcpy(nazvy, zaznam.Nazvy.constData(), std::size_t(zaznam.Nazvy.size()));
         poslednyMaPrazdnyNazov = false;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/Bloky.h"
+#include "model/Nakup.h"
 #include "storage/ByteStream.h"
 #include "storage/Nacitanie.h"
-#include "model/Nakup.h"
 #include "storage/Result.h"
 
 #include <QByteArray>
@@ -43,7 +43,10 @@ struct Zaznam {
     // The record's size in the file.
     std::uint32_t Dlzka = 0;
 
-    QByteArrayView Nazov(const Riadok& r) const { return QByteArrayView(Nazvy).sliced(r.NazovOd, r.DlzkaNazvu); }
+    QByteArrayView Nazov(const Riadok& r) const
+    {
+        return QByteArrayView(Nazvy).sliced(r.NazovOd, r.DlzkaNazvu);
+    }
 };
 
 // Reads the record at the stream's position into `zaznam`, line by line, so that a record of any

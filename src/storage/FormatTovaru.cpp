@@ -1,8 +1,8 @@
 #include "FormatTovaru.h"
 
+#include "platform/Windows1250.h"
 #include "storage/FileHeader.h"
 #include "storage/LittleEndian.h"
-#include "platform/Windows1250.h"
 
 #include <cmath>
 #include <cstring>
@@ -73,23 +73,24 @@ Result<DruhZaznamu> Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& 
     const auto dlzkaTela = littleEndian::read<std::uint32_t>(zvysok.data());
     if (dlzkaTela > NajdlhsiZaznam) {
         return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najviac môže mať %2")
-                                       .arg(dlzkaTela)
-                                       .arg(NajdlhsiZaznam)};
+                                              .arg(dlzkaTela)
+                                              .arg(NajdlhsiZaznam)};
     }
     // Even a deleted record was once live, so it cannot be shorter than a live one.
     if (dlzkaTela < NajkratsiZaznam) {
         return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, najmenej musí mať %2")
-                                       .arg(dlzkaTela)
-                                       .arg(NajkratsiZaznam)};
+                                              .arg(dlzkaTela)
+                                              .arg(NajkratsiZaznam)};
     }
     if (zvysok.size() - 4 < qsizetype(dlzkaTela)) {
         return Failure{NaBajte(pozicia) + QStringLiteral(" je neúplný: má %1 bajtov, súbor však končí po %2")
-                                       .arg(4 + dlzkaTela)
-                                       .arg(zvysok.size())};
+                                              .arg(4 + dlzkaTela)
+                                              .arg(zvysok.size())};
     }
     // Record offsets are 32-bit; a record must end where the next one could still be addressed.
     if (std::uint64_t(pozicia) + 4 + dlzkaTela > std::numeric_limits<std::uint32_t>::max()) {
-        return Failure{NaBajte(pozicia) + QStringLiteral(" leží za hranicou 4 GB, ktorú databáza nemôže prekročiť")};
+        return Failure{NaBajte(pozicia) +
+                       QStringLiteral(" leží za hranicou 4 GB, ktorú databáza nemôže prekročiť")};
     }
 
     const QByteArrayView telo = zvysok.sliced(4, dlzkaTela);
@@ -107,9 +108,10 @@ Result<DruhZaznamu> Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& 
     }
     // The writers give every record exactly the length of its texts; slack means the length lies.
     if (koniecJednotky != telo.size() - 1) {
-        return Failure{NaBajte(pozicia) + QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho obsah však zaberá %2")
-                                       .arg(dlzkaTela)
-                                       .arg(koniecJednotky + 1)};
+        return Failure{NaBajte(pozicia) +
+                       QStringLiteral(" má uvedenú dĺžku %1 bajtov, jeho obsah však zaberá %2")
+                           .arg(dlzkaTela)
+                           .arg(koniecJednotky + 1)};
     }
 
     const char* p = telo.data() + pevne;
@@ -177,10 +179,11 @@ Result<> Zloz(const Hudba& tovar, QByteArray& vystup)
         return Failure{jednotka.error()};
     const qsizetype dlzkaTela = NajkratsiZaznam + interpret->size() + album->size() + jednotka->size();
     if (dlzkaTela > qsizetype(NajdlhsiZaznam))
-        return Failure{QStringLiteral("Interpret, album a merná jednotka sú spolu príliš dlhé pre záznam tovaru "
-                                      "(%1 bajtov, najviac %2).")
-                           .arg(dlzkaTela - NajkratsiZaznam)
-                           .arg(NajdlhsiZaznam - NajkratsiZaznam)};
+        return Failure{
+            QStringLiteral("Interpret, album a merná jednotka sú spolu príliš dlhé pre záznam tovaru "
+                           "(%1 bajtov, najviac %2).")
+                .arg(dlzkaTela - NajkratsiZaznam)
+                .arg(NajdlhsiZaznam - NajkratsiZaznam)};
     std::int32_t dni = 0;
     tovar.DajZarucnuDobu(AkoDni, &dni);
 

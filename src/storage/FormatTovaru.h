@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Bloky.h"
-#include "storage/ByteStream.h"
 #include "model/Hudba.h"
+#include "storage/ByteStream.h"
 #include "storage/Nacitanie.h"
 #include "storage/Result.h"
 

@@ -52,10 +52,11 @@ QString RecordFile::readActivity() const
 QString RecordFile::block(QString reason)
 {
     blocked_ = true;
-    return reason + QStringLiteral("\nDatabázu „%1“ sa nepodarilo vrátiť do stavu pred zápisom, preto sa do nej "
-                                   "v tomto behu programu už nič nezapíše. Ukončite program; pri ďalšom spustení "
-                                   "sa súbor skontroluje.")
-                        .arg(name_);
+    return reason +
+           QStringLiteral("\nDatabázu „%1“ sa nepodarilo vrátiť do stavu pred zápisom, preto sa do nej "
+                          "v tomto behu programu už nič nezapíše. Ukončite program; pri ďalšom spustení "
+                          "sa súbor skontroluje.")
+               .arg(name_);
 }
 
 Result<> RecordFile::finish(bool newFile, std::optional<MiestoPoskodenia>& damage)
@@ -64,7 +65,8 @@ Result<> RecordFile::finish(bool newFile, std::optional<MiestoPoskodenia>& damag
     damage_.reset();
     if (newFile) {
         if (!file_.seek(0) || !file_.write(header_.constData(), header_.size()) || !file_.flush())
-            return failure(QStringLiteral("zapísať hlavičku do databázy „%1“").arg(name_), file_.errorString());
+            return failure(QStringLiteral("zapísať hlavičku do databázy „%1“").arg(name_),
+                           file_.errorString());
     }
     loaded_ = true;
     if (!damage)
@@ -152,12 +154,13 @@ Result<> RecordFile::repair(const Progress& progress)
     // From here on the damaged part is only in the side file; a failure says so.
     const auto afterCut = [&](const QString& activity, const QString& why) {
         blocked_ = true;
-        return Failure{QStringLiteral("Poškodená časť databázy „%1“ je presunutá do súboru „%2“ a databáza je "
-                                      "skrátená na %3 bajtov, no %4: %5. Pri ďalšom spustení sa databáza znova "
-                                      "skontroluje.")
-                           .arg(name_, sideName)
-                           .arg(from)
-                           .arg(activity, why)};
+        return Failure{
+            QStringLiteral("Poškodená časť databázy „%1“ je presunutá do súboru „%2“ a databáza je "
+                           "skrátená na %3 bajtov, no %4: %5. Pri ďalšom spustení sa databáza znova "
+                           "skontroluje.")
+                .arg(name_, sideName)
+                .arg(from)
+                .arg(activity, why)};
     };
     // A header cut short was all damage: the file starts again with the rest of its header.
     if (from < std::uint32_t(header_.size())) {
@@ -176,14 +179,16 @@ Result<> RecordFile::writable() const
     if (!file_.isOpen() || !loaded_)
         return Failure{QStringLiteral("Databáza „%1“ nie je otvorená a načítaná.").arg(name_)};
     if (damage_)
-        return Failure{QStringLiteral("Databáza „%1“ je poškodená od bajtu %2; kým sa neopraví, nič sa do nej "
-                                      "nezapíše.")
-                           .arg(name_)
-                           .arg(damage_->Pozicia)};
+        return Failure{
+            QStringLiteral("Databáza „%1“ je poškodená od bajtu %2; kým sa neopraví, nič sa do nej "
+                           "nezapíše.")
+                .arg(name_)
+                .arg(damage_->Pozicia)};
     if (blocked_)
-        return Failure{QStringLiteral("Do databázy „%1“ sa po nevrátenom neúspešnom zápise v tomto behu programu "
-                                      "už nič nezapíše. Ukončite program; pri ďalšom spustení sa súbor skontroluje.")
-                           .arg(name_)};
+        return Failure{
+            QStringLiteral("Do databázy „%1“ sa po nevrátenom neúspešnom zápise v tomto behu programu "
+                           "už nič nezapíše. Ukončite program; pri ďalšom spustení sa súbor skontroluje.")
+                .arg(name_)};
     return {};
 }
 

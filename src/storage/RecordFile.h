@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/ByteStream.h"
 #include "platform/LockedFile.h"
+#include "storage/ByteStream.h"
 #include "storage/Nacitanie.h"
 #include "storage/Result.h"
 
@@ -67,7 +67,8 @@ protected:
     // Reads the whole file through `parse`, a record at a time; writes nothing, so it may run on a
     // worker thread while another file loads. `read` follows the bytes read so far.
     template <class Blok>
-    Result<Nacitanie<Blok>> parseWith(Result<Nacitanie<Blok>> (*parse)(ByteStream&), std::atomic<std::int64_t>* read)
+    Result<Nacitanie<Blok>> parseWith(Result<Nacitanie<Blok>> (*parse)(ByteStream&),
+                                      std::atomic<std::int64_t>* read)
     {
         const std::int64_t size = file_.size();
         if (size < 0)

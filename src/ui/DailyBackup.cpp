@@ -1,8 +1,8 @@
 #include "DailyBackup.h"
 
+#include "platform/LockedFile.h"
 #include "storage/BackupFolder.h"
 #include "storage/DatabaseSnapshot.h"
-#include "platform/LockedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

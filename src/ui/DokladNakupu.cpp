@@ -1,10 +1,10 @@
 #include "DokladNakupu.h"
 
+#include "model/Nakup.h"
 #include "platform/AtomicFile.h"
 #include "platform/DateTime.h"
 #include "platform/Locale.h"
 #include "ui/Main.h"
-#include "model/Nakup.h"
 
 #include <QBuffer>
 #include <QFont>

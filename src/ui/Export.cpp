@@ -4,8 +4,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "ui/ExportCsv.h"
 #include "platform/FileChoices.h"
+#include "ui/ExportCsv.h"
 #include "ui/Main.h"
 
 #include <QDir>

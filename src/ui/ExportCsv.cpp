@@ -1,10 +1,10 @@
 #include "ExportCsv.h"
 
+#include "model/Oddelenie.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateTime.h"
 #include "ui/Find.h"
 #include "ui/Main.h"
-#include "model/Oddelenie.h"
 #include "ui/PrehladPredaja.h"
 
 namespace {
@@ -99,7 +99,8 @@ bool ExportCsv::Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString
     return dokonci(csv, chyba);
 }
 
-bool ExportCsv::Predaje(const DepartmentView& oddelenie, QWidget* okno, int mesiac, const QString& cesta, QString& chyba)
+bool ExportCsv::Predaje(const DepartmentView& oddelenie, QWidget* okno, int mesiac, const QString& cesta,
+                        QString& chyba)
 {
     // The dialog itself tallies, unseen, exactly as it does for the user.
     TFormFind find(oddelenie, okno);

@@ -18,5 +18,6 @@ public:
     static bool Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString& chyba);
     // The tally of the best-selling album dialog for month `mesiac` (1–12) of this year, by that
     // dialog's own computation: every album with its summed quantity, the largest first.
-    static bool Predaje(const DepartmentView& oddelenie, QWidget* okno, int mesiac, const QString& cesta, QString& chyba);
+    static bool Predaje(const DepartmentView& oddelenie, QWidget* okno, int mesiac, const QString& cesta,
+                        QString& chyba);
 };

@@ -2,12 +2,12 @@
 
 #include "ui_Find.h"
 
+#include "model/Oddelenie.h"
 #include "platform/Clock.h"
 #include "platform/CollationKeys.h"
 #include "platform/Locale.h"
-#include "ui/DepartmentView.h"
-#include "model/Oddelenie.h"
 #include "platform/NumberText.h"
+#include "ui/DepartmentView.h"
 
 #include <QComboBox>
 #include <QHideEvent>
@@ -127,8 +127,9 @@ void TFormFind::ZapocitajPolozku(const PolozkaNakupu& polozka)
         auto miesto = PodlaKluca.constFind(kluc);
         const bool novy = miesto == PodlaKluca.cend();
         if (novy)
-            miesto = PodlaKluca.insert(QByteArrayView(KluceNazvov.copy(kluc.data(), std::size_t(kluc.size())), kluc.size()),
-                                       Predaje->size());
+            miesto = PodlaKluca.insert(
+                QByteArrayView(KluceNazvov.copy(kluc.data(), std::size_t(kluc.size())), kluc.size()),
+                Predaje->size());
         // The purchases stay as they are while the dialog is open, and with them their block.
         if (!bajty.isNull())
             PodlaBajtov.insert(bajty, miesto.value());

@@ -33,7 +33,8 @@ QValidator::State FreeTextValidator::validate(QString& input, int& pos) const
         platform::Dialogs::instance().beep();
         // What the edit put in: the text between what it left of the field's text before and after.
         qsizetype before = 0;
-        while (before < input.size() && before < previousText_.size() && input[before] == previousText_[before])
+        while (before < input.size() && before < previousText_.size() &&
+               input[before] == previousText_[before])
             ++before;
         qsizetype after = 0;
         while (after < input.size() - before && after < previousText_.size() - before &&

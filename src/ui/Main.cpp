@@ -2,16 +2,16 @@
 
 #include "ui_Main.h"
 
+#include "platform/Dialogs.h"
+#include "platform/Locale.h"
+#include "platform/NumberText.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
-#include "platform/Dialogs.h"
 #include "ui/Find.h"
-#include "platform/Locale.h"
 #include "ui/ModelPoloziekNakupu.h"
 #include "ui/ModelZoznamuNakupov.h"
 #include "ui/ModelZoznamuTovaru.h"
 #include "ui/NumberEntry.h"
-#include "platform/NumberText.h"
 #include "ui/ProgressFeedback.h"
 
 #include <QApplication>
@@ -25,7 +25,8 @@
 #include <cmath>
 
 TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), HudobneOddelenie(std::make_unique<Oddelenie>()), ui(std::make_unique<Ui::TMainForm>())
+    : QMainWindow(parent), HudobneOddelenie(std::make_unique<Oddelenie>()),
+      ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
     VstupNakupnaCena = std::make_unique<gui::NumberEntry>(*ui->EditNakupnaCena, 2);
@@ -36,8 +37,8 @@ TMainForm::TMainForm(QWidget* parent)
     VstupNakupovaneMnozstvo = std::make_unique<gui::NumberEntry>(*ui->EditNakupovaneMnozstvo, 2);
     // Every window of the program shows its icon; dialogs take the application's.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/oddelenie-hudba.svg")));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(size().expandedTo(minimumSizeHint()));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -100,8 +101,8 @@ void TMainForm::FormCreate()
         ui->ComboBoxZarucnaDoba->addItem(PracovnyTovar.DajZarucnuDobu(AkoText));
     }
 
-    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), false);
-    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetUdajeoTovare), false);
+    UkazKartu(ui->TabSheetNovyNakup, false);
+    UkazKartu(ui->TabSheetUdajeoTovare, false);
 
     const QString nazov = PracovnyTovar.NazovOddelenia();
     // The application's name is its title. A display name of its own would be appended by Qt on X11
@@ -146,7 +147,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     // Nothing is saved here: every confirmed change already reached its file. Only a basket with
     // lines would be lost without a word, so that one is asked about first.
-    const bool kosik = ui->PageControl->isTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup));
+    const bool kosik = JeKartaViditelna(ui->TabSheetNovyNakup);
     if (kosik && !NovyNakup.Polozky().empty() &&
         platform::Dialogs::instance().messageBox(
             platform::Dialogs::Icon::Question, QStringLiteral("Nepotvrdený nákup"),
@@ -158,7 +159,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TMainForm::KoniecClick() { close(); }
+void TMainForm::KoniecClick()
+{
+    close();
+}
 
 void TMainForm::OprogrameClick()
 {
@@ -239,6 +243,12 @@ QString TMainForm::TextCisla(float hodnota, int desatinne)
     return platform::formatFixed(hodnota, 7, desatinne);
 }
 
-int Tag(const QObject* control) { return control->property("Tag").toInt(); }
+int Tag(const QObject* control)
+{
+    return control->property("Tag").toInt();
+}
 
-void SetTag(QObject* control, int value) { control->setProperty("Tag", value); }
+void SetTag(QObject* control, int value)
+{
+    control->setProperty("Tag", value);
+}

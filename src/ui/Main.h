@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/DepartmentView.h"
 #include "model/Hudba.h"
 #include "model/Nakup.h"
 #include "model/Oddelenie.h"
+#include "ui/DepartmentView.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -59,6 +59,32 @@ public:
     // digits, and plain digits for ten million and more (which the entry rule reads back unchanged).
     static QString TextCisla(float hodnota, int desatinne);
 
+    // The day's automatic copy of the databases: scheduled once the window is shown, or started now.
+    void NaplanujDennuZalohu();
+    void ZalohujDenne();
+
+    // State of the pages. Tests read it to check what no control shows (the working copy's exact
+    // values, the current item); the dialogs read the department through DepartmentView.
+    Hudba PracovnyTovar;
+    float NakupovaneMnozstvo = 0;
+    std::unique_ptr<Oddelenie> HudobneOddelenie;
+    Nakup NovyNakup;
+    std::int32_t IndexTovaru = -1;
+    std::unique_ptr<DatabazaTovaru> SuborTovar;
+    std::unique_ptr<DatabazaNakupov> SuborNakupy;
+
+    // The window's controls, as laid out in Main.ui.
+    Ui::TMainForm* Ovladace() const { return ui.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    const Oddelenie& DajOddelenie() const override { return *HudobneOddelenie; }
+
+    // The handlers, reached through the controls and the menu as a user reaches them.
     // --- menu (Main.cpp, MainDatabases.cpp)
     void KoniecClick();
     void OprogrameClick();
@@ -118,35 +144,12 @@ public:
     // --- backups (MainBackups.cpp)
     void ZalohovatdatabazyClick();
     void ObnovitzozalohyClick();
-    // The day's automatic copy of the databases: scheduled once the window is shown, or started now.
-    void NaplanujDennuZalohu();
-    void ZalohujDenne();
 
     // --- exports, the sales overview, receipts (MainReports.cpp)
     void ExportovatClick();
     void PrehladpredajaClick();
     void ButtonTlacitDokladClick();
     void ListViewZoznamNakupovContextMenu(const QPoint& miesto);
-
-    // Shared state of the pages, read by the dialog and by tests.
-    Hudba PracovnyTovar;
-    float NakupovaneMnozstvo = 0;
-    std::unique_ptr<Oddelenie> HudobneOddelenie;
-    Nakup NovyNakup;
-    std::int32_t IndexTovaru = -1;
-    std::unique_ptr<DatabazaTovaru> SuborTovar;
-    std::unique_ptr<DatabazaNakupov> SuborNakupy;
-
-    // The window's controls, as laid out in Main.ui.
-    Ui::TMainForm* Ovladace() const { return ui.get(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    const Oddelenie& DajOddelenie() const override { return *HudobneOddelenie; }
 
     void FormCreate();
     // Runs the show handler of the page at `index`.
@@ -167,7 +170,11 @@ private:
     void ObnovRiadkyTovaru();
 
     // --- goods detail page
+    // Whether a page's tab is offered: every page is shown and hidden through these two.
     void UkazKartu(QWidget* stranka, bool viditelna);
+    bool JeKartaViditelna(QWidget* stranka) const;
+    // Back from the basket to the purchase list, with the tabs of the state without a basket.
+    void ZatvorKosik();
     // Entering new or edit mode: the detail page active alone with its mode, then the fields opened
     // (emptied for a new item, loaded from the current one for a change).
     void ZacniRezim(int rezim);

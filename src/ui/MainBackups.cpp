@@ -2,15 +2,15 @@
 
 #include "ui_Main.h"
 
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/FileChoices.h"
 #include "storage/BackupFolder.h"
 #include "storage/BackupRestore.h"
-#include "platform/Clock.h"
-#include "ui/DailyBackup.h"
 #include "storage/DatabaseSnapshot.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
-#include "platform/Dialogs.h"
-#include "platform/FileChoices.h"
+#include "ui/DailyBackup.h"
 #include "ui/ModelPoloziekNakupu.h"
 #include "ui/ModelZoznamuNakupov.h"
 #include "ui/ModelZoznamuTovaru.h"
@@ -111,7 +111,7 @@ void TMainForm::ObnovitzozalohyClick()
     const QString nadpis = QStringLiteral("Obnoviť zo zálohy");
     // A basket or an entry in progress refers to the present files.
     QTabWidget* stranky = ui->PageControl;
-    if (stranky->isTabVisible(stranky->indexOf(ui->TabSheetNovyNakup)) || Tag(ui->PageControl) != 0) {
+    if (JeKartaViditelna(ui->TabSheetNovyNakup) || Tag(ui->PageControl) != 0) {
         Dialogs::instance().messageBox(
             Dialogs::Icon::Information, nadpis,
             QStringLiteral("Pred obnovením zo zálohy dokončite alebo zrušte rozpracovaný "

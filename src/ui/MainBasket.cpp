@@ -4,13 +4,13 @@
 #include "ui_Main.h"
 
 #include "platform/Clock.h"
-#include "ui/CutTextToolTips.h"
-#include "storage/DatabazaNakupov.h"
 #include "platform/Dialogs.h"
+#include "platform/Windows1250.h"
+#include "storage/DatabazaNakupov.h"
 #include "storage/FormatNakupov.h"
+#include "ui/CutTextToolTips.h"
 #include "ui/ModelPoloziekNakupu.h"
 #include "ui/SirkaStlpcov.h"
-#include "platform/Windows1250.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -19,20 +19,14 @@
 
 #include <algorithm>
 
-namespace {
-
-// Back from the basket to the purchase list, with the tabs of the state without a basket.
-void ZatvorKosik(Ui::TMainForm* ui)
+void TMainForm::ZatvorKosik()
 {
-    QTabWidget* strany = ui->PageControl;
-    strany->setTabVisible(strany->indexOf(ui->TabSheetUdajeoTovare), true);
-    strany->setTabVisible(strany->indexOf(ui->TabSheetZoznamNakupov), true);
+    UkazKartu(ui->TabSheetUdajeoTovare, true);
+    UkazKartu(ui->TabSheetZoznamNakupov, true);
     // The purchase list becomes current before the basket's tab goes, so Qt picks no page itself.
-    strany->setCurrentWidget(ui->TabSheetZoznamNakupov);
-    strany->setTabVisible(strany->indexOf(ui->TabSheetNovyNakup), false);
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
+    UkazKartu(ui->TabSheetNovyNakup, false);
 }
-
-} // namespace
 
 void TMainForm::NapojKosik()
 {
@@ -54,7 +48,7 @@ void TMainForm::NapojKosik()
 void TMainForm::EditNakupovaneMnozstvoChange()
 {
     // The button follows the settled value before any corrected text is written back.
-    VstupNakupovaneMnozstvo->Zmena(NakupovaneMnozstvo, [this] { SkontrolujMnozstvo(true); });
+    VstupNakupovaneMnozstvo->textChanged(NakupovaneMnozstvo, [this] { SkontrolujMnozstvo(true); });
 }
 
 void TMainForm::SkontrolujMnozstvo(bool zadane)
@@ -72,11 +66,12 @@ void TMainForm::ButtonPridajDoNakupuClick()
     // can have one) is refused here, before anything changes, rather than when the sale is confirmed.
     const QString nazov = PracovnyTovar.DajNazov();
     if (const Result<QByteArray> bajty = FormatNakupov::ZakodujNazov(nazov); !bajty) {
-        UkazChybu(QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov %2.").arg(nazov, bajty.error()));
+        UkazChybu(
+            QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov %2.").arg(nazov, bajty.error()));
         return;
     }
 
-    if (!ui->PageControl->isTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup)))
+    if (!JeKartaViditelna(ui->TabSheetNovyNakup))
         ButtonNovyNakupClick(nullptr);
     ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
 
@@ -89,14 +84,14 @@ void TMainForm::ButtonPridajDoNakupuClick()
 void TMainForm::ButtonNovyNakupClick(QObject* sender)
 {
     QTabWidget* strany = ui->PageControl;
-    strany->setTabVisible(strany->indexOf(ui->TabSheetNovyNakup), true);
+    UkazKartu(ui->TabSheetNovyNakup, true);
     if (sender)
         strany->setCurrentWidget(ui->TabSheetZoznamTovaru);
     // Hiding the current tab would make Qt pick another page on its own.
     for (QWidget* strana : {ui->TabSheetUdajeoTovare, ui->TabSheetZoznamNakupov}) {
         if (strany->currentWidget() == strana)
             strany->setCurrentWidget(ui->TabSheetZoznamTovaru);
-        strany->setTabVisible(strany->indexOf(strana), false);
+        UkazKartu(strana, false);
     }
 
     NovyNakup.NastavDatumNakupu(platform::Clock::nowValue());
@@ -113,7 +108,7 @@ void TMainForm::ButtonDalsiTovarDoNakupuClick()
 
 void TMainForm::ButtonZrusNakupClick()
 {
-    ZatvorKosik(ui.get());
+    ZatvorKosik();
     ModelKosika->Zobraz(nullptr);
     NovyNakup.ZrusZoznamPoloziek();
 }
@@ -130,7 +125,7 @@ void TMainForm::ButtonNovyNakupOKClick()
     HudobneOddelenie->PridajNakup(std::move(*ulozeny));
     ModelKosika->Zobraz(nullptr);
     NovyNakup.ZrusZoznamPoloziek();
-    ZatvorKosik(ui.get());
+    ZatvorKosik();
 }
 
 void TMainForm::ZobrazKosik()

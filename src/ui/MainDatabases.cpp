@@ -2,9 +2,9 @@
 
 #include "ui_Main.h"
 
+#include "platform/Dialogs.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
-#include "platform/Dialogs.h"
 #include "ui/ProgressFeedback.h"
 
 #include <QGuiApplication>
@@ -21,8 +21,9 @@ using platform::Dialogs;
 // file) and ending the program with the file untouched. False when the program must end.
 bool rieseniePoskodenia(RecordFile& subor, QWidget* okno)
 {
-    const auto odpoved = Dialogs::instance().messageBox(Dialogs::Icon::Question, QStringLiteral("Poškodená databáza"),
-                                                        subor.repairQuestion(), Dialogs::Buttons::YesNo);
+    const auto odpoved =
+        Dialogs::instance().messageBox(Dialogs::Icon::Question, QStringLiteral("Poškodená databáza"),
+                                       subor.repairQuestion(), Dialogs::Buttons::YesNo);
     if (odpoved != Dialogs::Answer::Yes)
         return false;
     Result<> opravena;
@@ -40,7 +41,8 @@ bool rieseniePoskodenia(RecordFile& subor, QWidget* okno)
 // A load taken over from its thread: a file that could not be read is reported with `chybaCitania`,
 // a new file gets its header, damage is offered its repair. False when the program must end.
 template <class Blok>
-bool nacitaj(RecordFile& subor, Result<Nacitanie<Blok>>& nacitanie, const QString& chybaCitania, QWidget* okno)
+bool nacitaj(RecordFile& subor, Result<Nacitanie<Blok>>& nacitanie, const QString& chybaCitania,
+             QWidget* okno)
 {
     if (!nacitanie) {
         TMainForm::UkazChybu(chybaCitania, nacitanie.error());
@@ -65,9 +67,11 @@ bool TMainForm::OtvorDatabazy()
 {
     SuborTovar = std::make_unique<DatabazaTovaru>();
     SuborNakupy = std::make_unique<DatabazaNakupov>();
-    for (RecordFile* subor : {static_cast<RecordFile*>(SuborTovar.get()), static_cast<RecordFile*>(SuborNakupy.get())}) {
+    for (RecordFile* subor :
+         {static_cast<RecordFile*>(SuborTovar.get()), static_cast<RecordFile*>(SuborNakupy.get())}) {
         if (Result<> otvoreny = subor->open(); !otvoreny) {
-            TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), otvoreny.error());
+            TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"),
+                                 otvoreny.error());
             return false;
         }
     }
@@ -85,8 +89,8 @@ bool TMainForm::OtvorDatabazy()
             Oddelenie::PripravKluce(nacitanie->Zaznamy);
         return nacitanie;
     });
-    auto nakupy =
-        std::async(std::launch::async, [this, &precitaneNakupy] { return SuborNakupy->Rozober(&precitaneNakupy); });
+    auto nakupy = std::async(std::launch::async,
+                             [this, &precitaneNakupy] { return SuborNakupy->Rozober(&precitaneNakupy); });
 
     // A long start shows that the program works; the progress goes before any message.
     // Its title is the program's name (set as the application's name: see FormCreate).

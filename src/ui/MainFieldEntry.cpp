@@ -5,9 +5,9 @@
 
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
-#include "ui/FreeTextValidator.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
+#include "ui/FreeTextValidator.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -220,31 +220,31 @@ void TMainForm::EditNazovChange()
 void TMainForm::NakupnaCenaChange()
 {
     float hodnota = PracovnyTovar.DajNakupnuCenu();
-    VstupNakupnaCena->Zmena(hodnota, [&] { PracovnyTovar.NastavNakupnuCenu(hodnota); });
+    VstupNakupnaCena->textChanged(hodnota, [&] { PracovnyTovar.NastavNakupnuCenu(hodnota); });
 }
 
 void TMainForm::EditDPHChange()
 {
     float hodnota = PracovnyTovar.DajDPH();
-    VstupDPH->Zmena(hodnota, [&] { PracovnyTovar.NastavDPH(hodnota); });
+    VstupDPH->textChanged(hodnota, [&] { PracovnyTovar.NastavDPH(hodnota); });
 }
 
 void TMainForm::EditPredajnaCenaChange()
 {
     float hodnota = PracovnyTovar.DajPredajnuCenu();
-    VstupPredajnaCena->Zmena(hodnota, [&] { PracovnyTovar.NastavPredajnuCenu(hodnota); });
+    VstupPredajnaCena->textChanged(hodnota, [&] { PracovnyTovar.NastavPredajnuCenu(hodnota); });
 }
 
 void TMainForm::EditStavNaSkladeChange()
 {
     float hodnota = PracovnyTovar.DajStavNaSklade();
-    VstupStavNaSklade->Zmena(hodnota, [&] { PracovnyTovar.NastavStavNaSklade(hodnota); });
+    VstupStavNaSklade->textChanged(hodnota, [&] { PracovnyTovar.NastavStavNaSklade(hodnota); });
 }
 
 void TMainForm::EditJednotkovaCenaChange()
 {
     float hodnota = PracovnyTovar.DajJednotkovuCenu();
-    if (VstupJednotkovaCena->Zmena(hodnota, [&] { PracovnyTovar.NastavJednotkovuCenu(hodnota); }))
+    if (VstupJednotkovaCena->textChanged(hodnota, [&] { PracovnyTovar.NastavJednotkovuCenu(hodnota); }))
         SkontrolujUdaje();
 }
 
@@ -279,4 +279,3 @@ void TMainForm::DateTimePickerDatumVyrobyChange()
     PracovnyTovar.NastavDatumVyroby(
         platform::toDateTimeValue(QDateTime(ui->DateTimePickerDatumVyroby->date(), cas)));
 }
-

@@ -3,9 +3,9 @@
 #include "ui_Main.h"
 
 #include "platform/Clock.h"
-#include "storage/DatabazaTovaru.h"
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
+#include "storage/DatabazaTovaru.h"
 #include "ui/ModelZoznamuTovaru.h"
 
 #include <QDateEdit>
@@ -36,6 +36,11 @@ void TMainForm::NapojUdajeOTovare()
 void TMainForm::UkazKartu(QWidget* stranka, bool viditelna)
 {
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(stranka), viditelna);
+}
+
+bool TMainForm::JeKartaViditelna(QWidget* stranka) const
+{
+    return ui->PageControl->isTabVisible(ui->PageControl->indexOf(stranka));
 }
 
 void TMainForm::OtvorPolia(bool otvorene)

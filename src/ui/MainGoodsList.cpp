@@ -2,8 +2,8 @@
 
 #include "ui_Main.h"
 
-#include "ui/CutTextToolTips.h"
 #include "platform/Locale.h"
+#include "ui/CutTextToolTips.h"
 #include "ui/ModelZoznamuTovaru.h"
 
 #include <QItemSelectionModel>
@@ -39,7 +39,10 @@ void TMainForm::NapojZoznamTovaru()
     connect(ui->ButtonZmazTovar, &QPushButton::clicked, this, &TMainForm::ButtonZmazZrusClick);
 }
 
-int TMainForm::RiadkyTovaru() const { return ModelTovarov->rowCount(); }
+int TMainForm::RiadkyTovaru() const
+{
+    return ModelTovarov->rowCount();
+}
 
 int TMainForm::VybranyRiadok() const
 {
@@ -134,9 +137,8 @@ void TMainForm::ListBoxZoznamTovaruClick()
     PracovnyTovar = *tovar;
     SkontrolujMnozstvo(false);
 
-    QTabWidget* stranky = ui->PageControl;
-    if (!stranky->isTabVisible(stranky->indexOf(ui->TabSheetNovyNakup)))
-        stranky->setTabVisible(stranky->indexOf(ui->TabSheetUdajeoTovare), true);
+    if (!JeKartaViditelna(ui->TabSheetNovyNakup))
+        UkazKartu(ui->TabSheetUdajeoTovare, true);
 }
 
 void TMainForm::ListBoxZoznamTovaruDblClick()

@@ -61,7 +61,7 @@ void TMainForm::NapojKlavesnicu()
     // Ctrl+F: the search box of the goods list, wherever the list's page is offered.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this, [this] {
         QTabWidget* strany = ui->PageControl;
-        if (!strany->isTabVisible(strany->indexOf(ui->TabSheetZoznamTovaru)))
+        if (!JeKartaViditelna(ui->TabSheetZoznamTovaru))
             return;
         strany->setCurrentWidget(ui->TabSheetZoznamTovaru);
         if (ui->EditNajdiTovar->isEnabled())

@@ -1,7 +1,7 @@
 #include "ModelPoloziekNakupu.h"
 
-#include "ui/Main.h"
 #include "model/Nakup.h"
+#include "ui/Main.h"
 
 #include <limits>
 
@@ -10,9 +10,15 @@ ModelPoloziekNakupu::ModelPoloziekNakupu(bool mnozstvoVpravo, QObject* parent)
 {
 }
 
-int ModelPoloziekNakupu::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : riadky_; }
+int ModelPoloziekNakupu::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : riadky_;
+}
 
-int ModelPoloziekNakupu::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int ModelPoloziekNakupu::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
 
 QVariant ModelPoloziekNakupu::Zarovnanie(int stlpec) const
 {
@@ -73,6 +79,7 @@ void ModelPoloziekNakupu::Zobraz(const Nakup* nakup)
 {
     beginResetModel();
     nakup_ = nakup;
-    riadky_ = nakup ? int(std::min<std::size_t>(nakup->Polozky().size(), std::numeric_limits<int>::max())) : 0;
+    riadky_ =
+        nakup ? int(std::min<std::size_t>(nakup->Polozky().size(), std::numeric_limits<int>::max())) : 0;
     endResetModel();
 }

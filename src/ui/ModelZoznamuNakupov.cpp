@@ -1,8 +1,8 @@
 #include "ModelZoznamuNakupov.h"
 
+#include "model/Oddelenie.h"
 #include "platform/DateTime.h"
 #include "ui/Main.h"
-#include "model/Oddelenie.h"
 
 #include <limits>
 
@@ -11,9 +11,15 @@ ModelZoznamuNakupov::ModelZoznamuNakupov(const Oddelenie& oddelenie, QObject* pa
 {
 }
 
-int ModelZoznamuNakupov::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : riadky_; }
+int ModelZoznamuNakupov::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : riadky_;
+}
 
-int ModelZoznamuNakupov::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int ModelZoznamuNakupov::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant ModelZoznamuNakupov::data(const QModelIndex& index, int role) const
 {

@@ -9,7 +9,10 @@ ModelZoznamuTovaru::ModelZoznamuTovaru(const Oddelenie& oddelenie, QObject* pare
 {
 }
 
-int ModelZoznamuTovaru::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : riadky_; }
+int ModelZoznamuTovaru::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : riadky_;
+}
 
 QVariant ModelZoznamuTovaru::data(const QModelIndex& index, int role) const
 {

@@ -7,19 +7,19 @@
 
 #include <QLineEdit>
 
-bool gui::NumberEntry::Zmena(float& hodnota, const std::function<void()>& poUstaleni)
+bool gui::NumberEntry::textChanged(float& value, const std::function<void()>& settled)
 {
     // The rewrite below changes the text once more; that change only clears the guard.
-    if (Straz) {
-        Straz = false;
+    if (guard_) {
+        guard_ = false;
         return false;
     }
 
-    const QString text = Pole.text();
+    const QString text = field_.text();
     if (text.isEmpty()) {
-        hodnota = 0;
-        if (poUstaleni)
-            poUstaleni();
+        value = 0;
+        if (settled)
+            settled();
         return true;
     }
 
@@ -34,38 +34,38 @@ bool gui::NumberEntry::Zmena(float& hodnota, const std::function<void()>& poUsta
             separator = true;
             s += c;
         } else {
-            Straz = true;
+            guard_ = true;
         }
     }
-    if (Straz)
+    if (guard_)
         platform::Dialogs::instance().beep();
     if (s.isEmpty())
         s = QStringLiteral("0");
     TMainForm::NormalizujOddelovac(s);
 
-    // Accept only what survives writing with `Desatinne` decimals and seven significant digits;
+    // Accept only what survives writing with `decimals_` decimals and seven significant digits;
     // a text a float cannot hold at all is refused like any other.
-    bool prijate = false;
+    bool accepted = false;
     if (const auto a = platform::parseFloat(s)) {
-        const auto b = platform::parseFloat(platform::formatFixed(*a, 7, Desatinne));
+        const auto b = platform::parseFloat(platform::formatFixed(*a, 7, decimals_));
         if (b && *b == *a) {
-            hodnota = *a;
-            prijate = true;
+            value = *a;
+            accepted = true;
         }
     }
-    if (!prijate)
-        Straz = true;
+    if (!accepted)
+        guard_ = true;
 
-    if (poUstaleni)
-        poUstaleni();
+    if (settled)
+        settled();
 
-    if (Straz) {
-        const QString naspat = TMainForm::TextCisla(hodnota, Desatinne);
-        if (naspat == Pole.text()) {
+    if (guard_) {
+        const QString back = TMainForm::TextCisla(value, decimals_);
+        if (back == field_.text()) {
             // No change event would follow to clear the guard.
-            Straz = false;
+            guard_ = false;
         } else {
-            Pole.setText(naspat);
+            field_.setText(back);
         }
     }
     return true;

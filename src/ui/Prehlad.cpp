@@ -5,10 +5,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FileChoices.h"
-#include "ui/Find.h"
 #include "platform/Locale.h"
-#include "ui/Main.h"
 #include "platform/NumberText.h"
+#include "ui/Find.h"
+#include "ui/Main.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -46,9 +46,8 @@ QString Suma(double hodnota)
 } // namespace
 
 TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidget* parent)
-    : QDialog(parent), Oddelenie_(oddelenie),
-      ui(std::make_unique<Ui::TFormPrehladPredaja>()), Predaje(new TFormFind(oddelenie, this)),
-      Prehlad(*Predaje)
+    : QDialog(parent), Oddelenie_(oddelenie), ui(std::make_unique<Ui::TFormPrehladPredaja>()),
+      Predaje(new TFormFind(oddelenie, this)), Prehlad(*Predaje)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

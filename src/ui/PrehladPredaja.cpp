@@ -1,8 +1,8 @@
 #include "PrehladPredaja.h"
 
+#include "model/Oddelenie.h"
 #include "platform/DateTime.h"
 #include "ui/Find.h"
-#include "model/Oddelenie.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -33,8 +33,9 @@ void PevnaHlavicka(QTreeView* view)
 
 void NastavSirku(QTreeView* view, int stlpec, int minimum, const QString& vzor)
 {
-    view->setColumnWidth(stlpec, std::max({minimum, view->fontMetrics().horizontalAdvance(vzor) + OkrajBunky(view),
-                                           SirkaHlavicky(view, stlpec)}));
+    view->setColumnWidth(stlpec,
+                         std::max({minimum, view->fontMetrics().horizontalAdvance(vzor) + OkrajBunky(view),
+                                   SirkaHlavicky(view, stlpec)}));
 }
 
 void NastavStlpcePoloziek(QTreeView* view)

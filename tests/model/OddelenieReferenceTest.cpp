@@ -1,8 +1,8 @@
+#include "ChainChecks.h"
 #include "model/Bloky.h"
+#include "model/Oddelenie.h"
 #include "platform/Locale.h"
 #include "platform/Windows1250.h"
-#include "model/Oddelenie.h"
-#include "ChainChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -110,13 +110,15 @@ TEST(ChainReference, GoodsFollowTheNeighbourSwappingRules)
         if (seed % 4 != 0) {
             BlokTovarov blok;
             for (std::uint32_t i = nahoda(25); i > 0; --i) {
-                const QString interpret = mena[static_cast<int>(nahoda(static_cast<std::uint32_t>(mena.size())))];
+                const QString interpret =
+                    mena[static_cast<int>(nahoda(static_cast<std::uint32_t>(mena.size())))];
                 const QString album = mena[static_cast<int>(nahoda(static_cast<std::uint32_t>(mena.size())))];
                 const QByteArray a = *platform::windows1250::encode(interpret);
                 const QByteArray b = *platform::windows1250::encode(album);
                 char* texty = blok.Texty.allocate(std::size_t(a.size() + 3 + b.size()));
                 std::memcpy(texty, (a + " - " + b).constData(), std::size_t(a.size() + 3 + b.size()));
-                Hudba* h = blok.Tovary.make(texty, std::uint8_t(a.size()), std::uint8_t(b.size()), std::uint8_t(0), 0.0);
+                Hudba* h = blok.Tovary.make(texty, std::uint8_t(a.size()), std::uint8_t(b.size()),
+                                            std::uint8_t(0), 0.0);
                 h->PoziciaZaznamu = dalsiaZnacka;
                 ref.tovar[dalsiaZnacka] = h;
                 ref.zoznam.push_back(dalsiaZnacka);

@@ -1,7 +1,7 @@
 #include "model/Oddelenie.h"
+#include "ChainChecks.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
-#include "ChainChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,8 @@ struct ZBloku {
     ZBloku(const QByteArray& interpret, const QByteArray& album, const QByteArray& jednotka)
         : blok(interpret + " - " + album + jednotka)
     {
-        tovar = std::make_unique<Hudba>(blok.constData(), std::uint8_t(interpret.size()), std::uint8_t(album.size()),
-                                        std::uint8_t(jednotka.size()), 37714.0);
+        tovar = std::make_unique<Hudba>(blok.constData(), std::uint8_t(interpret.size()),
+                                        std::uint8_t(album.size()), std::uint8_t(jednotka.size()), 37714.0);
     }
 };
 

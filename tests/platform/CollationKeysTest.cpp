@@ -10,16 +10,19 @@
 
 namespace {
 
-int Znamienko(int x) { return (x > 0) - (x < 0); }
+int Znamienko(int x)
+{
+    return (x > 0) - (x < 0);
+}
 
 // Names of the kinds a catalogue holds: Slovak letters in both cases, the digraph "ch", spaces,
 // hyphens, digits and punctuation, and many near-equals.
 QStringList Mena(unsigned seed, int pocet)
 {
-    const QStringList kusy = {"a",  "á", "ä", "A",  "Á", "c",  "č", "C",  "Č", "ch", "Ch", "CH", "h", "H",
-                              "d",  "ď", "D", "Ď",  "l", "ľ",  "ĺ", "L",  "Ľ", "o",  "ô",  "Ô",  "r", "ŕ",
-                              "s",  "š", "Š", "t",  "ť", "z",  "ž", "Ž",  " ", " - ", "-",  "1",  "2", "10",
-                              "'",  ".", "e", "é",  "É", "y",  "ý", "i",  "í", "u",  "ú",  "ň"};
+    const QStringList kusy = {"a", "á", "ä", "A", "Á", "c", "č", "C", "Č", "ch",  "Ch", "CH", "h", "H",
+                              "d", "ď", "D", "Ď", "l", "ľ", "ĺ", "L", "Ľ", "o",   "ô",  "Ô",  "r", "ŕ",
+                              "s", "š", "Š", "t", "ť", "z", "ž", "Ž", " ", " - ", "-",  "1",  "2", "10",
+                              "'", ".", "e", "é", "É", "y", "ý", "i", "í", "u",   "ú",  "ň"};
     std::mt19937 rng(seed);
     QStringList mena;
     for (int i = 0; i < pocet; ++i) {
@@ -74,11 +77,11 @@ TEST(CollationKeysSlovak, DigraphsAccentsAndCase)
         const QByteArray ka = tvorca.key(a).toByteArray();
         return platform::compareKeys(ka, tvorca.key(b)) < 0;
     };
-    EXPECT_TRUE(pred("hrad", "chlieb"));  // "ch" after "h"
-    EXPECT_TRUE(pred("cesta", "čaj"));    // "č" after "c"
-    EXPECT_TRUE(pred("dom", "Dom"));      // lower case first, yet apart
+    EXPECT_TRUE(pred("hrad", "chlieb")); // "ch" after "h"
+    EXPECT_TRUE(pred("cesta", "čaj"));   // "č" after "c"
+    EXPECT_TRUE(pred("dom", "Dom"));     // lower case first, yet apart
     EXPECT_FALSE(pred("Dom", "Dom"));
-    EXPECT_TRUE(pred(QString(), " "));    // the empty name first
+    EXPECT_TRUE(pred(QString(), " ")); // the empty name first
 }
 
 } // namespace

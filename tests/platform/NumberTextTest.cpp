@@ -18,7 +18,10 @@ struct FixedCase {
     const char* text;
 };
 
-void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.value << "~" << c.precision << "~" << c.digits; }
+void PrintTo(const FixedCase& c, std::ostream* os)
+{
+    *os << c.value << "~" << c.precision << "~" << c.digits;
+}
 
 class FormatFixed : public ::testing::TestWithParam<FixedCase> {};
 
@@ -30,27 +33,31 @@ TEST_P(FormatFixed, WritesTheLocaleForm)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatFixed,
-    ::testing::Values(
-        FixedCase{12.5, 7, 1, "12,5"}, FixedCase{0, 7, 1, "0,0"}, FixedCase{12.57f, 7, 1, "12,6"},
-        FixedCase{123, 7, 1, "123,0"}, FixedCase{20, 7, 1, "20,0"}, FixedCase{19.5, 7, 1, "19,5"},
-        // ties go away from zero on the exact binary value; 0.15f lies below the tie
-        FixedCase{0.25, 7, 1, "0,3"}, FixedCase{0.35f, 7, 1, "0,3"}, FixedCase{2.5, 7, 0, "3"},
-        FixedCase{-0.25, 7, 1, "-0,3"}, FixedCase{0.15f, 7, 1, "0,2"}, FixedCase{0.45, 7, 1, "0,5"}, FixedCase{1.005, 7, 2, "1,00"},
-        FixedCase{12.345f, 7, 2, "12,35"}, FixedCase{12.125, 7, 2, "12,13"},
-        // seven significant digits at most, then padded with zeros
-        FixedCase{123456.78f, 7, 2, "123456,80"}, FixedCase{1234567.0, 7, 2, "1234567,00"},
-        FixedCase{9999999.0, 7, 2, "9999999,00"},
-        // a whole part the precision cannot hold falls back to the general form
-        FixedCase{12345678.0, 7, 2, "1,234568E7"}, FixedCase{9999999.6, 7, 1, "1E7"},
-        FixedCase{100000000.0, 7, 2, "1E8"}, FixedCase{12345675.0, 7, 2, "1,234568E7"},
-        FixedCase{-0.001, 7, 2, "0,00"}));
+    ::testing::Values(FixedCase{12.5, 7, 1, "12,5"}, FixedCase{0, 7, 1, "0,0"},
+                      FixedCase{12.57f, 7, 1, "12,6"}, FixedCase{123, 7, 1, "123,0"},
+                      FixedCase{20, 7, 1, "20,0"}, FixedCase{19.5, 7, 1, "19,5"},
+                      // ties go away from zero on the exact binary value; 0.15f lies below the tie
+                      FixedCase{0.25, 7, 1, "0,3"}, FixedCase{0.35f, 7, 1, "0,3"}, FixedCase{2.5, 7, 0, "3"},
+                      FixedCase{-0.25, 7, 1, "-0,3"}, FixedCase{0.15f, 7, 1, "0,2"},
+                      FixedCase{0.45, 7, 1, "0,5"}, FixedCase{1.005, 7, 2, "1,00"},
+                      FixedCase{12.345f, 7, 2, "12,35"}, FixedCase{12.125, 7, 2, "12,13"},
+                      // seven significant digits at most, then padded with zeros
+                      FixedCase{123456.78f, 7, 2, "123456,80"}, FixedCase{1234567.0, 7, 2, "1234567,00"},
+                      FixedCase{9999999.0, 7, 2, "9999999,00"},
+                      // a whole part the precision cannot hold falls back to the general form
+                      FixedCase{12345678.0, 7, 2, "1,234568E7"}, FixedCase{9999999.6, 7, 1, "1E7"},
+                      FixedCase{100000000.0, 7, 2, "1E8"}, FixedCase{12345675.0, 7, 2, "1,234568E7"},
+                      FixedCase{-0.001, 7, 2, "0,00"}));
 
 struct GeneralCase {
     double value;
     const char* text;
 };
 
-void PrintTo(const GeneralCase& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const GeneralCase& c, std::ostream* os)
+{
+    *os << c.value;
+}
 
 class FormatGeneral : public ::testing::TestWithParam<GeneralCase> {};
 
@@ -59,13 +66,14 @@ TEST_P(FormatGeneral, WritesUpToFifteenDigits)
     EXPECT_EQ(formatGeneral(GetParam().value), QString::fromUtf8(GetParam().text)) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormatGeneral,
-    ::testing::Values(GeneralCase{3, "3"}, GeneralCase{2.5, "2,5"}, GeneralCase{0, "0"},
-                      GeneralCase{0.1f + 0.2f, "0,300000011920929"}, GeneralCase{0.0001, "0,0001"},
-                      GeneralCase{0.00001, "1E-5"}, GeneralCase{123456789012345.0, "123456789012345"},
-                      GeneralCase{1e15, "1E15"}, GeneralCase{-1.5, "-1,5"}, GeneralCase{1e20, "1E20"},
-                      GeneralCase{std::numeric_limits<double>::quiet_NaN(), "NAN"}));
+INSTANTIATE_TEST_SUITE_P(Cases, FormatGeneral,
+                         ::testing::Values(GeneralCase{3, "3"}, GeneralCase{2.5, "2,5"}, GeneralCase{0, "0"},
+                                           GeneralCase{0.1f + 0.2f, "0,300000011920929"},
+                                           GeneralCase{0.0001, "0,0001"}, GeneralCase{0.00001, "1E-5"},
+                                           GeneralCase{123456789012345.0, "123456789012345"},
+                                           GeneralCase{1e15, "1E15"}, GeneralCase{-1.5, "-1,5"},
+                                           GeneralCase{1e20, "1E20"},
+                                           GeneralCase{std::numeric_limits<double>::quiet_NaN(), "NAN"}));
 
 struct ParseCase {
     const char* text;
@@ -73,7 +81,10 @@ struct ParseCase {
     float value;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class ParseFloat : public ::testing::TestWithParam<ParseCase> {};
 

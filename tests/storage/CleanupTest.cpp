@@ -1,9 +1,9 @@
-#include "ResultCheck.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
+#include "ResultCheck.h"
 #include "Samples.h"
 #include "WorkDir.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,8 +345,9 @@ int Pri(FailingFileSystem::Step krok, FailingFileSystem::Step hladany, int chyba
 std::function<int(FailingFileSystem::Step, const QString&)> PremenovanieNa(const char* meno)
 {
     return [meno](FailingFileSystem::Step krok, const QString& cesta) {
-        return krok == FailingFileSystem::Step::Rename && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO
-                                                                                                      : 0;
+        return krok == FailingFileSystem::Step::Rename && QFileInfo(cesta).fileName() == QLatin1String(meno)
+                   ? EIO
+                   : 0;
     };
 }
 
@@ -401,11 +402,13 @@ TEST(Cleanup, ASystemReasonReachesTheMessage)
 {
     Katalog k{Tovar(QStringLiteral("A"), 30)};
     Hudba pracovny;
-    FailingFileSystem plnyDisk(
-        [](FailingFileSystem::Step k, const QString&) { return Pri(k, FailingFileSystem::Step::Write, ENOSPC); });
+    FailingFileSystem plnyDisk([](FailingFileSystem::Step k, const QString&) {
+        return Pri(k, FailingFileSystem::Step::Write, ENOSPC);
+    });
     const Result<> vycistenie = k.tovary.Vycisti(k.zoznam, pracovny);
     EXPECT_FALSE(vycistenie);
-    EXPECT_TRUE(vycistenie.error().contains(platform::systemErrorText(ENOSPC))) << vycistenie.error().toStdString();
+    EXPECT_TRUE(vycistenie.error().contains(platform::systemErrorText(ENOSPC)))
+        << vycistenie.error().toStdString();
 }
 
 TEST(Cleanup, WhenTheBackupCanNeitherBeKeptNorUndoneTheNewFileStaysInUse)
@@ -447,7 +450,8 @@ TEST(Cleanup, WithoutSecondNamesThePreviousFileIsKeptAsACopy)
     const auto aniZalohu = [](FailingFileSystem::Step krok, const QString& cesta) {
         if (krok == FailingFileSystem::Step::Link)
             return EXDEV;
-        return krok == FailingFileSystem::Step::Rename && QFileInfo(cesta).fileName() == "tovar.old" ? EIO : 0;
+        return krok == FailingFileSystem::Step::Rename && QFileInfo(cesta).fileName() == "tovar.old" ? EIO
+                                                                                                     : 0;
     };
     const std::pair<const char*, std::function<int(FailingFileSystem::Step, const QString&)>> pripady[] = {
         {"Copied", bezOdkazov}, {"CopiedButNotRenamed", aniZalohu}};

@@ -1,11 +1,11 @@
-#include "ResultCheck.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
-#include "storage/FormatNakupov.h"
-#include "storage/FormatTovaru.h"
+#include "ResultCheck.h"
 #include "Samples.h"
 #include "WorkDir.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -229,8 +229,8 @@ TEST(Damage, AWrongHeaderLoadsNothingAndLeavesTheFile)
         ASSERT_TRUE(nakupy.open());
         const bool jeTovar = QByteArray(p.subor) == "tovar.dtb";
         const QString chyba = jeTovar ? tovary.Nacitaj().error() : nakupy.Nacitaj().error();
-        EXPECT_TRUE(chyba.contains(QStringLiteral("nezačína hlavičkou"))) << p.obsah.toStdString() << ": "
-                                                                          << chyba.toStdString();
+        EXPECT_TRUE(chyba.contains(QStringLiteral("nezačína hlavičkou")))
+            << p.obsah.toStdString() << ": " << chyba.toStdString();
         EXPECT_FALSE(jeTovar ? bool(Zapis(tovary)) : bool(Zapis(nakupy)));
         EXPECT_EQ(dir.read(p.subor), p.obsah);
     }
@@ -258,9 +258,8 @@ TEST(Damage, TheDamagedPartGoesAsideInPiecesWithProgress)
     ASSERT_TRUE(Value(db.Nacitaj()).Poskodenie);
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> hlasenia;
-    ASSERT_TRUE(Ok(db.repair([&](std::uint64_t hotovo, std::uint64_t celkom) {
-        hlasenia.emplace_back(hotovo, celkom);
-    })));
+    ASSERT_TRUE(Ok(db.repair(
+        [&](std::uint64_t hotovo, std::uint64_t celkom) { hlasenia.emplace_back(hotovo, celkom); })));
     EXPECT_EQ(dir.read("tovar.dtb.poskodene-52"), chvost);
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + T);
     ASSERT_GT(hlasenia.size(), 2u);
@@ -311,7 +310,8 @@ struct ZlyhanieOpravy {
 };
 
 // A step on the file named `meno` fails with EIO.
-std::function<int(FailingFileSystem::Step, const QString&)> Krok(FailingFileSystem::Step hladany, const char* meno)
+std::function<int(FailingFileSystem::Step, const QString&)> Krok(FailingFileSystem::Step hladany,
+                                                                 const char* meno)
 {
     return [hladany, meno](FailingFileSystem::Step krok, const QString& cesta) {
         return krok == hladany && QFileInfo(cesta).fileName() == QLatin1String(meno) ? EIO : 0;

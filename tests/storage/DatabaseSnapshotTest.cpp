@@ -1,11 +1,11 @@
 #include "storage/DatabaseSnapshot.h"
+#include "ResultCheck.h"
+#include "Samples.h"
+#include "WorkDir.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
-#include "Samples.h"
-#include "ResultCheck.h"
-#include "WorkDir.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,11 +1,10 @@
 #include "ResultCheck.h"
+#include "Samples.h"
+#include "WorkDir.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
-#include "Samples.h"
-#include "WorkDir.h"
-
 
 #include <gtest/gtest.h>
 
@@ -181,7 +180,8 @@ TEST(Format, SlovakLettersAreWindows1250BytesThroughWriteRestartAndCleanup)
     Databazy db;
     ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 1u);
     EXPECT_EQ(db.nacitaneTovary.Zaznamy[0]->DajNazov(), QStringLiteral("Žltý kôň - Ďateľ"));
-    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[0]->Polozky()[0].DajNazovTovaru(), QStringLiteral("Žltý kôň - Ďateľ"));
+    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[0]->Polozky()[0].DajNazovTovaru(),
+              QStringLiteral("Žltý kôň - Ďateľ"));
     Hudba pracovny;
     ASSERT_TRUE(Ok(db.tovary.Vycisti(db.nacitaneTovary.Zaznamy.Zoznam, pracovny)));
     EXPECT_EQ(dir.read("tovar.dtb"), tovar);
@@ -357,7 +357,8 @@ TEST(Format, AFileReadInChunksLoadsAsTheSameBytesInMemory)
     for (std::size_t i = 0; i < 3; ++i)
         OcakavajRovnake(*db.nacitaneNakupy.Zaznamy[i], *nakupyVPamati.Zaznamy[i]);
     EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky().size(), 120000u);
-    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky()[119999].DajNazovTovaru(), QStringLiteral("Elán - Album 119999"));
+    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky()[119999].DajNazovTovaru(),
+              QStringLiteral("Elán - Album 119999"));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "ResultCheck.h"
 #include "platform/LockedFile.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
+#include "ResultCheck.h"
 #include "Samples.h"
 #include "WorkDir.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,7 +213,8 @@ TEST(LockedFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
         ASSERT_TRUE(f.write("abc", 3));
         QString dovod;
         {
-            FailingFileSystem zlyhanie([&](Step krok, const QString&) { return krok == p.krok ? p.chyba : 0; });
+            FailingFileSystem zlyhanie(
+                [&](Step krok, const QString&) { return krok == p.krok ? p.chyba : 0; });
             EXPECT_FALSE(p.krokVykonaj(dir, f, dovod));
         }
         EXPECT_EQ(dovod, platform::systemErrorText(p.chyba));
@@ -258,8 +259,9 @@ TEST(LockedFile, ASecondNameOfItsOwnOrACopyWhereTheFileSystemHasNone)
     EXPECT_TRUE(f.isNamed(meno));
     EXPECT_TRUE(QFileInfo(meno).fileName().startsWith("f-"));
 
-    FailingFileSystem bezOdkazov(
-        [](FailingFileSystem::Step krok, const QString&) { return krok == FailingFileSystem::Step::Link ? EXDEV : 0; });
+    FailingFileSystem bezOdkazov([](FailingFileSystem::Step krok, const QString&) {
+        return krok == FailingFileSystem::Step::Link ? EXDEV : 0;
+    });
     const QString kopia = LockedFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
     ASSERT_FALSE(kopia.isEmpty()) << chyba.toStdString();
     EXPECT_NE(kopia, meno);

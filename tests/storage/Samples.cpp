@@ -1,26 +1,14 @@
 #include "Samples.h"
 
-#include "storage/FormatTovaru.h"
+#include "TestGoods.h"
+
 #include "ResultCheck.h"
 #include "WorkDir.h"
+#include "storage/FormatTovaru.h"
 
 Hudba PrikladTovaru()
 {
-    Hudba t;
-    t.NastavInterpreta(QStringLiteral("AB"));
-    t.NastavAlbum(QStringLiteral("C"));
-    t.NastavNazov(QStringLiteral("AB - C"));
-    t.NastavNosic(3);
-    t.NastavZaner(19);
-    t.NastavDPH(20);
-    t.NastavNakupnuCenu(100);
-    t.NastavPredajnuCenu(120);
-    t.NastavJednotkovuCenu(120);
-    t.NastavStavNaSklade(5);
-    t.NastavZarucnuDobu(AkoDni, 30);
-    t.NastavDatumVyroby(37714);
-    t.NastavMernuJednotku(QStringLiteral("ks"));
-    return t;
+    return TestGoods{}.build();
 }
 
 std::unique_ptr<Nakup> PrikladNakupu()

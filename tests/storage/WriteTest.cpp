@@ -1,9 +1,9 @@
-#include "ResultCheck.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
+#include "ResultCheck.h"
 #include "Samples.h"
 #include "WorkDir.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         Zlyhanie{"NothingWritten", [](FailingFileSystem& s, const QString& n) { s.setWriteBudget(n, 0); }},
         Zlyhanie{"HalfWritten", [](FailingFileSystem& s, const QString& n) { s.setWriteBudget(n, 20); }},
         Zlyhanie{"FlushFails",
-                 [](FailingFileSystem& s, const QString& n) { s.setFails(FailingFileSystem::Step::Flush, n, true); }}),
+                 [](FailingFileSystem& s, const QString& n) {
+                     s.setFails(FailingFileSystem::Step::Flush, n, true);
+                 }}),
     [](const auto& info) { return std::string(info.param.nazov); });
 
 TEST(Write, AFailedMarkCutsTheAppendedVersionOffAgain)

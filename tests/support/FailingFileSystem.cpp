@@ -7,15 +7,30 @@
 #include <cerrno>
 
 namespace {
-QString name(const QString& path) { return QFileInfo(path).fileName(); }
-int bit(FailingFileSystem::Step step) { return 1 << int(step); }
+QString name(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+int bit(FailingFileSystem::Step step)
+{
+    return 1 << int(step);
+}
 } // namespace
 
-FailingFileSystem::FailingFileSystem() { platform::FileSystem::install(this); }
+FailingFileSystem::FailingFileSystem()
+{
+    platform::FileSystem::install(this);
+}
 
-FailingFileSystem::FailingFileSystem(Rule rule) : FailingFileSystem() { rule_ = std::move(rule); }
+FailingFileSystem::FailingFileSystem(Rule rule) : FailingFileSystem()
+{
+    rule_ = std::move(rule);
+}
 
-FailingFileSystem::~FailingFileSystem() { platform::FileSystem::install(nullptr); }
+FailingFileSystem::~FailingFileSystem()
+{
+    platform::FileSystem::install(nullptr);
+}
 
 void FailingFileSystem::setWriteBudget(const QString& file, std::int64_t bytes)
 {

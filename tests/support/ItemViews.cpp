@@ -8,7 +8,10 @@
 
 namespace itemViews {
 
-int rowCount(const QAbstractItemView* view) { return view->model() ? view->model()->rowCount() : 0; }
+int rowCount(const QAbstractItemView* view)
+{
+    return view->model() ? view->model()->rowCount() : 0;
+}
 
 QString cellText(const QAbstractItemView* view, int row, int column)
 {

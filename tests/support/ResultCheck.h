@@ -8,7 +8,7 @@
 
 // A result of storage as a test condition that tells, when it failed, why:
 // ASSERT_TRUE(Ok(db.UlozNakup(kosik))).
-template <class T> ::testing::AssertionResult Ok(const Result<T>& result)
+template <class T>::testing::AssertionResult Ok(const Result<T>& result)
 {
     if (result)
         return ::testing::AssertionSuccess();
@@ -26,7 +26,7 @@ template <class T> T Value(Result<T> result)
 }
 
 // A failure that says why, and when `reason` is given, says that.
-template <class T> ::testing::AssertionResult Fails(const Result<T>& result, const QString& reason = QString())
+template <class T>::testing::AssertionResult Fails(const Result<T>& result, const QString& reason = QString())
 {
     if (result)
         return ::testing::AssertionFailure() << "it did not fail";

@@ -2,9 +2,15 @@
 
 #include <QGuiApplication>
 
-ScriptedDialogs::ScriptedDialogs() { platform::Dialogs::install(this); }
+ScriptedDialogs::ScriptedDialogs()
+{
+    platform::Dialogs::install(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { platform::Dialogs::install(nullptr); }
+ScriptedDialogs::~ScriptedDialogs()
+{
+    platform::Dialogs::install(nullptr);
+}
 
 platform::Dialogs::Answer ScriptedDialogs::messageBox(Icon icon, const QString& title, const QString& text,
                                                       Buttons buttons)

@@ -16,9 +16,8 @@ template <class T> T* find(const QObject& okno, const char* meno)
 {
     T* najdeny = okno.findChild<T*>(QString::fromLatin1(meno));
     if (!najdeny) {
-        const std::string chyba =
-            std::string("no ") + T::staticMetaObject.className() + " named " + meno + " in " +
-            okno.objectName().toStdString();
+        const std::string chyba = std::string("no ") + T::staticMetaObject.className() + " named " + meno +
+                                  " in " + okno.objectName().toStdString();
         ADD_FAILURE() << chyba;
         throw std::runtime_error(chyba);
     }

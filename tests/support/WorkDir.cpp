@@ -11,9 +11,15 @@ WorkDir::WorkDir() : previous_(QDir::currentPath())
         throw std::runtime_error("cannot enter a temporary directory");
 }
 
-WorkDir::~WorkDir() { QDir::setCurrent(previous_); }
+WorkDir::~WorkDir()
+{
+    QDir::setCurrent(previous_);
+}
 
-QString WorkDir::path(const QString& name) const { return dir_.filePath(name); }
+QString WorkDir::path(const QString& name) const
+{
+    return dir_.filePath(name);
+}
 
 QByteArray WorkDir::read(const QString& name) const
 {
@@ -30,18 +36,26 @@ void WorkDir::write(const QString& name, const QByteArray& bytes) const
         throw std::runtime_error("cannot write a fixture file");
 }
 
-bool WorkDir::exists(const QString& name) const { return QFile::exists(path(name)); }
+bool WorkDir::exists(const QString& name) const
+{
+    return QFile::exists(path(name));
+}
 
-QByteArray hexBytes(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hexBytes(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 QByteArray ZaznamPrikladuTovaru()
 {
-    return hexBytes("2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 00 00 f0 42 00 00 "
-                    "a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00");
+    return hexBytes(
+        "2b 00 00 00 00 41 42 00 43 00 03 13 00 00 a0 41 00 00 c8 42 00 00 f0 42 00 00 f0 42 00 00 "
+        "a0 40 1e 00 00 00 00 00 00 00 40 6a e2 40 6b 73 00");
 }
 
 QByteArray ZaznamPrikladuNakupu()
 {
-    return hexBytes("20 00 00 00 00 00 00 00 40 6a e2 40 00 00 70 43 01 00 00 00 0f 41 42 20 2d 20 43 00 00 00 "
-                    "00 40 00 00 f0 42");
+    return hexBytes(
+        "20 00 00 00 00 00 00 00 40 6a e2 40 00 00 70 43 01 00 00 00 0f 41 42 20 2d 20 43 00 00 00 "
+        "00 40 00 00 f0 42");
 }

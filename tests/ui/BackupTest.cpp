@@ -2,19 +2,19 @@
 
 #include "ui_Main.h"
 
-#include "storage/BackupFolder.h"
-#include "platform/Clock.h"
-#include "ui/DailyBackup.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
 #include "ItemViews.h"
-#include "platform/LockedFile.h"
 #include "ResultCheck.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
 #include "WorkDir.h"
+#include "platform/Clock.h"
+#include "platform/LockedFile.h"
+#include "storage/BackupFolder.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
+#include "ui/DailyBackup.h"
 
 #include <QDir>
 #include <QTest>

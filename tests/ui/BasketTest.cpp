@@ -3,15 +3,15 @@
 
 #include "ui_Main.h"
 
-#include "platform/Clock.h"
-#include "storage/DatabazaNakupov.h"
-#include "platform/DateTime.h"
 #include "FailingFileSystem.h"
-#include "platform/LockedFile.h"
 #include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/LockedFile.h"
+#include "storage/DatabazaNakupov.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,8 +48,8 @@ protected:
     {
         Clock::set(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         // In name order: "Elán - Hodina slovenčiny" at 0, "Hex - Tri" at 1.
-        spusti(SuborTovaru({TovarNaPredaj("Hex", "Tri", 3, 99.5f),
-                            TovarNaPredaj("Elán", "Hodina slovenčiny", 10, 120.5f)}));
+        spusti(SuborTovaru(
+            {TovarNaPredaj("Hex", "Tri", 3, 99.5f), TovarNaPredaj("Elán", "Hodina slovenčiny", 10, 120.5f)}));
     }
     // (Re)starts the program on the given goods file.
     void spusti(const QByteArray& tovary)
@@ -105,8 +105,7 @@ TEST_F(Basket, WholeSaleReachesTheFileAndThePurchaseList)
     EXPECT_EQ(riadok(ui->ListViewNovyNakup, 0), (QStringList{"Elán - Hodina slovenčiny", "2,00", "120,50"}));
     EXPECT_EQ(riadok(ui->ListViewNovyNakup, 1), (QStringList{"Elán - Hodina slovenčiny", "2,00", "120,50"}));
     EXPECT_EQ(riadok(ui->ListViewNovyNakup, 2), (QStringList{"Hex - Tri", "1,50", "99,50"}));
-    EXPECT_EQ(itemViews::cellAlignment(ui->ListViewNovyNakup, 2, 2),
-              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(itemViews::cellAlignment(ui->ListViewNovyNakup, 2, 2), int(Qt::AlignRight | Qt::AlignVCenter));
 
     // Confirmed five minutes later, the purchase keeps the moment its basket was opened.
     Clock::set(QDateTime(QDate(2024, 3, 5), QTime(10, 5)));
@@ -208,13 +207,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Basket, RewritingTheQuantityKeepsOneDecimal)
 {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     VyberTovar(*form, 0);
     EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), "0,00");
     EXPECT_FALSE(ui->ButtonPridajDoNakupu->isEnabled());
 
     ZadajMnozstvo(*form, "1,24");
     EXPECT_EQ(form->NakupovaneMnozstvo, 1.24f);
-    form->SkontrolujMnozstvo(false);
+    // Leaving the field checks the quantity.
+    ui->EditNakupovaneMnozstvo->setFocus(Qt::TabFocusReason);
+    ui->ListBoxZoznamTovaru->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), "1,20");
     EXPECT_EQ(form->NakupovaneMnozstvo, 1.2f);
     EXPECT_TRUE(ui->ButtonPridajDoNakupu->isEnabled());

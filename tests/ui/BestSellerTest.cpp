@@ -1,11 +1,11 @@
 #include "ui/Find.h"
 #include "ui/Main.h"
 
-#include "platform/Clock.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "Widgets.h"
 #include "WorkDir.h"
+#include "platform/Clock.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 #include "ui_Export.h"
 #include "ui_Main.h"
 
-#include "platform/Clock.h"
-#include "ui/Export.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
 #include "WorkDir.h"
+#include "platform/Clock.h"
+#include "ui/Export.h"
 
 #include <QDir>
 #include <QTest>

@@ -33,7 +33,8 @@ TEST_P(FreeTextValidator, TakesOnlyWhatTheFilesCanHold)
     const gui::FreeTextValidator validator(40);
     EXPECT_EQ(validator.validate(text, pozicia), GetParam().stav) << text.toStdString();
     if (GetParam().stav == QValidator::Acceptable) {
-        const QString ostane = QString::fromUtf16(GetParam().ostane.data(), qsizetype(GetParam().ostane.size()));
+        const QString ostane =
+            QString::fromUtf16(GetParam().ostane.data(), qsizetype(GetParam().ostane.size()));
         EXPECT_EQ(text.toStdString(), ostane.toStdString());
         // The cursor stays behind what was kept.
         EXPECT_EQ(pozicia, ostane.size());
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Pripad{u"Žluťoučký kůň úpěl ódy", QValidator::Acceptable, u"Žluťoučký kůň úpěl ódy"},
                       Pripad{u"Łódź – „€“", QValidator::Acceptable, u"Łódź – „€“"},
                       // Nothing storable: nothing is taken.
-                      Pripad{u"Жена", QValidator::Invalid, u"", true}, Pripad{u"🎵", QValidator::Invalid, u"", true},
+                      Pripad{u"Жена", QValidator::Invalid, u"", true},
+                      Pripad{u"🎵", QValidator::Invalid, u"", true},
                       // The storable rest is taken.
                       Pripad{u"Ωmega", QValidator::Acceptable, u"mega", true},
                       Pripad{u"m²", QValidator::Acceptable, u"m", true},

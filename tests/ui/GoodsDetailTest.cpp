@@ -1,10 +1,10 @@
 #include "GoodsPages.h"
 #include "ItemViews.h"
 
-#include "platform/Clock.h"
-#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
+#include "platform/Clock.h"
 #include "platform/LockedFile.h"
+#include "storage/DatabazaTovaru.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -149,8 +149,7 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
     klikni(ui->ButtonNovyPridaj);
 
     // Exactly the record of the file format's example, appended behind the header.
-    EXPECT_EQ(dir.read("tovar.dtb"),
-              QByteArray("TOVAR") + ZaznamPrikladuTovaru());
+    EXPECT_EQ(dir.read("tovar.dtb"), QByteArray("TOVAR") + ZaznamPrikladuTovaru());
     EXPECT_EQ(rezim(), 0);
     EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamTovaru));
@@ -368,12 +367,12 @@ TEST_F(GoodsDetail, WithoutACurrentItemNothingCanBeChangedOrDeleted)
     EXPECT_FALSE(ui->ButtonUpravZapis->isEnabled());
     EXPECT_FALSE(ui->ButtonZmazZrus->isEnabled());
 
-    // Not even a call past the disabled buttons does anything.
+    // Not even a click that gets past the disabled buttons does anything.
     const QByteArray subor = dir.read("tovar.dtb");
     const auto otazky = dialogs.shown.size();
-    form->ButtonUpravZapisClick();
+    emit ui->ButtonUpravZapis->clicked();
     EXPECT_EQ(rezim(), 0);
-    form->ButtonZmazZrusClick();
+    emit ui->ButtonZmazZrus->clicked();
     EXPECT_EQ(dialogs.shown.size(), otazky);
     EXPECT_EQ(dir.read("tovar.dtb"), subor);
 
@@ -554,11 +553,8 @@ TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
         ASSERT_TRUE(QTest::qWaitFor([&] { return rezim() == 0; }));
         break;
     case PotvrdeniePriPisani::Obsluha:
-        // What a keyboard shortcut would run.
-        if (tlacidlo == ui->ButtonNovyPridaj)
-            form->ButtonNovyPridajClick();
-        else
-            form->ButtonUpravZapisClick();
+        // Enter in the field being typed in.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         break;
     }
 

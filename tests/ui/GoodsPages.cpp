@@ -1,8 +1,9 @@
 #include "GoodsPages.h"
+#include "TestGoods.h"
 
+#include "ItemViews.h"
 #include "platform/Clock.h"
 #include "storage/FormatTovaru.h"
-#include "ItemViews.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,21 +39,14 @@ void PrintTo(const QDate& datum, std::ostream* os)
 Hudba tovar(const QString& interpret, const QString& album, float stav, const QString& jednotka,
             float jednotkovaCena, std::int8_t nosic)
 {
-    Hudba t;
-    t.NastavInterpreta(interpret);
-    t.NastavAlbum(album);
-    t.NastavNazov(interpret + QStringLiteral(" - ") + album);
-    t.NastavNosic(nosic);
-    t.NastavZaner(19);
-    t.NastavDPH(20);
-    t.NastavNakupnuCenu(100);
-    t.NastavPredajnuCenu(120);
-    t.NastavJednotkovuCenu(jednotkovaCena);
-    t.NastavStavNaSklade(stav);
-    t.NastavZarucnuDobu(AkoDni, -1);
-    t.NastavDatumVyroby(37714);
-    t.NastavMernuJednotku(jednotka);
-    return t;
+    return TestGoods{.interpret = interpret,
+                     .album = album,
+                     .nosic = nosic,
+                     .jednotkovaCena = jednotkovaCena,
+                     .stav = stav,
+                     .zarukaDni = -1,
+                     .jednotka = jednotka}
+        .build();
 }
 
 QByteArray zaznam(const Hudba& tovar)

@@ -2,9 +2,9 @@
 
 #include "ui_Main.h"
 
-#include "ui/QtTranslations.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
+#include "ui/QtTranslations.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -155,7 +155,8 @@ TEST_F(MainWindow, SearchBoxAndListsAreNamed)
     for (const auto& [widget, nazov] : pomenovane) {
         QAccessibleInterface* rozhranie = QAccessible::queryAccessibleInterface(widget);
         ASSERT_NE(rozhranie, nullptr);
-        EXPECT_EQ(rozhranie->text(QAccessible::Name).toStdString(), nazov) << widget->objectName().toStdString();
+        EXPECT_EQ(rozhranie->text(QAccessible::Name).toStdString(), nazov)
+            << widget->objectName().toStdString();
     }
 }
 

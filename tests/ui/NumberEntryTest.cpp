@@ -38,7 +38,7 @@ TEST_P(NumberEntryRule, SettlesTheValueAndRewritesOnlyWhatItRefused)
     int ustalenia = 0;
     int lenStraz = 0;
     QObject::connect(&pole, &QLineEdit::textChanged, [&] {
-        if (!vstup.Zmena(hodnota, [&] { ++ustalenia; }))
+        if (!vstup.textChanged(hodnota, [&] { ++ustalenia; }))
             ++lenStraz;
     });
 

@@ -3,14 +3,14 @@
 #include "ui_Main.h"
 #include "ui_Prehlad.h"
 
-#include "platform/Clock.h"
-#include "platform/DateTime.h"
-#include "storage/FormatNakupov.h"
-#include "ui/Prehlad.h"
 #include "ResultCheck.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
 #include "WorkDir.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "storage/FormatNakupov.h"
+#include "ui/Prehlad.h"
 
 #include <QBarSet>
 #include <QChartView>

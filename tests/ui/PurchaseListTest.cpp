@@ -25,7 +25,9 @@ QDateTime den(int d, int h = 12, int m = 0, int s = 0)
 // Counts how often a view's rows are made anew from here on.
 class Naplnenia {
 public:
-    explicit Naplnenia(const QAbstractItemView* view) : spy_(view->model(), &QAbstractItemModel::modelReset) {}
+    explicit Naplnenia(const QAbstractItemView* view) : spy_(view->model(), &QAbstractItemModel::modelReset)
+    {
+    }
     qsizetype pocet() const { return spy_.count(); }
 
 private:
@@ -145,8 +147,8 @@ TEST_F(PurchaseList, KeyReleaseShowsTheLinesOfTheFocusedPurchase)
     // The row moves unseen by the click handler; the key release alone brings its lines.
     {
         const QSignalBlocker ticho(nakupy_->selectionModel());
-        nakupy_->selectionModel()->setCurrentIndex(nakupy_->model()->index(1, 0),
-                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        nakupy_->selectionModel()->setCurrentIndex(
+            nakupy_->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     ASSERT_EQ(Tag(polozky), 0);
     const Naplnenia naplnenia(polozky);
@@ -207,7 +209,7 @@ TEST_F(PurchaseList, ReturningToThePageKeepsRowsAndSelection)
 
     // A rebuild request makes new rows even when the count is the same.
     SetTag(nakupy_, -1);
-    form->TabSheetZoznamNakupovShow();
+    emit ui->PageControl->currentChanged(ui->PageControl->indexOf(ui->TabSheetZoznamNakupov));
     EXPECT_EQ(Tag(nakupy_), 0);
     EXPECT_EQ(naplneniaNakupov.pocet(), 1);
     EXPECT_TRUE(itemViews::selectedRows(nakupy_).isEmpty());

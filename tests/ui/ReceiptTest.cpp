@@ -2,13 +2,13 @@
 
 #include "ui_Main.h"
 
-#include "platform/Clock.h"
 #include "ItemViews.h"
-#include "ui/NahladDokladu.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
 #include "WorkDir.h"
+#include "platform/Clock.h"
+#include "ui/NahladDokladu.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,14 +1,15 @@
 #include "SalesSupport.h"
+#include "TestGoods.h"
 
 #include "ui/Main.h"
 
 #include "ui_Main.h"
 
+#include "ItemViews.h"
+#include "ResultCheck.h"
 #include "platform/DateTime.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
-#include "ResultCheck.h"
-#include "ItemViews.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -45,18 +46,16 @@ QByteArray SuborTovaru(const std::vector<Hudba>& tovary)
 
 Hudba TovarNaPredaj(const QString& interpret, const QString& album, float naSklade, float jednotkovaCena)
 {
-    Hudba tovar;
-    tovar.NastavInterpreta(interpret);
-    tovar.NastavAlbum(album);
-    tovar.NastavNazov(interpret + QStringLiteral(" - ") + album);
-    tovar.NastavNosic(3);
-    tovar.NastavDPH(20);
-    tovar.NastavNakupnuCenu(jednotkovaCena);
-    tovar.NastavPredajnuCenu(jednotkovaCena);
-    tovar.NastavJednotkovuCenu(jednotkovaCena);
-    tovar.NastavStavNaSklade(naSklade);
-    tovar.NastavMernuJednotku(QStringLiteral("ks"));
-    return tovar;
+    return TestGoods{.interpret = interpret,
+                     .album = album,
+                     .zaner = 0,
+                     .nakupnaCena = jednotkovaCena,
+                     .predajnaCena = jednotkovaCena,
+                     .jednotkovaCena = jednotkovaCena,
+                     .stav = naSklade,
+                     .zarukaDni = std::nullopt,
+                     .datumVyroby = 0}
+        .build();
 }
 
 void VyberTovar(TMainForm& form, int pozicia)

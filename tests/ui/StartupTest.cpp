@@ -3,10 +3,10 @@
 
 #include "ui_Main.h"
 
-#include "storage/DatabazaTovaru.h"
 #include "FailingFileSystem.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
+#include "storage/DatabazaTovaru.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,7 +102,10 @@ void expectMessageWithReason(const QString& shown, const char* message, const QS
     EXPECT_TRUE(lines[1].contains(reason)) << lines[1].toStdString();
 }
 
-void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FatalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FatalStartup : public ::testing::TestWithParam<FatalCase> {
 protected:

@@ -333,6 +333,18 @@ protected:
     }
 
     QList<QDate> dni() const { return BackupFolder::dailyCopies(dir.path("zalohy")); }
+
+    // The window started again on a catalogue large enough that a copy takes a while.
+    void spustiSVelkymKatalogom()
+    {
+        std::vector<Hudba> vela;
+        for (int i = 0; i < 20000; ++i)
+            vela.push_back(TovarNaPredaj(QStringLiteral("Interpret %1").arg(i),
+                                         QStringLiteral("Album %1").arg(i), 5, 10));
+        form.reset();
+        dir.write("tovar.dtb", SuborTovaru(vela));
+        spusti();
+    }
 };
 
 TEST_F(DailyCopy, IsMadeOnceADayAndTheLastSevenDaysAreKept)
@@ -371,13 +383,7 @@ TEST_F(DailyCopy, IsMadeOnceADayAndTheLastSevenDaysAreKept)
 // however the writes fall between its reads.
 TEST_F(DailyCopy, HoldsTheFilesAsTheyWereWhenItBegan)
 {
-    std::vector<Hudba> vela;
-    for (int i = 0; i < 20000; ++i)
-        vela.push_back(
-            TovarNaPredaj(QStringLiteral("Interpret %1").arg(i), QStringLiteral("Album %1").arg(i), 5, 10));
-    form.reset();
-    dir.write("tovar.dtb", SuborTovaru(vela));
-    spusti();
+    spustiSVelkymKatalogom();
     const QByteArray tovar = dir.read("tovar.dtb");
     const QByteArray nakupy = dir.read("nakupy.dtb");
 
@@ -411,13 +417,7 @@ TEST_F(DailyCopy, AFailureIsToldOnce)
 
 TEST_F(DailyCopy, ClosingTheWindowStopsACopyAndLeavesNoPart)
 {
-    std::vector<Hudba> vela;
-    for (int i = 0; i < 20000; ++i)
-        vela.push_back(
-            TovarNaPredaj(QStringLiteral("Interpret %1").arg(i), QStringLiteral("Album %1").arg(i), 5, 10));
-    form.reset();
-    dir.write("tovar.dtb", SuborTovaru(vela));
-    spusti();
+    spustiSVelkymKatalogom();
     form->ZalohujDenne();
     form.reset();
     // Either the copy was complete before the end, or nothing of it is there.

@@ -6,6 +6,7 @@
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
+#include "TestGoods.h"
 #include "WorkDir.h"
 #include "platform/Clock.h"
 #include "ui/Export.h"
@@ -27,21 +28,17 @@ using platform::Dialogs;
 Hudba Album(const QString& interpret, const QString& album, std::int8_t nosic, std::int8_t zaner,
             float nakupna, float predajna, float naSklade, const QString& jednotka, std::int32_t zarukaDni)
 {
-    Hudba t;
-    t.NastavInterpreta(interpret);
-    t.NastavAlbum(album);
-    t.NastavNazov(interpret + QStringLiteral(" - ") + album);
-    t.NastavNosic(nosic);
-    t.NastavZaner(zaner);
-    t.NastavDPH(20);
-    t.NastavNakupnuCenu(nakupna);
-    t.NastavPredajnuCenu(predajna);
-    t.NastavJednotkovuCenu(predajna);
-    t.NastavStavNaSklade(naSklade);
-    t.NastavMernuJednotku(jednotka);
-    t.NastavZarucnuDobu(AkoDni, zarukaDni);
-    t.NastavDatumVyroby(37714); // 3 April 2003
-    return t;
+    return TestGoods{.interpret = interpret,
+                     .album = album,
+                     .nosic = nosic,
+                     .zaner = zaner,
+                     .nakupnaCena = nakupna,
+                     .predajnaCena = predajna,
+                     .jednotkovaCena = predajna,
+                     .stav = naSklade,
+                     .zarukaDni = zarukaDni,
+                     .jednotka = jednotka}
+        .build();
 }
 
 QDateTime Kedy(int rok, int mesiac, int den, int hodina, int minuta, int sekunda = 0)

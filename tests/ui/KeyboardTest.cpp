@@ -1,5 +1,6 @@
 #include "GoodsPages.h"
 #include "ItemViews.h"
+#include "TestGoods.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -241,12 +242,17 @@ TEST_P(EnterInAField, ConfirmsWithWhatTheFieldShows)
     Hudba ocakavany;
     QByteArray ocakavanySubor;
     if (e.rezim == 1) {
-        ocakavany.NastavInterpreta("B");
-        ocakavany.NastavAlbum("x");
-        ocakavany.NastavMernuJednotku("ks");
-        ocakavany.NastavJednotkovuCenu(5);
-        ocakavany.NastavZarucnuDobu(AkoDni, -1);
-        ocakavany.NastavDatumVyroby(37714);
+        ocakavany = TestGoods{.interpret = "B",
+                              .album = "x",
+                              .nosic = 0,
+                              .zaner = 0,
+                              .dph = 0,
+                              .nakupnaCena = 0,
+                              .predajnaCena = 0,
+                              .jednotkovaCena = 5,
+                              .stav = 0,
+                              .zarukaDni = -1}
+                        .build();
         ocakavanySubor = subor + zaznam(ocakavany);
     } else {
         ocakavany = povodny;

@@ -1,6 +1,5 @@
 #include "GoodsPages.h"
 #include "ItemViews.h"
-#include "TestGoods.h"
 
 #include "FailingFileSystem.h"
 #include "platform/Clock.h"
@@ -562,19 +561,7 @@ TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
     EXPECT_EQ(rezim(), 0);
     QByteArray ocakavany;
     if (p.rezim == 1) {
-        // What was typed: the artist, the album, the unit and the unit price; the rest as a new
-        // item starts.
-        const Hudba novy = TestGoods{.interpret = "B",
-                                     .album = "x",
-                                     .nosic = 0,
-                                     .zaner = 0,
-                                     .dph = 0,
-                                     .nakupnaCena = 0,
-                                     .predajnaCena = 0,
-                                     .jednotkovaCena = 5,
-                                     .stav = 0,
-                                     .zarukaDni = -1}
-                               .build();
+        const Hudba novy = zadanyTovar();
         ocakavany = povodny + zaznam(novy);
     } else {
         Hudba zmeneny = povodnyTovar;

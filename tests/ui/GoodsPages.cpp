@@ -49,6 +49,21 @@ Hudba tovar(const QString& interpret, const QString& album, float stav, const QS
         .build();
 }
 
+Hudba zadanyTovar()
+{
+    return TestGoods{.interpret = "B",
+                     .album = "x",
+                     .nosic = 0,
+                     .zaner = 0,
+                     .dph = 0,
+                     .nakupnaCena = 0,
+                     .predajnaCena = 0,
+                     .jednotkovaCena = 5,
+                     .stav = 0,
+                     .zarukaDni = -1}
+        .build();
+}
+
 QByteArray zaznam(const Hudba& tovar)
 {
     QByteArray bajty;

@@ -30,6 +30,10 @@ void PrintTo(const QDate& datum, std::ostream* os);
 Hudba tovar(const QString& interpret, const QString& album, float stav = 12, const QString& jednotka = "ks",
             float jednotkovaCena = 120, std::int8_t nosic = 3);
 
+// The item that the tests type into an empty detail page: artist "B", album "x", unit "ks" and
+// unit price 5; the rest as a new item starts.
+Hudba zadanyTovar();
+
 // The bytes of one live record, and of a goods file holding the given items.
 QByteArray zaznam(const Hudba& tovar);
 QByteArray suborTovaru(const std::vector<Hudba>& tovary);

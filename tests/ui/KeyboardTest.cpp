@@ -1,6 +1,5 @@
 #include "GoodsPages.h"
 #include "ItemViews.h"
-#include "TestGoods.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -242,17 +241,7 @@ TEST_P(EnterInAField, ConfirmsWithWhatTheFieldShows)
     Hudba ocakavany;
     QByteArray ocakavanySubor;
     if (e.rezim == 1) {
-        ocakavany = TestGoods{.interpret = "B",
-                              .album = "x",
-                              .nosic = 0,
-                              .zaner = 0,
-                              .dph = 0,
-                              .nakupnaCena = 0,
-                              .predajnaCena = 0,
-                              .jednotkovaCena = 5,
-                              .stav = 0,
-                              .zarukaDni = -1}
-                        .build();
+        ocakavany = zadanyTovar();
         ocakavanySubor = subor + zaznam(ocakavany);
     } else {
         ocakavany = povodny;

@@ -97,17 +97,25 @@ void LenCitanieBajtov(benchmark::State& state)
 }
 BENCHMARK(LenCitanieBajtov)->Unit(benchmark::kMillisecond);
 
+// Both files opened and locked, as at start.
+struct OtvoreneSubory {
+    explicit OtvoreneSubory(const QString& adresar) : tovary(adresar), nakupy(adresar)
+    {
+        required(tovary.open());
+        required(nakupy.open());
+    }
+    DatabazaTovaru tovary;
+    DatabazaNakupov nakupy;
+};
+
 // Open, lock, read and parse both files into items.
 void NacitanieSuborov(benchmark::State& state)
 {
     const Subory& data = Data();
     for (auto _ : state) {
-        DatabazaTovaru tovary(data.Adresar());
-        DatabazaNakupov nakupy(data.Adresar());
-        required(tovary.open());
-        required(nakupy.open());
-        auto t = required(tovary.Nacitaj());
-        auto n = required(nakupy.Nacitaj());
+        OtvoreneSubory subory(data.Adresar());
+        auto t = required(subory.tovary.Nacitaj());
+        auto n = required(subory.nakupy.Nacitaj());
         if (t.Zaznamy.size() != PocetTovarov || n.Zaznamy.size() != PocetNakupov)
             std::abort();
         // Freeing everything belongs to the end of the program, not to its start.
@@ -125,13 +133,10 @@ void NacitanieDoOddelenia(benchmark::State& state)
 {
     const Subory& data = Data();
     for (auto _ : state) {
-        DatabazaTovaru tovary(data.Adresar());
-        DatabazaNakupov nakupy(data.Adresar());
-        required(tovary.open());
-        required(nakupy.open());
+        OtvoreneSubory subory(data.Adresar());
         auto oddelenie = std::make_unique<Oddelenie>();
-        oddelenie->PridajTovary(std::move(required(tovary.Nacitaj()).Zaznamy));
-        oddelenie->PridajNakupy(std::move(required(nakupy.Nacitaj()).Zaznamy));
+        oddelenie->PridajTovary(std::move(required(subory.tovary.Nacitaj()).Zaznamy));
+        oddelenie->PridajNakupy(std::move(required(subory.nakupy.Nacitaj()).Zaznamy));
         oddelenie->NastavZoradenie(true);
         if (oddelenie->Tovary().size() != PocetTovarov || oddelenie->Nakupy().size() != PocetNakupov)
             std::abort();

@@ -30,7 +30,7 @@ struct Katalog {
         required(subor->Nacitaj());
         tovary.reserve(std::size_t(pocet));
         for (int i = 0; i < pocet; ++i)
-            tovary.push_back(std::make_unique<Hudba>(VzorkaTovaru(i, pocet)));
+            tovary.push_back(std::make_unique<Hudba>(goodsSample(i, pocet)));
     }
 };
 

@@ -29,7 +29,7 @@ constexpr int PocetNakupov = 100'000;
 
 Hudba Tovar(int i)
 {
-    return VzorkaTovaru(i, PocetTovarov);
+    return goodsSample(i, PocetTovarov);
 }
 
 // The two files in a temporary directory, written once for all benchmarks.

@@ -30,7 +30,7 @@ std::size_t Halda()
 void PoskodenySubor(const QString& cesta, std::int64_t chvost)
 {
     QByteArray zaciatok = FormatTovaru::Hlavicka.toByteArray();
-    required(FormatTovaru::Zloz(VzorkaTovaru(0, 1), zaciatok));
+    required(FormatTovaru::Zloz(goodsSample(0, 1), zaciatok));
     QFile f(cesta);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(zaciatok) != zaciatok.size())
         std::abort();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-Hudba VzorkaTovaru(int i, int pocet)
+Hudba goodsSample(int i, int pocet)
 {
     static const QStringList interpreti = {QStringLiteral("Čechomor"),   QStringLiteral("Elán"),
                                            QStringLiteral("Žlté Ploty"), QStringLiteral("Team"),

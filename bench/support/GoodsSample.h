@@ -4,4 +4,4 @@
 
 // The i-th goods item of a generated catalogue of `pocet` items: Slovak artists, every carrier,
 // genre and warranty, names spread so that sorting has work to do.
-Hudba VzorkaTovaru(int i, int pocet);
+Hudba goodsSample(int i, int pocet);

@@ -72,7 +72,7 @@ public:
         platform::Dialogs::install(&dialogy_);
         QByteArray tovary = FormatTovaru::Hlavicka.toByteArray();
         for (int i = 0; i < Pocet; ++i)
-            required(FormatTovaru::Zloz(VzorkaTovaru(i, Pocet), tovary));
+            required(FormatTovaru::Zloz(goodsSample(i, Pocet), tovary));
         Zapis(QDir(dir_.path()).filePath("tovar.dtb"), tovary);
         tovary.clear();
 

@@ -7,14 +7,17 @@
 
 namespace gui {
 
-CutTextToolTips::CutTextToolTips(QAbstractItemView* view) : QObject(view), view_(view)
+CutTextToolTips::CutTextToolTips(QAbstractItemView* view)
+    : QObject(view), view_(view), viewport_(view->viewport())
 {
-    view->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 bool CutTextToolTips::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != view_->viewport() || event->type() != QEvent::ToolTip)
+    // The viewport's last events come while the view is being destroyed: nothing of the view may be
+    // asked before the event is known to be a tooltip's.
+    if (event->type() != QEvent::ToolTip || watched != viewport_)
         return false;
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = view_->indexAt(help->pos());

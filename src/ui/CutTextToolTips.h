@@ -17,6 +17,7 @@ protected:
 
 private:
     QAbstractItemView* view_;
+    QObject* viewport_;
 };
 
 } // namespace gui

@@ -174,21 +174,18 @@ Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
     QByteArray kod;
     for (const PolozkaNakupu& polozka : polozky) {
         QByteArrayView nazov = polozka.NazovVBloku();
-        Result<> zmesti = {};
+        const auto nedaSa = [&](const QString& preco) {
+            return zlyhalo(QStringLiteral("Názov tovaru „%1“ %2.").arg(polozka.DajNazovTovaru(), preco));
+        };
         if (nazov.isNull()) {
             Result<QByteArray> zakodovany = ZakodujNazov(polozka.DajNazovTovaru());
-            if (zakodovany) {
-                kod = std::move(*zakodovany);
-                nazov = kod;
-            } else {
-                zmesti = Failure{zakodovany.error()};
-            }
-        } else {
-            zmesti = NazovSaZmesti(nazov.size());
+            if (!zakodovany)
+                return nedaSa(zakodovany.error());
+            kod = std::move(*zakodovany);
+            nazov = kod;
+        } else if (const Result<> zmesti = NazovSaZmesti(nazov.size()); !zmesti) {
+            return nedaSa(zmesti.error());
         }
-        if (!zmesti)
-            return zlyhalo(
-                QStringLiteral("Názov tovaru „%1“ %2.").arg(polozka.DajNazovTovaru(), zmesti.error()));
         littleEndian::append(vystup, std::uint8_t(nazov.size() + NajkratsiaPolozka));
         vystup.append(nazov).append('\0');
         littleEndian::append(vystup, polozka.Mnozstvo);

@@ -7,8 +7,7 @@
 //    and the copy itself on its worker, for comparison.
 #include "ui/Main.h"
 
-#include "ui_Main.h"
-#include "ui_Prehlad.h"
+#include "Widgets.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -22,11 +21,14 @@
 #include "GoodsSample.h"
 #include "Required.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +95,7 @@ public:
         QDir::setCurrent(dir_.path());
         form_ = std::make_unique<TMainForm>();
         QDir::setCurrent(predtym);
-        if (!form_->Spustene() || form_->HudobneOddelenie->Nakupy().size() != std::size_t(Pocet))
+        if (!form_->Spustene() || form_->DajOddelenie().Nakupy().size() != std::size_t(Pocet))
             std::abort();
         form_->show();
         QApplication::processEvents();
@@ -125,11 +127,12 @@ void OtvoreniePrehladu(benchmark::State& state)
 {
     TMainForm& form = Okno().Form();
     for (auto _ : state) {
-        form.Ovladace()->Prehladpredaja->trigger();
+        widgets::find<QAction>(form, "Prehladpredaja")->trigger();
         auto* dialog = form.findChild<TFormPrehladPredaja*>();
         QApplication::processEvents();
         state.PauseTiming();
-        if (!dialog || dialog->Ovladace()->TreeWidgetNajpredavanejsie->topLevelItemCount() != 10)
+        if (!dialog ||
+            widgets::find<QTreeWidget>(*dialog, "TreeWidgetNajpredavanejsie")->topLevelItemCount() != 10)
             std::abort();
         delete dialog;
         state.ResumeTiming();
@@ -143,8 +146,9 @@ void CelyRok(benchmark::State& state)
 {
     TMainForm& form = Okno().Form();
     TFormPrehladPredaja dialog(form, &form);
+    QComboBox* obdobie = widgets::find<QComboBox>(dialog, "ComboBoxObdobie");
     for (auto _ : state) {
-        dialog.Ovladace()->ComboBoxObdobie->setCurrentIndex(PrehladPredaja::CelyRok);
+        obdobie->setCurrentIndex(PrehladPredaja::CelyRok);
         dialog.Zobraz();
     }
     if (dialog.Udaje().NakupovSpolu != Pocet)

@@ -6,7 +6,7 @@
 #include "Required.h"
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "Shop.h"
 #include "platform/Clock.h"
@@ -78,6 +78,7 @@ public:
         Skontroluj(form_->Spustene(), "start");
         find_ = std::make_unique<TFormFind>(*form_, form_.get());
         form_->NastavFormFind(find_.get());
+        controls_ = std::make_unique<MainWindowControls>(*form_);
         form_->show();
         QApplication::processEvents();
         QDir::setCurrent(predtym);
@@ -85,11 +86,12 @@ public:
     ~Program()
     {
         // The window's files stay in its directory until it is gone.
+        controls_.reset();
         find_.reset();
         form_.reset();
     }
     TMainForm& Form() { return *form_; }
-    Ui::TMainForm& Ui() { return *form_->Ovladace(); }
+    const MainWindowControls& Ui() const { return *controls_; }
     TFormFind& Find() { return *find_; }
     // Runs `akcia` with the program's directory as the working one, as the program expects.
     template <class F> void VAdresari(F akcia)
@@ -104,6 +106,7 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<TMainForm> form_;
     std::unique_ptr<TFormFind> find_;
+    std::unique_ptr<MainWindowControls> controls_;
 };
 
 std::unique_ptr<Program> obchod;
@@ -126,7 +129,7 @@ Program& JedenMesiac()
         mesiac = std::make_unique<Program>([](const QString& dir) {
             ZapisObchod(dir, Pocet, 2, Teraz.date());
             QByteArray bajty = FormatNakupov::Hlavicka.toByteArray();
-            const Oddelenie& tovary = Obchod().Form().HudobneOddelenie.operator*();
+            const Oddelenie& tovary = Obchod().Form().DajOddelenie();
             for (int i = 0; i < Pocet; ++i) {
                 Nakup n;
                 n.NastavDatumNakupu(platform::toDateTimeValue(
@@ -159,7 +162,7 @@ void ZobrazenieZoznamuTovaru(benchmark::State& state)
         QApplication::processEvents();
     }
     Skontroluj(p.Ui().ListBoxZoznamTovaru->model()->rowCount() ==
-                   int(p.Form().HudobneOddelenie->Tovary().size()),
+                   int(p.Form().DajOddelenie().Tovary().size()),
                "rows");
 }
 BENCHMARK(ZobrazenieZoznamuTovaru)->Unit(benchmark::kMillisecond);
@@ -195,7 +198,7 @@ void VyberRiadkuTovaru(benchmark::State& state)
         riadok = riadok == pocet - 1 ? pocet / 2 : pocet - 1;
         VyberRiadok(p.Ui().ListBoxZoznamTovaru, riadok);
     }
-    Skontroluj(p.Form().IndexTovaru == riadok, "selection");
+    Skontroluj(p.Form().DajIndexTovaru() == riadok, "selection");
 }
 BENCHMARK(VyberRiadkuTovaru)->Unit(benchmark::kMicrosecond);
 
@@ -207,10 +210,10 @@ void KrokHladania(benchmark::State& state)
     p.Ui().PageControl->setCurrentWidget(p.Ui().TabSheetZoznamTovaru);
     const bool najde = state.range(0) != 0;
     const int pocet = p.Ui().ListBoxZoznamTovaru->model()->rowCount();
-    const Hudba* cielovy = p.Form().HudobneOddelenie->TovarNaPozicii(pocet - 2);
+    const Hudba* cielovy = p.Form().DajOddelenie().TovarNaPozicii(pocet - 2);
     // The whole name in capitals: no earlier item holds it.
     p.Ui().EditNajdiTovar->setText(najde ? cielovy->DajNazov().toUpper() : QStringLiteral("Beatles"));
-    const int ocakavany = najde ? p.Form().HudobneOddelenie->NajdiTovar(cielovy->DajNazov(), 0) : 0;
+    const int ocakavany = najde ? p.Form().DajOddelenie().NajdiTovar(cielovy->DajNazov(), 0) : 0;
     for (auto _ : state) {
         state.PauseTiming();
         VyberRiadok(p.Ui().ListBoxZoznamTovaru, 0);
@@ -218,7 +221,7 @@ void KrokHladania(benchmark::State& state)
         p.Ui().ButtonNajdiTovar->click();
         QApplication::processEvents();
     }
-    Skontroluj(p.Form().IndexTovaru == ocakavany, "search");
+    Skontroluj(p.Form().DajIndexTovaru() == ocakavany, "search");
 }
 BENCHMARK(KrokHladania)->Arg(1)->Arg(0)->ArgNames({"najde"})->Unit(benchmark::kMillisecond);
 
@@ -313,7 +316,7 @@ void ZobrazenieZoznamuNakupov(benchmark::State& state)
         QApplication::processEvents();
     }
     Skontroluj(p.Ui().ListViewZoznamNakupov->model()->rowCount() ==
-                   int(p.Form().HudobneOddelenie->Nakupy().size()),
+                   int(p.Form().DajOddelenie().Nakupy().size()),
                "rows");
 }
 BENCHMARK(ZobrazenieZoznamuNakupov)->Unit(benchmark::kMillisecond);

@@ -19,11 +19,9 @@ public:
     TFormExport(const DepartmentView& oddelenie, QWidget* parent);
     ~TFormExport() override;
 
-    Ui::TFormExport* Ovladace() const { return ui.get(); }
-
+private:
     void ButtonExportovatClick();
 
-private:
     const DepartmentView& Oddelenie_;
     std::unique_ptr<Ui::TFormExport> ui;
 };

@@ -63,18 +63,14 @@ public:
     void NaplanujDennuZalohu();
     void ZalohujDenne();
 
-    // State of the pages. Tests read it to check what no control shows (the working copy's exact
-    // values, the current item); the dialogs read the department through DepartmentView.
-    Hudba PracovnyTovar;
-    float NakupovaneMnozstvo = 0;
-    std::unique_ptr<Oddelenie> HudobneOddelenie;
-    Nakup NovyNakup;
-    std::int32_t IndexTovaru = -1;
-    std::unique_ptr<DatabazaTovaru> SuborTovar;
-    std::unique_ptr<DatabazaNakupov> SuborNakupy;
-
-    // The window's controls, as laid out in Main.ui.
-    Ui::TMainForm* Ovladace() const { return ui.get(); }
+    // What the pages hold beyond what their controls show, for reading only: the department, the
+    // working copy of an item with its exact values, the current item's chain position (-1 for
+    // none), the basket being assembled and the quantity entered for it.
+    const Oddelenie& DajOddelenie() const override { return *HudobneOddelenie; }
+    const Hudba& DajPracovnyTovar() const { return PracovnyTovar; }
+    std::int32_t DajIndexTovaru() const { return IndexTovaru; }
+    const Nakup& DajNovyNakup() const { return NovyNakup; }
+    float DajNakupovaneMnozstvo() const { return NakupovaneMnozstvo; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,7 +78,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    const Oddelenie& DajOddelenie() const override { return *HudobneOddelenie; }
+    Hudba PracovnyTovar;
+    float NakupovaneMnozstvo = 0;
+    std::unique_ptr<Oddelenie> HudobneOddelenie;
+    Nakup NovyNakup;
+    std::int32_t IndexTovaru = -1;
+    std::unique_ptr<DatabazaTovaru> SuborTovar;
+    std::unique_ptr<DatabazaNakupov> SuborNakupy;
 
     // The handlers, reached through the controls and the menu as a user reaches them.
     // --- menu (Main.cpp, MainDatabases.cpp)

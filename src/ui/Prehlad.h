@@ -26,7 +26,6 @@ public:
     TFormPrehladPredaja(const DepartmentView& oddelenie, QWidget* parent);
     ~TFormPrehladPredaja() override;
 
-    Ui::TFormPrehladPredaja* Ovladace() const { return ui.get(); }
     QChartView* Graf() const { return GrafTrzieb; }
     // The takings of the months as the chart shows them (January first).
     QBarSet* StlpceTrzieb() const { return Trzby; }
@@ -34,9 +33,10 @@ public:
 
     // Computes the figures of the chosen year and period and shows them.
     void Zobraz();
-    void ButtonUlozitGrafClick();
 
 private:
+    void ButtonUlozitGrafClick();
+
     const DepartmentView& Oddelenie_;
     std::unique_ptr<Ui::TFormPrehladPredaja> ui;
     // The best-selling album dialog, unseen: its tally counts the albums here too.

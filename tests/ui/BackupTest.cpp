@@ -1,10 +1,9 @@
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "FailingFileSystem.h"
 #include "ItemViews.h"
-#include "ResultCheck.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
@@ -12,8 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/LockedFile.h"
 #include "storage/BackupFolder.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
 #include "ui/DailyBackup.h"
 
 #include <QDir>
@@ -57,14 +54,14 @@ protected:
     {
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->Spustene());
-        ui = form->Ovladace();
+        ui = std::make_unique<MainWindowControls>(*form);
         form->show();
     }
 
     // Changes both files through the pages: the first album deleted, one album sold.
     void zmenDatabazy()
     {
-        const std::size_t nakupov = form->HudobneOddelenie->Nakupy().size();
+        const std::size_t nakupov = form->DajOddelenie().Nakupy().size();
         itemViews::clickRow(ui->ListBoxZoznamTovaru, 0);
         dialogs.answerNext(Dialogs::Answer::Yes);
         ui->ButtonZmazTovar->click();
@@ -72,7 +69,7 @@ protected:
         ZadajMnozstvo(*form, "1");
         ui->ButtonPridajDoNakupu->click();
         ui->ButtonNovyNakupOK->click();
-        ASSERT_EQ(form->HudobneOddelenie->Nakupy().size(), nakupov + 1);
+        ASSERT_EQ(form->DajOddelenie().Nakupy().size(), nakupov + 1);
     }
 
     QStringList albumy() const { return itemViews::columnTexts(ui->ListBoxZoznamTovaru); }
@@ -94,7 +91,7 @@ protected:
     ScriptedDialogs dialogs;
     ScriptedFileChoices subory;
     std::unique_ptr<TMainForm> form;
-    Ui::TMainForm* ui = nullptr;
+    std::unique_ptr<MainWindowControls> ui;
 };
 
 TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
@@ -162,7 +159,7 @@ TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
     EXPECT_FALSE(druhy.open(dir.path("tovar.dtb")));
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
     itemViews::clickRow(ui->ListBoxZoznamTovaru, 1);
-    const std::uint32_t pozicia = form->HudobneOddelenie->TovarNaPozicii(1)->PoziciaZaznamu;
+    const std::uint32_t pozicia = form->DajOddelenie().TovarNaPozicii(1)->PoziciaZaznamu;
     dialogs.answerNext(Dialogs::Answer::Yes);
     ui->ButtonZmazTovar->click();
     QByteArray ocakavany = tovar;
@@ -174,7 +171,7 @@ TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
     form.reset();
     spusti();
     EXPECT_EQ(albumy(), (QStringList{"Elán - Hodina slovenčiny", "Žlté Ploty - Čierne ovce"}));
-    EXPECT_EQ(form->HudobneOddelenie->Nakupy().size(), 2u);
+    EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 2u);
 }
 
 // Backups that must not take the databases' place.
@@ -390,16 +387,15 @@ TEST_F(DailyCopy, HoldsTheFilesAsTheyWereWhenItBegan)
     form->ZalohujDenne();
     auto* zaloha = form->findChild<DailyBackup*>();
     ASSERT_TRUE(zaloha && zaloha->isRunning());
-    // Deleted and changed albums all over the file, and a new purchase.
-    for (int riadok : {19990, 10000, 5000, 1})
-        ASSERT_TRUE(Ok(
-            form->SuborTovar->OznacZmazany(form->HudobneOddelenie->TovarNaPozicii(riadok)->PoziciaZaznamu)));
-    Hudba zmena = *form->HudobneOddelenie->TovarNaPozicii(0);
-    zmena.NastavStavNaSklade(1);
-    ASSERT_TRUE(Ok(form->SuborTovar->UlozZmenenyTovar(zmena)));
-    Nakup nakup;
-    nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("Hex - Tri"), 1, 80));
-    ASSERT_TRUE(Ok(form->SuborNakupy->UlozNakup(nakup)));
+    // Albums deleted all over the file, and one sold: a changed album and a new purchase.
+    for (int riadok : {19990, 10000, 5000, 1}) {
+        itemViews::clickRow(ui->ListBoxZoznamTovaru, riadok);
+        dialogs.answerNext(Dialogs::Answer::Yes);
+        ui->ButtonZmazTovar->click();
+    }
+    zmenDatabazy();
+    ASSERT_NE(dir.read("tovar.dtb"), tovar);
+    ASSERT_NE(dir.read("nakupy.dtb"), nakupy);
     zaloha->wait();
     EXPECT_EQ(dir.read("zalohy/tovar-2024-05-15.dtb"), tovar);
     EXPECT_EQ(dir.read("zalohy/nakupy-2024-05-15.dtb"), nakupy);

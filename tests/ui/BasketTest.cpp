@@ -1,7 +1,7 @@
 #include "ResultCheck.h"
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "FailingFileSystem.h"
 #include "ItemViews.h"
@@ -59,7 +59,7 @@ protected:
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->Spustene());
         form->show();
-        ui = form->Ovladace();
+        ui = std::make_unique<MainWindowControls>(*form);
     }
     void TearDown() override { Clock::set(std::nullopt); }
 
@@ -68,7 +68,7 @@ protected:
     WorkDir dir;
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> form;
-    Ui::TMainForm* ui = nullptr;
+    std::unique_ptr<MainWindowControls> ui;
 };
 
 TEST_F(Basket, WholeSaleReachesTheFileAndThePurchaseList)
@@ -77,7 +77,7 @@ TEST_F(Basket, WholeSaleReachesTheFileAndThePurchaseList)
 
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "2");
-    EXPECT_EQ(form->NakupovaneMnozstvo, 2.0f);
+    EXPECT_EQ(form->DajNakupovaneMnozstvo(), 2.0f);
     ASSERT_TRUE(ui->ButtonPridajDoNakupu->isEnabled());
     klikni(ui->ButtonPridajDoNakupu);
 
@@ -120,13 +120,13 @@ TEST_F(Basket, WholeSaleReachesTheFileAndThePurchaseList)
                            " 00 00 00 40 00 00 f1 42"
                            " 12 48 65 78 20 2d 20 54 72 69 00 00 00 c0 3f 00 00 c7 42"));
 
-    ASSERT_EQ(form->HudobneOddelenie->Nakupy().size(), 1u);
-    const Nakup& ulozeny = *form->HudobneOddelenie->Nakupy()[0];
+    ASSERT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
+    const Nakup& ulozeny = *form->DajOddelenie().Nakupy()[0];
     EXPECT_EQ(platform::formatPurchaseDateTime(ulozeny.DajDatumNakupu()), "5.3.2024 10:00:00");
     EXPECT_EQ(ulozeny.DajCenuCelkom(), 631.25f);
     ASSERT_TRUE(ulozeny.MaZoznamPoloziek());
     EXPECT_EQ(ulozeny.Polozky().size(), 3u);
-    EXPECT_FALSE(form->NovyNakup.MaZoznamPoloziek());
+    EXPECT_FALSE(form->DajNovyNakup().MaZoznamPoloziek());
 
     // The purchase list shows it, nothing selected, no lines.
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamNakupov);
@@ -139,17 +139,17 @@ TEST_F(Basket, WholeSaleReachesTheFileAndThePurchaseList)
 
     // A sale changes no stock.
     EXPECT_EQ(dir.read("tovar.dtb"), tovarPredtym);
-    EXPECT_EQ(form->HudobneOddelenie->TovarNaPozicii(0)->DajStavNaSklade(), 10.0f);
-    EXPECT_EQ(form->HudobneOddelenie->TovarNaPozicii(1)->DajStavNaSklade(), 3.0f);
+    EXPECT_EQ(form->DajOddelenie().TovarNaPozicii(0)->DajStavNaSklade(), 10.0f);
+    EXPECT_EQ(form->DajOddelenie().TovarNaPozicii(1)->DajStavNaSklade(), 3.0f);
     EXPECT_TRUE(dialogs.shown.empty());
 
     // What a restart loads is what the department received.
     const double datum = ulozeny.DajDatumNakupu();
     form.reset();
     TMainForm znova;
-    ASSERT_EQ(znova.HudobneOddelenie->Nakupy().size(), 1u);
-    EXPECT_EQ(znova.HudobneOddelenie->Nakupy()[0]->DajDatumNakupu(), datum);
-    EXPECT_EQ(znova.HudobneOddelenie->Nakupy()[0]->DajCenuCelkom(), 631.25f);
+    ASSERT_EQ(znova.DajOddelenie().Nakupy().size(), 1u);
+    EXPECT_EQ(znova.DajOddelenie().Nakupy()[0]->DajDatumNakupu(), datum);
+    EXPECT_EQ(znova.DajOddelenie().Nakupy()[0]->DajCenuCelkom(), 631.25f);
 }
 
 TEST_F(Basket, AddingGivesTheFocusToTheNextGoodsButton)
@@ -186,7 +186,7 @@ TEST_P(BasketQuantity, EnablesAddingOnlyForAQuantityInStock)
     ZadajMnozstvo(*form, "3");
     ZadajMnozstvo(*form, QString::fromUtf8(p.napisane));
 
-    EXPECT_EQ(form->NakupovaneMnozstvo, p.mnozstvo);
+    EXPECT_EQ(form->DajNakupovaneMnozstvo(), p.mnozstvo);
     EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), QString::fromUtf8(p.text));
     EXPECT_EQ(ui->ButtonPridajDoNakupu->isEnabled(), p.povolene);
     EXPECT_EQ(dialogs.beeps, p.pipnutia);
@@ -207,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Basket, RewritingTheQuantityKeepsOneDecimal)
 {
+    // "Hex - Tri" with only 1 in stock.
+    spusti(SuborTovaru(
+        {TovarNaPredaj("Hex", "Tri", 1, 99.5f), TovarNaPredaj("Elán", "Hodina slovenčiny", 10, 120.5f)}));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     VyberTovar(*form, 0);
@@ -214,18 +217,17 @@ TEST_F(Basket, RewritingTheQuantityKeepsOneDecimal)
     EXPECT_FALSE(ui->ButtonPridajDoNakupu->isEnabled());
 
     ZadajMnozstvo(*form, "1,24");
-    EXPECT_EQ(form->NakupovaneMnozstvo, 1.24f);
+    EXPECT_EQ(form->DajNakupovaneMnozstvo(), 1.24f);
     // Leaving the field checks the quantity.
     ui->EditNakupovaneMnozstvo->setFocus(Qt::TabFocusReason);
     ui->ListBoxZoznamTovaru->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), "1,20");
-    EXPECT_EQ(form->NakupovaneMnozstvo, 1.2f);
+    EXPECT_EQ(form->DajNakupovaneMnozstvo(), 1.2f);
     EXPECT_TRUE(ui->ButtonPridajDoNakupu->isEnabled());
 
     // Checked against the stock of the item selected next, without being reset.
-    form->HudobneOddelenie->TovarNaPozicii(1)->NastavStavNaSklade(1);
     VyberTovar(*form, 1);
-    EXPECT_EQ(form->NakupovaneMnozstvo, 1.2f);
+    EXPECT_EQ(form->DajNakupovaneMnozstvo(), 1.2f);
     EXPECT_FALSE(ui->ButtonPridajDoNakupu->isEnabled());
     EXPECT_EQ(dialogs.beeps, 0);
 }
@@ -249,8 +251,8 @@ TEST_F(Basket, NewPurchaseButtonOpensAnEmptyBasketOnTheGoodsList)
 
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);
     EXPECT_EQ(viditelneZalozky(ui->PageControl), SKosikom);
-    ASSERT_TRUE(form->NovyNakup.MaZoznamPoloziek());
-    EXPECT_TRUE(form->NovyNakup.Polozky().empty());
+    ASSERT_TRUE(form->DajNovyNakup().MaZoznamPoloziek());
+    EXPECT_TRUE(form->DajNovyNakup().Polozky().empty());
     EXPECT_EQ(ui->LabelPoloziekvNakupe->text(), "0");
     EXPECT_EQ(ui->LabelNovyNakupCenaCelkom->text(), "0,00 Sk");
     EXPECT_EQ(itemViews::rowCount(ui->ListViewNovyNakup), 0);
@@ -261,7 +263,7 @@ TEST_F(Basket, NewPurchaseButtonOpensAnEmptyBasketOnTheGoodsList)
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "1");
     klikni(ui->ButtonPridajDoNakupu);
-    EXPECT_EQ(platform::formatPurchaseDateTime(form->NovyNakup.DajDatumNakupu()), "5.3.2024 10:00:00");
+    EXPECT_EQ(platform::formatPurchaseDateTime(form->DajNovyNakup().DajDatumNakupu()), "5.3.2024 10:00:00");
 }
 
 TEST_F(Basket, NewPurchaseWhileABasketIsOpenDiscardsItsLines)
@@ -272,10 +274,10 @@ TEST_F(Basket, NewPurchaseWhileABasketIsOpenDiscardsItsLines)
     Clock::set(QDateTime(QDate(2024, 3, 5), QTime(11, 0)));
     ui->ButtonNovyNakup->click();
 
-    ASSERT_TRUE(form->NovyNakup.MaZoznamPoloziek());
-    EXPECT_TRUE(form->NovyNakup.Polozky().empty());
-    EXPECT_EQ(form->NovyNakup.DajCenuCelkom(), 0.0f);
-    EXPECT_EQ(platform::formatPurchaseDateTime(form->NovyNakup.DajDatumNakupu()), "5.3.2024 11:00:00");
+    ASSERT_TRUE(form->DajNovyNakup().MaZoznamPoloziek());
+    EXPECT_TRUE(form->DajNovyNakup().Polozky().empty());
+    EXPECT_EQ(form->DajNovyNakup().DajCenuCelkom(), 0.0f);
+    EXPECT_EQ(platform::formatPurchaseDateTime(form->DajNovyNakup().DajDatumNakupu()), "5.3.2024 11:00:00");
     EXPECT_EQ(ui->LabelPoloziekvNakupe->text(), "0");
 }
 
@@ -287,8 +289,8 @@ TEST_F(Basket, CancelWritesNothing)
     klikni(ui->ButtonZrusNakup);
 
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP");
-    EXPECT_TRUE(form->HudobneOddelenie->Nakupy().empty());
-    EXPECT_FALSE(form->NovyNakup.MaZoznamPoloziek());
+    EXPECT_TRUE(form->DajOddelenie().Nakupy().empty());
+    EXPECT_FALSE(form->DajNovyNakup().MaZoznamPoloziek());
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamNakupov);
     EXPECT_EQ(viditelneZalozky(ui->PageControl), BezKosika);
     EXPECT_EQ(ui->LabelPocetNakupov->text(), "0");
@@ -314,19 +316,19 @@ TEST_F(Basket, FailedWriteKeepsTheBasketForAnotherTry)
     EXPECT_TRUE(dialogs.shown[0].text.contains(platform::systemErrorText(ENOSPC)));
 
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP");
-    EXPECT_TRUE(form->HudobneOddelenie->Nakupy().empty());
+    EXPECT_TRUE(form->DajOddelenie().Nakupy().empty());
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetNovyNakup);
     EXPECT_EQ(viditelneZalozky(ui->PageControl), SKosikom);
-    ASSERT_TRUE(form->NovyNakup.MaZoznamPoloziek());
-    EXPECT_EQ(form->NovyNakup.Polozky().size(), 2u);
+    ASSERT_TRUE(form->DajNovyNakup().MaZoznamPoloziek());
+    EXPECT_EQ(form->DajNovyNakup().Polozky().size(), 2u);
     EXPECT_EQ(itemViews::rowCount(ui->ListViewNovyNakup), 2);
     EXPECT_TRUE(ui->ButtonNovyNakupOK->isEnabled());
 
     subory.reset();
     klikni(ui->ButtonNovyNakupOK);
     EXPECT_EQ(dialogs.shown.size(), 1u);
-    ASSERT_EQ(form->HudobneOddelenie->Nakupy().size(), 1u);
-    EXPECT_EQ(form->HudobneOddelenie->Nakupy()[0]->Polozky().size(), 2u);
+    ASSERT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
+    EXPECT_EQ(form->DajOddelenie().Nakupy()[0]->Polozky().size(), 2u);
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamNakupov);
 
     form.reset();
@@ -346,7 +348,7 @@ TEST_P(LongName, FitsTheLineOrIsRefusedBeforeTheBasketOpens)
     // One byte per character in windows-1250, accents included.
     const QString album(dlzka - 4, QChar(u'č'));
     spusti(SuborTovaru({TovarNaPredaj("A", album, 5, 10)}));
-    ASSERT_EQ(form->HudobneOddelenie->TovarNaPozicii(0)->DajNazov().size(), dlzka);
+    ASSERT_EQ(form->DajOddelenie().TovarNaPozicii(0)->DajNazov().size(), dlzka);
 
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "1");
@@ -356,15 +358,15 @@ TEST_P(LongName, FitsTheLineOrIsRefusedBeforeTheBasketOpens)
         EXPECT_TRUE(dialogs.shown.empty());
         klikni(ui->ButtonNovyNakupOK);
         EXPECT_TRUE(dialogs.shown.empty());
-        ASSERT_EQ(form->HudobneOddelenie->Nakupy().size(), 1u);
-        EXPECT_EQ(form->HudobneOddelenie->Nakupy()[0]->Polozky()[0].DajNazovTovaru(), "A - " + album);
+        ASSERT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
+        EXPECT_EQ(form->DajOddelenie().Nakupy()[0]->Polozky()[0].DajNazovTovaru(), "A - " + album);
         return;
     }
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Error);
     EXPECT_EQ(dialogs.shown[0].title, "Chyba");
     EXPECT_TRUE(dialogs.shown[0].text.contains("príliš dlhý"));
-    EXPECT_FALSE(form->NovyNakup.MaZoznamPoloziek());
+    EXPECT_FALSE(form->DajNovyNakup().MaZoznamPoloziek());
     // The selection opened the detail tab; the refused line opened no basket.
     EXPECT_EQ(viditelneZalozky(ui->PageControl), BezKosika);
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);

@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -48,7 +48,7 @@ TEST_P(ClosingTheWindow, AsksOnlyForABasketWithLines)
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    Ui::TMainForm* ui = form.Ovladace();
+    const auto ui = std::make_unique<MainWindowControls>(form);
 
     if (z.riadkyKosika == 0) {
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
@@ -60,7 +60,7 @@ TEST_P(ClosingTheWindow, AsksOnlyForABasketWithLines)
         ZadajMnozstvo(form, "1");
         QTest::mouseClick(ui->ButtonPridajDoNakupu, Qt::LeftButton);
     }
-    ASSERT_EQ(form.NovyNakup.Polozky().size(), std::size_t(std::max(z.riadkyKosika, 0)));
+    ASSERT_EQ(form.DajNovyNakup().Polozky().size(), std::size_t(std::max(z.riadkyKosika, 0)));
     dialogs.answerNext(z.odpoved);
 
     switch (z.sposob) {
@@ -88,7 +88,7 @@ TEST_P(ClosingTheWindow, AsksOnlyForABasketWithLines)
     }
     if (!z.zatvorene) {
         // The basket is as it was, ready to be confirmed.
-        EXPECT_EQ(form.NovyNakup.Polozky().size(), std::size_t(z.riadkyKosika));
+        EXPECT_EQ(form.DajNovyNakup().Polozky().size(), std::size_t(z.riadkyKosika));
         EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetNovyNakup);
     }
     // Closing writes nothing.

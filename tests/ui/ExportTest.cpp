@@ -1,7 +1,6 @@
 #include "ui/Main.h"
 
-#include "ui_Export.h"
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -24,6 +23,18 @@ namespace {
 
 using platform::Clock;
 using platform::Dialogs;
+
+// The export dialog's controls, found by their names.
+struct OknoExportu {
+    explicit OknoExportu(const QObject& okno) : okno(okno) {}
+    const QObject& okno;
+    WIDGETS_CONTROL(QRadioButton, RadioButtonKatalog);
+    WIDGETS_CONTROL(QRadioButton, RadioButtonNakupy);
+    WIDGETS_CONTROL(QRadioButton, RadioButtonPredaje);
+    WIDGETS_CONTROL(QComboBox, ComboBoxMesiac);
+    WIDGETS_CONTROL(QPushButton, ButtonExportovat);
+    WIDGETS_CONTROL(QPushButton, ButtonZrusit);
+};
 
 Hudba Album(const QString& interpret, const QString& album, std::int8_t nosic, std::int8_t zaner,
             float nakupna, float predajna, float naSklade, const QString& jednotka, std::int32_t zarukaDni)
@@ -80,7 +91,7 @@ protected:
     // The dialog the menu item opens, and the choice of what to export.
     TFormExport* otvor()
     {
-        form->Ovladace()->Exportovat->trigger();
+        MainWindowControls(*form).Exportovat->trigger();
         // A dialog closed before is deleted later; the one just opened is the visible one.
         for (TFormExport* dialog : form->findChildren<TFormExport*>())
             if (dialog->isVisible())
@@ -116,17 +127,17 @@ TEST_P(Files, AreWrittenForASlovakSpreadsheet)
     const Vystup& v = GetParam();
     TFormExport* dialog = otvor();
     ASSERT_TRUE(dialog);
-    Ui::TFormExport* ui = dialog->Ovladace();
+    const OknoExportu ui(*dialog);
     QRadioButton* volba =
-        std::array{ui->RadioButtonKatalog, ui->RadioButtonNakupy, ui->RadioButtonPredaje}[v.volba];
+        std::array{ui.RadioButtonKatalog, ui.RadioButtonNakupy, ui.RadioButtonPredaje}[v.volba];
     QTest::mouseClick(volba, Qt::LeftButton, {}, QPoint(5, volba->height() / 2));
     ASSERT_TRUE(volba->isChecked());
-    EXPECT_EQ(ui->ComboBoxMesiac->isEnabled(), v.volba == 2);
-    while (ui->ComboBoxMesiac->currentIndex() + 1 > v.mesiac)
-        QTest::keyClick(ui->ComboBoxMesiac, Qt::Key_Up);
+    EXPECT_EQ(ui.ComboBoxMesiac->isEnabled(), v.volba == 2);
+    while (ui.ComboBoxMesiac->currentIndex() + 1 > v.mesiac)
+        QTest::keyClick(ui.ComboBoxMesiac, Qt::Key_Up);
 
     subory.answerNext(dir.path("export"));
-    QTest::mouseClick(ui->ButtonExportovat, Qt::LeftButton);
+    QTest::mouseClick(ui.ButtonExportovat, Qt::LeftButton);
 
     ASSERT_EQ(subory.asked.size(), 1u);
     EXPECT_EQ(subory.asked[0].kind, ScriptedFileChoices::Kind::Save);
@@ -172,12 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Export, TheTallyIsTheBestSellingDialogs)
 {
     // The order of the purchase list plays no part, as in the dialog.
-    form->Ovladace()->RadioButtonCeny->click();
+    MainWindowControls(*form).RadioButtonCeny->click();
     TFormExport* dialog = otvor();
     ASSERT_TRUE(dialog);
-    dialog->Ovladace()->RadioButtonPredaje->setChecked(true);
+    OknoExportu(*dialog).RadioButtonPredaje->setChecked(true);
     subory.answerNext(dir.path("predaje.csv"));
-    dialog->ButtonExportovatClick();
+    QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
     EXPECT_TRUE(dir.read("predaje.csv")
                     .startsWith(Bom + "Album;Predané množstvo\r\nElán - Hodina slovenčiny;3,5\r\n"));
 }
@@ -195,7 +206,7 @@ TEST_F(Export, AFailedWriteSaysWhyAndLeavesNoFile)
         TFormExport* dialog = otvor();
         ASSERT_TRUE(dialog);
         subory.answerNext(p.cesta);
-        dialog->ButtonExportovatClick();
+        QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
         EXPECT_EQ(dialogs.shown[0].title, "Chyba");
@@ -218,9 +229,9 @@ TEST_F(Export, AnExistingFileIsReplacedWhole)
     dir.write("nakupy.csv", QByteArray(100000, 'x'));
     TFormExport* dialog = otvor();
     ASSERT_TRUE(dialog);
-    dialog->Ovladace()->RadioButtonNakupy->setChecked(true);
+    OknoExportu(*dialog).RadioButtonNakupy->setChecked(true);
     subory.answerNext(dir.path("nakupy.csv"));
-    dialog->ButtonExportovatClick();
+    QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
     EXPECT_TRUE(dir.read("nakupy.csv").startsWith(Bom + "Dátum nákupu;"));
     EXPECT_TRUE(dir.read("nakupy.csv").endsWith("15.5.2024 11:30:00;378,5;Hex - Tri;1;80\r\n"));
 }
@@ -229,10 +240,10 @@ TEST_F(Export, CancellingTheFileChoiceWritesNothing)
 {
     TFormExport* dialog = otvor();
     ASSERT_TRUE(dialog);
-    dialog->ButtonExportovatClick();
+    QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(dialog->isVisible());
-    QTest::mouseClick(dialog->Ovladace()->ButtonZrusit, Qt::LeftButton);
+    QTest::mouseClick(OknoExportu(*dialog).ButtonZrusit, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
 }
 

@@ -16,8 +16,8 @@ using FieldEntry = GoodsPages;
 // The working copy's value behind a number field.
 float hodnota(const TMainForm& form, const QLineEdit* pole)
 {
-    const Ui::TMainForm* ui = form.Ovladace();
-    const Hudba& t = form.PracovnyTovar;
+    const auto ui = std::make_unique<MainWindowControls>(form);
+    const Hudba& t = form.DajPracovnyTovar();
     if (pole == ui->EditNakupnaCena)
         return t.DajNakupnuCenu();
     if (pole == ui->EditDPH)
@@ -143,7 +143,7 @@ TEST_F(FieldEntry, EmptiedUnitPriceBlocksConfirmation)
     vyplnNovy("A", "B", "ks", "10");
     EXPECT_TRUE(ui->ButtonNovyPridaj->isEnabled());
     vymaz(ui->EditJednotkovaCena);
-    EXPECT_EQ(form->PracovnyTovar.DajJednotkovuCenu(), 0.0f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajJednotkovuCenu(), 0.0f);
     EXPECT_FALSE(ui->ButtonNovyPridaj->isEnabled());
     napis(ui->EditJednotkovaCena, "0,01");
     EXPECT_TRUE(ui->ButtonNovyPridaj->isEnabled());
@@ -188,8 +188,8 @@ TEST_P(PriceCoupling, DerivesTheOtherPriceWhenAFieldIsLeft)
             QTest::keyClick(pole, Qt::Key_Tab);
         }
     }
-    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), v.ocakavanaNakupna);
-    EXPECT_EQ(form->PracovnyTovar.DajPredajnuCenu(), v.ocakavanaPredajna);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNakupnuCenu(), v.ocakavanaNakupna);
+    EXPECT_EQ(form->DajPracovnyTovar().DajPredajnuCenu(), v.ocakavanaPredajna);
     EXPECT_EQ(ui->EditNakupnaCena->text(), QString::fromUtf8(v.textNakupnej));
     EXPECT_EQ(ui->EditPredajnaCena->text(), QString::fromUtf8(v.textPredajnej));
     EXPECT_EQ(dialogs.beeps, v.pipnutia);
@@ -219,15 +219,15 @@ TEST_F(FieldEntry, TypingTheNameChangesOnlyTheNameFieldUntilLeft)
     klikni(ui->ButtonNovyTovar);
     napis(ui->EditInterpret, "Elán");
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("Elán - "));
-    EXPECT_TRUE(form->PracovnyTovar.DajInterpreta().isEmpty());
+    EXPECT_TRUE(form->DajPracovnyTovar().DajInterpreta().isEmpty());
     QTest::keyClick(ui->EditInterpret, Qt::Key_Tab);
     napis(ui->EditAlbum, "Rabaka");
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("Elán - Rabaka"));
-    EXPECT_TRUE(form->PracovnyTovar.DajAlbum().isEmpty());
+    EXPECT_TRUE(form->DajPracovnyTovar().DajAlbum().isEmpty());
     zamer(ui->EditMernaJednotka);
-    EXPECT_EQ(form->PracovnyTovar.DajInterpreta(), QStringLiteral("Elán"));
-    EXPECT_EQ(form->PracovnyTovar.DajAlbum(), QStringLiteral("Rabaka"));
-    EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("Elán - Rabaka"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajInterpreta(), QStringLiteral("Elán"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajAlbum(), QStringLiteral("Rabaka"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), QStringLiteral("Elán - Rabaka"));
 }
 
 TEST_F(FieldEntry, OnlyCharactersTheFileCanHoldAreTaken)
@@ -248,8 +248,8 @@ TEST_F(FieldEntry, OnlyCharactersTheFileCanHoldAreTaken)
     klikni(ui->ButtonNovyPridaj);
 
     restartuj();
-    ASSERT_EQ(form->HudobneOddelenie->Tovary().size(), 1u);
-    const Hudba* t = form->HudobneOddelenie->TovarNaPozicii(0);
+    ASSERT_EQ(form->DajOddelenie().Tovary().size(), 1u);
+    const Hudba* t = form->DajOddelenie().TovarNaPozicii(0);
     EXPECT_EQ(t->DajInterpreta(), QStringLiteral("Žluťoučký ůň €"));
     EXPECT_EQ(t->DajAlbum(), QStringLiteral("mega "));
     EXPECT_EQ(t->DajMernuJednotku(), QStringLiteral("m"));
@@ -260,23 +260,23 @@ TEST_F(FieldEntry, ListsAndDateSetTheWorkingCopy)
     platform::Clock::set(QDateTime(QDate(2003, 4, 3), QTime(13, 30)));
     spusti();
     klikni(ui->ButtonNovyTovar);
-    const double teraz = form->PracovnyTovar.DajDatumVyroby();
+    const double teraz = form->DajPracovnyTovar().DajDatumVyroby();
     EXPECT_EQ(teraz, platform::toDateTimeValue(QDateTime(QDate(2003, 4, 3), QTime(13, 30))));
 
     vyber(ui->ComboBoxNosic, 6);
-    EXPECT_EQ(form->PracovnyTovar.DajNosic(), 6);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNosic(), 6);
     vyber(ui->ComboBoxZaner, 10);
-    EXPECT_EQ(form->PracovnyTovar.DajZaner(), 10);
+    EXPECT_EQ(form->DajPracovnyTovar().DajZaner(), 10);
     vyber(ui->ComboBoxZarucnaDoba, 14);
     std::int32_t dni = 0;
-    form->PracovnyTovar.DajZarucnuDobu(AkoDni, &dni);
+    form->DajPracovnyTovar().DajZarucnuDobu(AkoDni, &dni);
     EXPECT_EQ(dni, 150);
 
     zamer(ui->DateTimePickerDatumVyroby);
     QTest::keyClick(ui->DateTimePickerDatumVyroby, Qt::Key_Up);
     EXPECT_NE(ui->DateTimePickerDatumVyroby->date(), QDate(2003, 4, 3));
     // The date changes, the time of day stays.
-    EXPECT_EQ(form->PracovnyTovar.DajDatumVyroby(),
+    EXPECT_EQ(form->DajPracovnyTovar().DajDatumVyroby(),
               platform::toDateTimeValue(QDateTime(ui->DateTimePickerDatumVyroby->date(), QTime(13, 30))));
     EXPECT_EQ(dialogs.beeps, 0);
 }
@@ -289,7 +289,7 @@ TEST_F(FieldEntry, ShowingAnItemChangesNoDateAndRaisesNoListChange)
     spusti(suborTovaru({t}));
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_EQ(ui->DateTimePickerDatumVyroby->date(), QDate(2003, 4, 3));
-    EXPECT_EQ(form->PracovnyTovar.DajDatumVyroby(), 37714.75);
+    EXPECT_EQ(form->DajPracovnyTovar().DajDatumVyroby(), 37714.75);
     EXPECT_EQ(ui->ComboBoxNosic->currentText(), QStringLiteral("CD"));
     EXPECT_EQ(ui->ComboBoxZaner->currentText(), QStringLiteral("Rock"));
     EXPECT_EQ(ui->ComboBoxZarucnaDoba->currentText(), QStringLiteral("3 mesiace"));

@@ -54,7 +54,7 @@ TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
     EXPECT_TRUE(ui->ButtonNasledujuciTovar->isEnabled());
 
     klikni(ui->ButtonNasledujuciTovar);
-    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(form->DajIndexTovaru(), 1);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
     EXPECT_EQ(ui->EditStavNaSklade->text(), QStringLiteral("2,00"));
     EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 1);
@@ -63,18 +63,18 @@ TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
     EXPECT_TRUE(ui->ButtonNasledujuciTovar->isEnabled());
 
     klikni(ui->ButtonNasledujuciTovar);
-    EXPECT_EQ(form->IndexTovaru, 2);
+    EXPECT_EQ(form->DajIndexTovaru(), 2);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("C - 3"));
     EXPECT_TRUE(ui->ButtonPredoslyTovar->isEnabled());
     EXPECT_FALSE(ui->ButtonNasledujuciTovar->isEnabled());
     klikni(ui->ButtonNasledujuciTovar);
-    EXPECT_EQ(form->IndexTovaru, 2);
+    EXPECT_EQ(form->DajIndexTovaru(), 2);
 
     klikni(ui->ButtonPredoslyTovar);
     klikni(ui->ButtonPredoslyTovar);
-    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(form->DajIndexTovaru(), 0);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
-    EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("A - 1"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), QStringLiteral("A - 1"));
     EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
     // Browsing shows; every entry field stays closed.
     EXPECT_FALSE(ui->EditInterpret->isEnabled());
@@ -160,10 +160,10 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
     EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
     EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zmaž tovar"));
     EXPECT_FALSE(ui->EditInterpret->isEnabled());
-    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(form->DajIndexTovaru(), 0);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("AB - C"));
-    ASSERT_EQ(form->HudobneOddelenie->Tovary().size(), 1u);
-    const Hudba* novy = form->HudobneOddelenie->TovarNaPozicii(0);
+    ASSERT_EQ(form->DajOddelenie().Tovary().size(), 1u);
+    const Hudba* novy = form->DajOddelenie().TovarNaPozicii(0);
     EXPECT_EQ(novy->DajNazov(), QStringLiteral("AB - C"));
     EXPECT_EQ(novy->PoziciaZaznamu, 5u);
 
@@ -172,9 +172,9 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
     EXPECT_EQ(ui->LabelZoznamTovaruCena->text(), QStringLiteral("120,00 Sk"));
 
     // What a restart loads is what the running program holds.
-    const QStringList pred = katalog(*form->HudobneOddelenie);
+    const QStringList pred = katalog(form->DajOddelenie());
     restartuj();
-    EXPECT_EQ(katalog(*form->HudobneOddelenie), pred);
+    EXPECT_EQ(katalog(form->DajOddelenie()), pred);
 }
 
 TEST_F(GoodsDetail, NewItemTakesItsPlaceInTheChain)
@@ -182,7 +182,7 @@ TEST_F(GoodsDetail, NewItemTakesItsPlaceInTheChain)
     spusti(suborTovaru({tovar("C", "3"), tovar("A", "1")}));
     vyplnNovy("B", "2", "ks", "1");
     klikni(ui->ButtonNovyPridaj);
-    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(form->DajIndexTovaru(), 1);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
     // Browsing reaches the new item's neighbours along the chain.
     klikni(ui->ButtonNasledujuciTovar);
@@ -194,7 +194,7 @@ TEST_F(GoodsDetail, NewItemTakesItsPlaceInTheChain)
     klikni(ui->CheckBoxZoraditTovar);
     vyplnNovy("0", "0", "ks", "1");
     klikni(ui->ButtonNovyPridaj);
-    EXPECT_EQ(form->IndexTovaru, 3);
+    EXPECT_EQ(form->DajIndexTovaru(), 3);
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
     EXPECT_EQ(riadky(), (QStringList{"C - 3", "A - 1", "B - 2", "0 - 0"}));
 }
@@ -225,10 +225,10 @@ TEST_F(GoodsDetail, ChangeMarksTheOldRecordAndAppendsTheNew)
     napis(ui->EditInterpret, "D");
     EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
     // The working copy takes the artist when the field is left.
-    EXPECT_EQ(form->PracovnyTovar.DajInterpreta(), QStringLiteral("B"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajInterpreta(), QStringLiteral("B"));
     QTest::keyClick(ui->EditInterpret, Qt::Key_Tab);
-    EXPECT_EQ(form->PracovnyTovar.DajInterpreta(), QStringLiteral("D"));
-    EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("D - 2"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajInterpreta(), QStringLiteral("D"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), QStringLiteral("D - 2"));
 
     klikni(ui->ButtonUpravZapis);
 
@@ -240,16 +240,16 @@ TEST_F(GoodsDetail, ChangeMarksTheOldRecordAndAppendsTheNew)
     EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
 
     EXPECT_EQ(rezim(), 0);
-    EXPECT_EQ(form->HudobneOddelenie->Tovary().size(), 3u);
-    EXPECT_EQ(form->IndexTovaru, 2);
+    EXPECT_EQ(form->DajOddelenie().Tovary().size(), 3u);
+    EXPECT_EQ(form->DajIndexTovaru(), 2);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("D - 2"));
-    EXPECT_EQ(form->HudobneOddelenie->TovarNaPozicii(2)->PoziciaZaznamu, std::uint32_t(povodny.size()));
+    EXPECT_EQ(form->DajOddelenie().TovarNaPozicii(2)->PoziciaZaznamu, std::uint32_t(povodny.size()));
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
     EXPECT_EQ(riadky(), (QStringList{"A - 1", "C - 3", "D - 2"}));
 
-    const QStringList pred = katalog(*form->HudobneOddelenie);
+    const QStringList pred = katalog(form->DajOddelenie());
     restartuj();
-    EXPECT_EQ(katalog(*form->HudobneOddelenie), pred);
+    EXPECT_EQ(katalog(form->DajOddelenie()), pred);
 }
 
 TEST_F(GoodsDetail, TwoDecimalPriceStaysExactUntilItsTextChanges)
@@ -262,7 +262,7 @@ TEST_F(GoodsDetail, TwoDecimalPriceStaysExactUntilItsTextChanges)
     EXPECT_EQ(ui->EditNakupnaCena->text(), QStringLiteral("12,60"));
 
     klikni(ui->ButtonUpravZapis);
-    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 12.57f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNakupnuCenu(), 12.57f);
     napis(ui->EditAlbum, "2");
     QTest::keyClick(ui->EditAlbum, Qt::Key_Tab);
     klikni(ui->ButtonUpravZapis);
@@ -273,10 +273,10 @@ TEST_F(GoodsDetail, TwoDecimalPriceStaysExactUntilItsTextChanges)
     klikni(ui->ButtonUpravZapis);
     vymaz(ui->EditNakupnaCena);
     napis(ui->EditNakupnaCena, "12,57");
-    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 12.57f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNakupnuCenu(), 12.57f);
     QTest::keyClick(ui->EditNakupnaCena, Qt::Key_Tab);
     EXPECT_EQ(ui->EditNakupnaCena->text(), QStringLiteral("12,60"));
-    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 12.6f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNakupnuCenu(), 12.6f);
 }
 
 TEST_F(GoodsDetail, LargeValuesShowWithoutChange)
@@ -291,9 +291,9 @@ TEST_F(GoodsDetail, LargeValuesShowWithoutChange)
     EXPECT_EQ(ui->EditPredajnaCena->text(), QStringLiteral("3000000000,00"));
     EXPECT_EQ(ui->EditStavNaSklade->text(), QStringLiteral("10000000,00"));
     EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("33563532,00"));
-    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 123456792.0f);
-    EXPECT_EQ(form->PracovnyTovar.DajPredajnuCenu(), 3e9f);
-    EXPECT_EQ(form->PracovnyTovar.DajJednotkovuCenu(), 33563532.0f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNakupnuCenu(), 123456792.0f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajPredajnuCenu(), 3e9f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajJednotkovuCenu(), 33563532.0f);
     EXPECT_EQ(dialogs.beeps, 0);
 
     klikni(ui->ButtonUpravZapis);
@@ -310,7 +310,7 @@ TEST_F(GoodsDetail, LargeValuesShowWithoutChange)
     klikni(ui->ButtonUpravZapis);
     napis(ui->EditJednotkovaCena, "5");
     EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("5"));
-    EXPECT_EQ(form->PracovnyTovar.DajJednotkovuCenu(), 5.0f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajJednotkovuCenu(), 5.0f);
 }
 
 TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
@@ -329,7 +329,7 @@ TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
     // No: nothing changes.
     EXPECT_EQ(dir.read("tovar.dtb"), povodny);
     EXPECT_EQ(riadky(), (QStringList{"A - 1", "B - 2"}));
-    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(form->DajIndexTovaru(), 1);
 
     dialogs.answerNext(Answer::Yes);
     klikni(ui->ButtonZmazTovar);
@@ -338,14 +338,14 @@ TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
     EXPECT_EQ(dir.read("tovar.dtb"), ocakavany);
     EXPECT_EQ(riadky(), QStringList{"A - 1"});
     EXPECT_EQ(ui->LabelTovarPocet->text(), QStringLiteral("1"));
-    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(form->DajIndexTovaru(), 0);
     EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 0);
     EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("1,00 ks"));
     EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
 
-    const QStringList pred = katalog(*form->HudobneOddelenie);
+    const QStringList pred = katalog(form->DajOddelenie());
     restartuj();
-    EXPECT_EQ(katalog(*form->HudobneOddelenie), pred);
+    EXPECT_EQ(katalog(form->DajOddelenie()), pred);
 }
 
 TEST_F(GoodsDetail, WithoutACurrentItemNothingCanBeChangedOrDeleted)
@@ -355,7 +355,7 @@ TEST_F(GoodsDetail, WithoutACurrentItemNothingCanBeChangedOrDeleted)
     dialogs.answerNext(Answer::Yes);
     klikni(ui->ButtonZmazZrus);
 
-    EXPECT_EQ(form->IndexTovaru, -1);
+    EXPECT_EQ(form->DajIndexTovaru(), -1);
     EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
     EXPECT_EQ(itemViews::rowCount(ui->ListBoxZoznamTovaru), 0);
     EXPECT_FALSE(ui->ButtonUpravit->isEnabled());
@@ -379,7 +379,7 @@ TEST_F(GoodsDetail, WithoutACurrentItemNothingCanBeChangedOrDeleted)
     // A new item can still be made, and then it is current.
     vyplnNovy("B", "2", "ks", "1");
     klikni(ui->ButtonNovyPridaj);
-    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(form->DajIndexTovaru(), 0);
     EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
     EXPECT_TRUE(ui->ButtonZmazZrus->isEnabled());
 }
@@ -397,9 +397,9 @@ TEST_F(GoodsDetail, CancelWritesNothing)
     EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Nový tovar"));
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
     EXPECT_EQ(ui->EditMernaJednotka->text(), QStringLiteral("ks"));
-    EXPECT_EQ(form->PracovnyTovar.DajStavNaSklade(), 3.0f);
+    EXPECT_EQ(form->DajPracovnyTovar().DajStavNaSklade(), 3.0f);
     EXPECT_FALSE(ui->EditInterpret->isEnabled());
-    EXPECT_EQ(form->HudobneOddelenie->Tovary().size(), 1u);
+    EXPECT_EQ(form->DajOddelenie().Tovary().size(), 1u);
 
     klikni(ui->ButtonUpravZapis);
     napis(ui->EditInterpret, "xyz");
@@ -407,7 +407,7 @@ TEST_F(GoodsDetail, CancelWritesNothing)
     klikni(ui->ButtonZmazZrus);
     EXPECT_EQ(dir.read("tovar.dtb"), povodny);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
-    EXPECT_EQ(form->PracovnyTovar.DajInterpreta(), QStringLiteral("A"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajInterpreta(), QStringLiteral("A"));
     EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Upraviť údaje"));
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamTovaru));
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamNakupov));
@@ -421,7 +421,7 @@ TEST_F(GoodsDetail, CancelInAnEmptyDepartmentShowsAnEmptyPage)
     EXPECT_EQ(dir.read("tovar.dtb"), QByteArray("TOVAR"));
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral(" - "));
     EXPECT_EQ(ui->EditJednotkovaCena->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(form->IndexTovaru, -1);
+    EXPECT_EQ(form->DajIndexTovaru(), -1);
 }
 
 TEST_F(GoodsDetail, ShowingThePageAgainKeepsTheMode)
@@ -478,7 +478,7 @@ TEST_F(GoodsDetail, LongTextsFromAFileAreShownAndStoredWhole)
     EXPECT_EQ(ui->EditAlbum->text(), album);
     EXPECT_EQ(ui->EditMernaJednotka->text(), jednotka);
     EXPECT_EQ(ui->EditNazovTovaru->text(), interpret + QStringLiteral(" - ") + album);
-    EXPECT_EQ(form->PracovnyTovar.DajMernuJednotku(), jednotka);
+    EXPECT_EQ(form->DajPracovnyTovar().DajMernuJednotku(), jednotka);
 
     // Through edit mode and back without a change: the same record again.
     klikni(ui->ButtonUpravZapis);
@@ -679,7 +679,7 @@ TEST_P(DamagedDate, ShowsNoOtherItemsDateAndIsStoredUnchanged)
     klikni(ui->ButtonNasledujuciTovar);
     ASSERT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
     EXPECT_EQ(picker->date(), picker->minimumDate());
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(form->PracovnyTovar.DajDatumVyroby()),
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(form->DajPracovnyTovar().DajDatumVyroby()),
               std::bit_cast<std::uint64_t>(datum));
 
     // Changed in nothing, the item keeps the bytes of its date.
@@ -734,9 +734,9 @@ TEST_P(FailedWrite, IsReportedAndChangesNothing)
     }
     if (rezimAkcie == 0)
         dialogs.answerNext(Answer::Yes);
-    const QStringList katalogPred = katalog(*form->HudobneOddelenie);
+    const QStringList katalogPred = katalog(form->DajOddelenie());
     const QStringList riadkyPred = riadky();
-    const std::uint32_t poziciaPred = form->PracovnyTovar.PoziciaZaznamu;
+    const std::uint32_t poziciaPred = form->DajPracovnyTovar().PoziciaZaznamu;
 
     auto subory = std::make_unique<FailingFileSystem>();
     subory->setWriteBudget("tovar.dtb", 0);
@@ -753,11 +753,11 @@ TEST_P(FailedWrite, IsReportedAndChangesNothing)
     EXPECT_TRUE(chyba.text.contains(QStringLiteral("„tovar.dtb“"))) << chyba.text.toStdString();
     EXPECT_TRUE(chyba.text.contains(platform::systemErrorText(ENOSPC))) << chyba.text.toStdString();
     EXPECT_EQ(dir.read("tovar.dtb"), povodny);
-    EXPECT_EQ(katalog(*form->HudobneOddelenie), katalogPred);
+    EXPECT_EQ(katalog(form->DajOddelenie()), katalogPred);
     EXPECT_EQ(riadky(), riadkyPred);
     EXPECT_EQ(rezim(), rezimAkcie);
-    EXPECT_EQ(form->IndexTovaru, 1);
-    EXPECT_EQ(form->PracovnyTovar.PoziciaZaznamu, poziciaPred);
+    EXPECT_EQ(form->DajIndexTovaru(), 1);
+    EXPECT_EQ(form->DajPracovnyTovar().PoziciaZaznamu, poziciaPred);
 
     // Once the disk takes writes again, the same click succeeds.
     subory.reset();
@@ -766,9 +766,9 @@ TEST_P(FailedWrite, IsReportedAndChangesNothing)
     klikni(potvrd);
     EXPECT_EQ(rezim(), 0);
     EXPECT_NE(dir.read("tovar.dtb"), povodny);
-    const QStringList po = katalog(*form->HudobneOddelenie);
+    const QStringList po = katalog(form->DajOddelenie());
     restartuj();
-    EXPECT_EQ(katalog(*form->HudobneOddelenie), po);
+    EXPECT_EQ(katalog(form->DajOddelenie()), po);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedWrite,

@@ -26,7 +26,7 @@ TEST_F(GoodsList, EmptyDepartment)
     EXPECT_FALSE(ui->ButtonPridajDoNakupu->isEnabled());
     EXPECT_FALSE(ui->ButtonNajdiTovar->isEnabled());
     EXPECT_TRUE(ui->ButtonNovyTovar->isEnabled());
-    EXPECT_EQ(form->IndexTovaru, -1);
+    EXPECT_EQ(form->DajIndexTovaru(), -1);
     EXPECT_FALSE(kartaViditelna(ui->TabSheetUdajeoTovare));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.beeps, 0);
@@ -43,7 +43,7 @@ TEST_F(GoodsList, SelectionFillsTheLabelsAndTheWorkingCopy)
     ASSERT_EQ(riadky(), (QStringList{"Elán - Hodina slovenčiny", "Modus - Úsmev", "Team - Voda"}));
     EXPECT_EQ(ui->LabelTovarPocet->text(), QStringLiteral("3"));
     // The first row is selected at start and shown.
-    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(form->DajIndexTovaru(), 0);
     EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("12,00 ks"));
     EXPECT_EQ(ui->LabelZoznamTovaruCena->text(), QStringLiteral("120,00 Sk"));
     EXPECT_EQ(ui->LabelNosic->text(), QStringLiteral("CD"));
@@ -53,25 +53,26 @@ TEST_F(GoodsList, SelectionFillsTheLabelsAndTheWorkingCopy)
     EXPECT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));
     EXPECT_TRUE(ui->ListBoxZoznamTovaru->hasFocus());
     // The copy is exact, the price with two decimals and the record position included.
-    EXPECT_EQ(form->PracovnyTovar.DajNakupnuCenu(), 12.57f);
-    EXPECT_EQ(form->PracovnyTovar.PoziciaZaznamu, form->HudobneOddelenie->TovarNaPozicii(0)->PoziciaZaznamu);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNakupnuCenu(), 12.57f);
+    EXPECT_EQ(form->DajPracovnyTovar().PoziciaZaznamu,
+              form->DajOddelenie().TovarNaPozicii(0)->PoziciaZaznamu);
     // The quantity edit is rewritten from the quantity, which stays 0 here.
     EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), QStringLiteral("0,00"));
     EXPECT_FALSE(ui->ButtonPridajDoNakupu->isEnabled());
 
     klikniRiadok(2);
-    EXPECT_EQ(form->IndexTovaru, 2);
+    EXPECT_EQ(form->DajIndexTovaru(), 2);
     EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("2,50 bal"));
     EXPECT_EQ(ui->LabelZoznamTovaruCena->text(), QStringLiteral("99,99 Sk"));
     EXPECT_EQ(ui->LabelNosic->text(), QString());
-    EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("Team - Voda"));
-    EXPECT_EQ(form->PracovnyTovar.PoziciaZaznamu, 5u);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), QStringLiteral("Team - Voda"));
+    EXPECT_EQ(form->DajPracovnyTovar().PoziciaZaznamu, 5u);
 
     // A carrier number outside the list reads as no carrier; the keyboard selects as well.
     QTest::keyClick(ui->ListBoxZoznamTovaru, Qt::Key_Up);
-    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(form->DajIndexTovaru(), 1);
     EXPECT_EQ(ui->LabelNosic->text(), QString());
-    EXPECT_EQ(form->PracovnyTovar.DajNosic(), 9);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNosic(), 9);
 }
 
 TEST_F(GoodsList, SelectionWhileABasketIsOpenKeepsTheDetailTabHidden)
@@ -82,7 +83,7 @@ TEST_F(GoodsList, SelectionWhileABasketIsOpenKeepsTheDetailTabHidden)
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), true);
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetUdajeoTovare), false);
     klikniRiadok(1);
-    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(form->DajIndexTovaru(), 1);
     EXPECT_FALSE(kartaViditelna(ui->TabSheetUdajeoTovare));
     // The detail page still opens on a double click.
     dvojklikRiadok(0);
@@ -96,22 +97,22 @@ TEST_F(GoodsList, SortingOnAndOff)
     EXPECT_EQ(riadky(), (QStringList{"a - 1", "A - 1", "B - 2", "C - 3"}));
 
     klikniRiadok(3);
-    EXPECT_EQ(form->IndexTovaru, 3);
+    EXPECT_EQ(form->DajIndexTovaru(), 3);
     klikni(ui->CheckBoxZoraditTovar);
     EXPECT_FALSE(ui->CheckBoxZoraditTovar->isChecked());
-    EXPECT_FALSE(form->HudobneOddelenie->ZoraditTovar());
+    EXPECT_FALSE(form->DajOddelenie().ZoraditTovar());
     EXPECT_EQ(riadky(), (QStringList{"B - 2", "a - 1", "C - 3", "A - 1"}));
     // Every switch ends on the first row, shown.
     EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 0);
-    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(form->DajIndexTovaru(), 0);
     EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("1,00 ks"));
-    EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("B - 2"));
+    EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), QStringLiteral("B - 2"));
 
     klikniRiadok(2);
     klikni(ui->CheckBoxZoraditTovar);
-    EXPECT_TRUE(form->HudobneOddelenie->ZoraditTovar());
+    EXPECT_TRUE(form->DajOddelenie().ZoraditTovar());
     EXPECT_EQ(riadky(), (QStringList{"a - 1", "A - 1", "B - 2", "C - 3"}));
-    EXPECT_EQ(form->IndexTovaru, 0);
+    EXPECT_EQ(form->DajIndexTovaru(), 0);
     EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(), QStringLiteral("2,00 ks"));
 }
 
@@ -146,11 +147,11 @@ TEST_P(Search, WalksDownThroughTheMatches)
     for (int ocakavany : h.najdene) {
         klikni(ui->ButtonNajdiTovar);
         ASSERT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), ocakavany);
-        EXPECT_EQ(form->IndexTovaru, ocakavany);
-        EXPECT_EQ(form->PracovnyTovar.DajNazov(), riadky()[ocakavany]);
+        EXPECT_EQ(form->DajIndexTovaru(), ocakavany);
+        EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), riadky()[ocakavany]);
         EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(),
                   QStringLiteral("%1,00 ks")
-                      .arg(form->HudobneOddelenie->TovarNaPozicii(ocakavany)->DajStavNaSklade()));
+                      .arg(form->DajOddelenie().TovarNaPozicii(ocakavany)->DajStavNaSklade()));
     }
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.beeps, 0);
@@ -198,7 +199,7 @@ TEST_F(GoodsList, DoubleClickOpensTheDetailPageOnTheSelectedItem)
     dvojklikRiadok(1);
     EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
     EXPECT_EQ(rezim(), 0);
-    EXPECT_EQ(form->IndexTovaru, 1);
+    EXPECT_EQ(form->DajIndexTovaru(), 1);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
     EXPECT_FALSE(ui->EditInterpret->isEnabled());
 }

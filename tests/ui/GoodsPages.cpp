@@ -115,7 +115,7 @@ void GoodsPages::spusti(const QByteArray& subor)
         dir.write("tovar.dtb", subor);
     form = std::make_unique<TMainForm>();
     ASSERT_TRUE(form->Spustene());
-    ui = form->Ovladace();
+    ui = std::make_unique<MainWindowControls>(*form);
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -2,7 +2,7 @@
 
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
@@ -76,5 +76,5 @@ protected:
     WorkDir dir;
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> form;
-    Ui::TMainForm* ui = nullptr;
+    std::unique_ptr<MainWindowControls> ui;
 };

@@ -169,15 +169,15 @@ TEST_F(Keyboard, EnterInTheSearchBoxFindsTheNextMatch)
     napis(ui->EditNajdiTovar, "abc");
     stlac(Qt::Key_Return);
     EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 2);
-    EXPECT_EQ(form->IndexTovaru, 2);
-    EXPECT_EQ(form->PracovnyTovar.DajNazov(), QStringLiteral("xyz - abcd"));
+    EXPECT_EQ(form->DajIndexTovaru(), 2);
+    EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), QStringLiteral("xyz - abcd"));
     // As after a click on "Nájdi tovar", the list has the focus.
     EXPECT_TRUE(ui->ListBoxZoznamTovaru->hasFocus());
 
     // Nothing further down: nothing happens.
     stlac(Qt::Key_F, Qt::ControlModifier);
     stlac(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(form->IndexTovaru, 2);
+    EXPECT_EQ(form->DajIndexTovaru(), 2);
 }
 
 TEST_F(Keyboard, EnterInTheQuantityAddsToTheBasketAsAClickDoes)
@@ -194,9 +194,9 @@ TEST_F(Keyboard, EnterInTheQuantityAddsToTheBasketAsAClickDoes)
     napis(ui->EditNakupovaneMnozstvo, "1,24");
     stlac(Qt::Key_Return);
     ASSERT_EQ(aktivna(), ui->TabSheetNovyNakup);
-    ASSERT_EQ(form->NovyNakup.Polozky().size(), 1u);
+    ASSERT_EQ(form->DajNovyNakup().Polozky().size(), 1u);
     // The field was left first, which keeps one decimal of the quantity, as a click would.
-    EXPECT_EQ(form->NovyNakup.Polozky()[0].Mnozstvo, 1.2f);
+    EXPECT_EQ(form->DajNovyNakup().Polozky()[0].Mnozstvo, 1.2f);
     EXPECT_EQ(QApplication::focusWidget(), ui->ButtonDalsiTovar);
 }
 
@@ -369,7 +369,7 @@ TEST_F(Keyboard, DateIsTypedAndPickedFromTheKeyboard)
     QTest::keyClicks(QApplication::focusWidget(), "1571999");
     EXPECT_EQ(ui->DateTimePickerDatumVyroby->date(), QDate(1999, 7, 15));
     // The working copy keeps the time of day.
-    EXPECT_EQ(form->PracovnyTovar.DajDatumVyroby(),
+    EXPECT_EQ(form->DajPracovnyTovar().DajDatumVyroby(),
               platform::toDateTimeValue(QDateTime(QDate(1999, 7, 15), QTime(13, 30))));
 
     stlac(Qt::Key_F4);
@@ -378,7 +378,7 @@ TEST_F(Keyboard, DateIsTypedAndPickedFromTheKeyboard)
     stlac(Qt::Key_Escape);
     EXPECT_FALSE(ui->DateTimePickerDatumVyroby->calendarWidget()->isVisible());
     EXPECT_EQ(ui->DateTimePickerDatumVyroby->date(), QDate(1999, 7, 15));
-    EXPECT_EQ(form->PracovnyTovar.DajDatumVyroby(),
+    EXPECT_EQ(form->DajPracovnyTovar().DajDatumVyroby(),
               platform::toDateTimeValue(QDateTime(QDate(1999, 7, 15), QTime(13, 30))));
     // The calendar's Escape is not the page's: the new item is still being entered.
     EXPECT_EQ(rezim(), 1);

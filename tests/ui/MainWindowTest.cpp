@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
@@ -41,7 +41,7 @@ TEST_F(MainWindow, StartsInAnEmptyDirectory)
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
     form.show();
-    const Ui::TMainForm* ui = form.Ovladace();
+    const auto ui = std::make_unique<MainWindowControls>(form);
 
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Nákupno-predajné oddelenie - Hudba"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), form.windowTitle());
@@ -59,16 +59,16 @@ TEST_F(MainWindow, StartsInAnEmptyDirectory)
     }
 
     EXPECT_TRUE(ui->CheckBoxZoraditTovar->isChecked());
-    EXPECT_TRUE(form.HudobneOddelenie->ZoraditTovar());
-    EXPECT_EQ(form.IndexTovaru, -1);
-    EXPECT_EQ(form.NakupovaneMnozstvo, 0.0f);
+    EXPECT_TRUE(form.DajOddelenie().ZoraditTovar());
+    EXPECT_EQ(form.DajIndexTovaru(), -1);
+    EXPECT_EQ(form.DajNakupovaneMnozstvo(), 0.0f);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(MainWindow, WarrantyListHoldsTheTableTexts)
 {
     TMainForm form;
-    const QComboBox* combo = form.Ovladace()->ComboBoxZarucnaDoba;
+    const QComboBox* combo = MainWindowControls(form).ComboBoxZarucnaDoba;
     ASSERT_EQ(combo->count(), 21);
     EXPECT_EQ(combo->itemText(0), QStringLiteral("Bez záruky"));
     EXPECT_EQ(combo->itemText(1), QStringLiteral("1 deň"));
@@ -92,15 +92,15 @@ TEST_F(MainWindow, MenuHasTheDepartmentAndAboutEntries)
     for (QAction* a : form.menuBar()->actions())
         titles << caption(a);
     EXPECT_EQ(titles, (QStringList{"Oddelenie", "O programe"}));
-    EXPECT_EQ(caption(form.Ovladace()->Vycistitdatabazu), QStringLiteral("\"Vyčistiť\" databázu"));
-    EXPECT_EQ(caption(form.Ovladace()->BestSeller), QStringLiteral("Najredávanejší album..."));
-    EXPECT_EQ(caption(form.Ovladace()->Koniec1), QStringLiteral("Koniec"));
+    EXPECT_EQ(caption(MainWindowControls(form).Vycistitdatabazu), QStringLiteral("\"Vyčistiť\" databázu"));
+    EXPECT_EQ(caption(MainWindowControls(form).BestSeller), QStringLiteral("Najredávanejší album..."));
+    EXPECT_EQ(caption(MainWindowControls(form).Koniec1), QStringLiteral("Koniec"));
 }
 
 TEST_F(MainWindow, AboutShowsAnInformationMessage)
 {
     TMainForm form;
-    form.Ovladace()->Oprograme->trigger();
+    MainWindowControls(form).Oprograme->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Information);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("O programe..."));
@@ -112,7 +112,7 @@ TEST_F(MainWindow, KoniecClosesTheWindowWithoutWriting)
     TMainForm form;
     form.show();
     const QByteArray goodsBefore = dir.read("tovar.dtb");
-    form.Ovladace()->Koniec1->trigger();
+    MainWindowControls(form).Koniec1->trigger();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(dir.read("tovar.dtb"), goodsBefore);
 }
@@ -136,7 +136,7 @@ TEST_F(MainWindow, ShowsItsIconAndVersion)
     TMainForm form;
     EXPECT_FALSE(form.windowIcon().pixmap(32, 32).isNull());
     EXPECT_FALSE(QGuiApplication::windowIcon().pixmap(16, 16).isNull());
-    form.Ovladace()->Oprograme->trigger();
+    MainWindowControls(form).Oprograme->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("Verzia " ODDELENIE_VERZIA)))
         << dialogs.shown[0].text.toStdString();
@@ -145,7 +145,7 @@ TEST_F(MainWindow, ShowsItsIconAndVersion)
 TEST_F(MainWindow, SearchBoxAndListsAreNamed)
 {
     TMainForm form;
-    const Ui::TMainForm* ui = form.Ovladace();
+    const auto ui = std::make_unique<MainWindowControls>(form);
     const std::vector<std::pair<QWidget*, const char*>> pomenovane = {
         {ui->EditNajdiTovar, "Nájdi tovar"},
         {ui->ListBoxZoznamTovaru, "Zoznam tovaru"},

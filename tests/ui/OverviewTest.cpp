@@ -1,7 +1,6 @@
 #include "ui/Main.h"
 
-#include "ui_Main.h"
-#include "ui_Prehlad.h"
+#include "MainWindowControls.h"
 
 #include "ResultCheck.h"
 #include "ScriptedDialogs.h"
@@ -15,7 +14,9 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QImage>
+#include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,18 @@
 namespace {
 
 using platform::Clock;
+
+// The overview's controls the tests use, found by their names.
+struct OknoPrehladu {
+    explicit OknoPrehladu(const QObject& okno) : okno(okno) {}
+    const QObject& okno;
+    WIDGETS_CONTROL(QComboBox, ComboBoxObdobie);
+    WIDGETS_CONTROL(QSpinBox, SpinBoxRok);
+    WIDGETS_CONTROL(QTreeWidget, TreeWidgetNajpredavanejsie);
+    WIDGETS_CONTROL(QLabel, LabelSpolu);
+    WIDGETS_CONTROL(QPushButton, ButtonUlozitGraf);
+    WIDGETS_CONTROL(QPushButton, ButtonZavriet);
+};
 
 struct Predaj {
     QString album;
@@ -85,10 +98,10 @@ protected:
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->Spustene());
         form->show();
-        form->Ovladace()->Prehladpredaja->trigger();
+        MainWindowControls(*form).Prehladpredaja->trigger();
         dialog = form->findChild<TFormPrehladPredaja*>();
         ASSERT_TRUE(dialog);
-        ui = dialog->Ovladace();
+        ui = std::make_unique<OknoPrehladu>(*dialog);
     }
     void TearDown() override
     {
@@ -134,7 +147,7 @@ protected:
     ScriptedFileChoices subory;
     std::unique_ptr<TMainForm> form;
     TFormPrehladPredaja* dialog = nullptr;
-    Ui::TFormPrehladPredaja* ui = nullptr;
+    std::unique_ptr<OknoPrehladu> ui;
 };
 
 TEST_F(SalesOverview, ShowsTheTakingsOfEachMonthOfThisYear)

@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "ItemViews.h"
 #include "SalesSupport.h"
@@ -53,7 +53,7 @@ protected:
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->Spustene());
         form->show();
-        ui = form->Ovladace();
+        ui = std::make_unique<MainWindowControls>(*form);
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
         nakupy_ = ui->ListViewZoznamNakupov;
         polozky = ui->ListViewPolozkyNakupu;
@@ -64,7 +64,7 @@ protected:
     WorkDir dir;
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> form;
-    Ui::TMainForm* ui = nullptr;
+    std::unique_ptr<MainWindowControls> ui;
     QTreeView* nakupy_ = nullptr;
     QTreeView* polozky = nullptr;
 };
@@ -165,7 +165,7 @@ TEST_F(PurchaseList, OrderSwitchSortsStablyAndClearsTheSelection)
     ASSERT_EQ(itemViews::rowCount(polozky), 1);
 
     QTest::mouseClick(ui->RadioButtonCeny, Qt::LeftButton);
-    EXPECT_EQ(form->HudobneOddelenie->PoradieNakupov(), 1);
+    EXPECT_EQ(form->DajOddelenie().PoradieNakupov(), 1);
     // The equal totals keep the order they had by date (the 2nd before the 3rd), not the file order.
     EXPECT_EQ(stlpec(nakupy_, 0), (QStringList{"1.3.2003 12:00:00", "2.3.2003 23:59:59", "3.3.2003 12:00:00",
                                                "5.3.2003 9:07:05"}));
@@ -176,7 +176,7 @@ TEST_F(PurchaseList, OrderSwitchSortsStablyAndClearsTheSelection)
     EXPECT_EQ(Tag(nakupy_), 0);
 
     QTest::mouseClick(ui->RadioButtonDatumu, Qt::LeftButton);
-    EXPECT_EQ(form->HudobneOddelenie->PoradieNakupov(), 0);
+    EXPECT_EQ(form->DajOddelenie().PoradieNakupov(), 0);
     EXPECT_EQ(stlpec(nakupy_, 1), (QStringList{"50,00", "100,00", "100,00", "1296,50"}));
 }
 

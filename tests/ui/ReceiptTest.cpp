@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "ItemViews.h"
 #include "SalesSupport.h"
@@ -48,7 +48,7 @@ protected:
                         {{"Žlté Ploty - Čierne ovce", 2, 120}, {"Elán - Hodina slovenčiny", 0.5f, 99.5f}}}}));
         form = std::make_unique<TMainForm>();
         ASSERT_TRUE(form->Spustene());
-        ui = form->Ovladace();
+        ui = std::make_unique<MainWindowControls>(*form);
         form->show();
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
     }
@@ -77,7 +77,7 @@ protected:
     ScriptedDialogs dialogs;
     ScriptedFileChoices subory;
     std::unique_ptr<TMainForm> form;
-    Ui::TMainForm* ui = nullptr;
+    std::unique_ptr<MainWindowControls> ui;
 };
 
 TEST_F(Receipt, TheSelectedPurchaseIsPreviewedAndSavedAsAPdf)

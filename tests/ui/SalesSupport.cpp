@@ -3,7 +3,7 @@
 
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "ItemViews.h"
 #include "ResultCheck.h"
@@ -60,16 +60,16 @@ Hudba TovarNaPredaj(const QString& interpret, const QString& album, float naSkla
 
 void VyberTovar(TMainForm& form, int pozicia)
 {
-    const Ui::TMainForm* ui = form.Ovladace();
+    const auto ui = std::make_unique<MainWindowControls>(form);
     ASSERT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);
     ASSERT_LT(pozicia, itemViews::rowCount(ui->ListBoxZoznamTovaru));
     itemViews::clickRow(ui->ListBoxZoznamTovaru, pozicia);
-    ASSERT_EQ(form.IndexTovaru, pozicia);
+    ASSERT_EQ(form.DajIndexTovaru(), pozicia);
 }
 
 void ZadajMnozstvo(TMainForm& form, const QString& text)
 {
-    QLineEdit* edit = form.Ovladace()->EditNakupovaneMnozstvo;
+    QLineEdit* edit = MainWindowControls(form).EditNakupovaneMnozstvo;
     edit->selectAll();
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Backspace);

@@ -1,16 +1,17 @@
-#include "ResultCheck.h"
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "FailingFileSystem.h"
+#include "ItemViews.h"
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
-#include "storage/DatabazaTovaru.h"
+#include "platform/LockedFile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QProgressDialog>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,33 @@ QByteArray goodsFile(int records)
     return f;
 }
 
+// The file with its record at `index` marked deleted.
+QByteArray deleted(QByteArray file, int index)
+{
+    file[5 + index * ZaznamPrikladuTovaru().size() + 4] = char(0xFF);
+    return file;
+}
+
+// The window shown and active, so that clicks and focus reach it as a user's do.
+void zobraz(TMainForm& form)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+// The album at the top of the goods list opened for a change and written back as it is, as a
+// user does it: its record is marked deleted and the same record appended.
+void zapisPrvyAlbumZnova(TMainForm& form)
+{
+    zobraz(form);
+    const MainWindowControls ui(form);
+    itemViews::clickRow(ui.ListBoxZoznamTovaru, 0);
+    QTest::mouseClick(ui.ButtonUpravit, Qt::LeftButton);
+    ASSERT_EQ(ui.PageControl->currentWidget(), ui.TabSheetUdajeoTovare);
+    QTest::mouseClick(ui.ButtonUpravZapis, Qt::LeftButton);
+}
+
 class Startup : public ::testing::Test {
 protected:
     WorkDir dir;
@@ -64,8 +92,8 @@ TEST_F(Startup, EmptyDirectoryGetsBothHeaders)
     {
         TMainForm form;
         ASSERT_TRUE(form.Spustene());
-        EXPECT_TRUE(form.HudobneOddelenie->Tovary().empty());
-        EXPECT_TRUE(form.HudobneOddelenie->Nakupy().empty());
+        EXPECT_TRUE(form.DajOddelenie().Tovary().empty());
+        EXPECT_TRUE(form.DajOddelenie().Nakupy().empty());
     }
     EXPECT_EQ(dir.read("tovar.dtb"), QByteArray("TOVAR"));
     EXPECT_EQ(dir.read("nakupy.dtb"), QByteArray("NAKUP"));
@@ -78,11 +106,11 @@ TEST_F(Startup, LoadsGoodsAndPurchasesAndSelectsTheFirstItem)
     dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
-    EXPECT_EQ(form.HudobneOddelenie->Tovary().size(), 2u);
-    EXPECT_EQ(form.HudobneOddelenie->Tovary()[0]->DajNazov(), QStringLiteral("AB - C"));
-    ASSERT_EQ(form.HudobneOddelenie->Nakupy().size(), 1u);
-    EXPECT_EQ(form.HudobneOddelenie->Nakupy()[0]->DajCenuCelkom(), 240.0f);
-    EXPECT_EQ(form.IndexTovaru, 0);
+    EXPECT_EQ(form.DajOddelenie().Tovary().size(), 2u);
+    EXPECT_EQ(form.DajOddelenie().Tovary()[0]->DajNazov(), QStringLiteral("AB - C"));
+    ASSERT_EQ(form.DajOddelenie().Nakupy().size(), 1u);
+    EXPECT_EQ(form.DajOddelenie().Nakupy()[0]->DajCenuCelkom(), 240.0f);
+    EXPECT_EQ(form.DajIndexTovaru(), 0);
 }
 
 struct FatalCase {
@@ -129,7 +157,7 @@ TEST_P(FatalStartup, ShowsOneMessageAndLoadsNothingAfterIt)
         expectMessageWithReason(dialogs.shown[0].text, c.message, QString::fromUtf8(c.reason));
         // A goods file stopped the start before any purchase was read.
         if (QString::fromUtf8(c.message).contains("TOVAR")) {
-            EXPECT_TRUE(form.HudobneOddelenie->Nakupy().empty());
+            EXPECT_TRUE(form.DajOddelenie().Nakupy().empty());
         }
     }
     // Nothing is written to a file whose header is wrong.
@@ -202,10 +230,8 @@ TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
             QStringLiteral("„tovar.dtb“: %1").arg(platform::systemErrorText(EWOULDBLOCK)));
     }
     // The first copy still stores goods after the second gave up.
-    Hudba novy = *first.HudobneOddelenie->Tovary()[0];
-    auto ulozeny = Value(first.SuborTovar->UlozNovyTovar(novy));
-    ASSERT_TRUE(ulozeny);
-    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
+    zapisPrvyAlbumZnova(first);
+    EXPECT_EQ(dir.read("tovar.dtb"), deleted(goodsFile(1), 0) + ZaznamPrikladuTovaru());
 }
 
 TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
@@ -221,7 +247,7 @@ TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
         EXPECT_EQ(dialogs.shown[0].buttons, platform::Dialogs::Buttons::YesNo);
         EXPECT_TRUE(dialogs.shown[0].text.contains("tovar.dtb"));
         EXPECT_TRUE(dialogs.shown[0].text.contains(QString::number(goodsFile(2).size())));
-        EXPECT_EQ(form.HudobneOddelenie->Tovary().size(), 2u);
+        EXPECT_EQ(form.DajOddelenie().Tovary().size(), 2u);
     }
     EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
     const QStringList side = QDir(dir.path(".")).entryList({"tovar.dtb.*"}, QDir::Files);
@@ -277,21 +303,22 @@ TEST_F(Startup, DamagedPurchasesAreOfferedARepairToo)
     ASSERT_TRUE(form.Spustene());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.contains("nakupy.dtb"));
-    EXPECT_EQ(form.HudobneOddelenie->Nakupy().size(), 1u);
+    EXPECT_EQ(form.DajOddelenie().Nakupy().size(), 1u);
     EXPECT_EQ(dir.read("nakupy.dtb"), purchases);
 }
 
 TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
 {
     // Two records, the first deleted: the cleanup leaves only the second.
-    QByteArray goods = goodsFile(2);
-    goods[5 + 4] = char(0xFF);
+    const QByteArray goods = deleted(goodsFile(2), 0);
     dir.write("tovar.dtb", goods);
     dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
-    form.PracovnyTovar = *form.HudobneOddelenie->Tovary()[0];
-    form.Ovladace()->Vycistitdatabazu->trigger();
+    // The album opened, so that the window holds a working copy of it.
+    zobraz(form);
+    itemViews::clickRow(MainWindowControls(form).ListBoxZoznamTovaru, 0);
+    MainWindowControls(form).Vycistitdatabazu->trigger();
 
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, Icon::Information);
@@ -302,14 +329,13 @@ TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
     EXPECT_EQ(dir.read("tovar.old"), goods);
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
     // The working copy follows its record into the new file.
-    EXPECT_EQ(form.PracovnyTovar.PoziciaZaznamu, 5u);
-    EXPECT_EQ(form.HudobneOddelenie->Tovary()[0]->PoziciaZaznamu, 5u);
+    EXPECT_EQ(form.DajPracovnyTovar().PoziciaZaznamu, 5u);
+    EXPECT_EQ(form.DajOddelenie().Tovary()[0]->PoziciaZaznamu, 5u);
 }
 
 TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
 {
-    QByteArray goods = goodsFile(2);
-    goods[5 + 4] = char(0xFF);
+    const QByteArray goods = deleted(goodsFile(2), 0);
     dir.write("tovar.dtb", goods);
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
@@ -318,7 +344,7 @@ TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
         FailingFileSystem fullDisk([](FailingFileSystem::Step step, const QString&) {
             return step == FailingFileSystem::Step::Write ? ENOSPC : 0;
         });
-        form.Ovladace()->Vycistitdatabazu->trigger();
+        MainWindowControls(form).Vycistitdatabazu->trigger();
     }
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
@@ -330,16 +356,14 @@ TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
     EXPECT_EQ(dir.read("tovar.dtb"), goods);
     EXPECT_FALSE(dir.exists("tovar.old"));
 
-    // The previous file is still the one in use: the next item lands in it.
-    Hudba novy = *form.HudobneOddelenie->Tovary()[0];
-    ASSERT_TRUE(Ok(form.SuborTovar->UlozNovyTovar(novy)));
-    EXPECT_EQ(dir.read("tovar.dtb"), goods + ZaznamPrikladuTovaru());
+    // The previous file is still the one in use: the next change lands in it.
+    zapisPrvyAlbumZnova(form);
+    EXPECT_EQ(dir.read("tovar.dtb"), deleted(goods, 1) + ZaznamPrikladuTovaru());
 }
 
 TEST_F(Startup, TheCleanupRunsUnderABusyCursorWithItsProgress)
 {
-    QByteArray goods = goodsFile(3);
-    goods[5 + 4] = char(0xFF);
+    const QByteArray goods = deleted(goodsFile(3), 0);
     dir.write("tovar.dtb", goods);
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
@@ -352,7 +376,7 @@ TEST_F(Startup, TheCleanupRunsUnderABusyCursorWithItsProgress)
                 seen.look();
             return 0;
         });
-        form.Ovladace()->Vycistitdatabazu->trigger();
+        MainWindowControls(form).Vycistitdatabazu->trigger();
     }
     EXPECT_TRUE(seen.busy);
     EXPECT_EQ(seen.progress, QStringLiteral("Čistí sa databáza tovaru…"));

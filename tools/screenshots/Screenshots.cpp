@@ -5,7 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/screenshots/feature_screenshots docs
 #include "ui/Main.h"
 
-#include "ui_Main.h"
+#include "MainWindowControls.h"
 
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     if (!okno.Spustene())
         return 1;
     okno.show();
-    Ui::TMainForm* ui = okno.Ovladace();
+    const auto ui = std::make_unique<MainWindowControls>(okno);
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
     QTreeView* zoznam = ui->ListViewZoznamNakupov;
     const int riadky = zoznam->model()->rowCount();

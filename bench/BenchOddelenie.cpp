@@ -1,9 +1,9 @@
 // Speed of the department's goods operations against the straightforward chain algorithms
-// (BaselineOddelenie), at 1,000, 10,000 and 100,000 items. The baseline runs only where it ends
+// (reference::Goods), at 1,000, 10,000 and 100,000 items. The baseline runs only where it ends
 // within seconds (add --slow_baseline for its sort at 10,000 items, which takes minutes).
 // After the usual report, a summary lists both times and their ratio.
 
-#include "BaselineOddelenie.h"
+#include "Department.h"
 #include "model/Oddelenie.h"
 #include "platform/Locale.h"
 
@@ -76,9 +76,9 @@ std::unique_ptr<Oddelenie> NaseOddelenie(std::int64_t pocet, bool zoradit)
     return d;
 }
 
-std::unique_ptr<BaselineOddelenie> Baseline(std::int64_t pocet, bool zoradit)
+std::unique_ptr<reference::Goods> Baseline(std::int64_t pocet, bool zoradit)
 {
-    auto d = std::make_unique<BaselineOddelenie>();
+    auto d = std::make_unique<reference::Goods>();
     const auto& mena = MenaPre(pocet);
     for (const QString& meno : mena)
         d->PridajTovar(Polozka(meno));
@@ -206,22 +206,21 @@ const std::vector<Operacia>& Operacie()
     static const std::vector<Operacia> operacie = {
         {"ZoradTovar (100 % unsorted)",
          [](benchmark::State& s, std::int64_t n) { Zorad<Oddelenie>(s, n, NaseOddelenie); },
-         [](benchmark::State& s, std::int64_t n) { Zorad<BaselineOddelenie>(s, n, Baseline); }, 1'000, false},
+         [](benchmark::State& s, std::int64_t n) { Zorad<reference::Goods>(s, n, Baseline); }, 1'000, false},
         {"PridajTovar (sorting on)",
          [](benchmark::State& s, std::int64_t n) { Pridaj<Oddelenie>(s, n, NaseOddelenie); },
-         [](benchmark::State& s, std::int64_t n) { Pridaj<BaselineOddelenie>(s, n, Baseline); }, 10'000,
-         true},
+         [](benchmark::State& s, std::int64_t n) { Pridaj<reference::Goods>(s, n, Baseline); }, 10'000, true},
         {"TovarNaPozicii",
          [](benchmark::State& s, std::int64_t n) { TovarNaPozicii<Oddelenie>(s, n, NaseOddelenie); },
-         [](benchmark::State& s, std::int64_t n) { TovarNaPozicii<BaselineOddelenie>(s, n, Baseline); },
+         [](benchmark::State& s, std::int64_t n) { TovarNaPozicii<reference::Goods>(s, n, Baseline); },
          10'000, false},
         {"PoziciaTovaru",
          [](benchmark::State& s, std::int64_t n) { PoziciaTovaru<Oddelenie>(s, n, NaseOddelenie); },
-         [](benchmark::State& s, std::int64_t n) { PoziciaTovaru<BaselineOddelenie>(s, n, Baseline); },
-         10'000, false},
+         [](benchmark::State& s, std::int64_t n) { PoziciaTovaru<reference::Goods>(s, n, Baseline); }, 10'000,
+         false},
         {"NajdiTovar (no match)",
          [](benchmark::State& s, std::int64_t n) { NajdiTovar<Oddelenie>(s, n, NaseOddelenie); },
-         [](benchmark::State& s, std::int64_t n) { NajdiTovar<BaselineOddelenie>(s, n, Baseline); }, 10'000,
+         [](benchmark::State& s, std::int64_t n) { NajdiTovar<reference::Goods>(s, n, Baseline); }, 10'000,
          false},
         {"NajdiTovar (first after load)", PrveHladanie, nullptr, 0, false},
     };

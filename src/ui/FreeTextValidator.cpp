@@ -18,18 +18,13 @@ FreeTextValidator::FreeTextValidator(int maxLength, QLineEdit* field)
     connect(field, &QLineEdit::textChanged, this, &FreeTextValidator::textChanged);
 }
 
-bool FreeTextValidator::canEncode(const QString& text)
-{
-    return platform::windows1250::canEncode(text);
-}
-
 QValidator::State FreeTextValidator::validate(QString& input, int& pos) const
 {
     // A text the program wrote, or an undo back to it, is taken as it is. Refusing it would not
     // undo it either: the line edit would only stop refusing the user's next edit.
     if (field_ && !field_->isModified())
         return Acceptable;
-    if (!canEncode(input)) {
+    if (!platform::windows1250::canEncode(input)) {
         platform::Dialogs::instance().beep();
         // What the edit put in: the text between what it left of the field's text before and after.
         qsizetype before = 0;

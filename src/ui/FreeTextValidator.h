@@ -25,8 +25,6 @@ public:
 
     State validate(QString& input, int& pos) const override;
 
-    static bool canEncode(const QString& text);
-
 private:
     void textChanged(const QString& text);
 

@@ -137,8 +137,8 @@ TEST(ChainReference, PurchasesFollowTheNeighbourSwappingRules)
     for (unsigned seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Nahoda nahoda(seed);
-        Oddelenie d;
         reference::Purchases ref;
+        Oddelenie d;
         std::uint32_t dalsiaZnacka = 1;
         const auto novy = [&] {
             auto n = retaz::NovyNakup(static_cast<double>(nahoda(5)) * 0.5 - 1.0,

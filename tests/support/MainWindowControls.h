@@ -17,12 +17,8 @@
 
 // The main window's controls that tests and benchmarks drive, found by the names Main.ui gives
 // them, so that they reach the window only as a user does.
-struct MainWindowControls {
-    explicit MainWindowControls(const QObject& okno) : okno(okno) {}
-    MainWindowControls(const MainWindowControls&) = delete;
-    MainWindowControls& operator=(const MainWindowControls&) = delete;
-
-    const QObject& okno;
+struct MainWindowControls : widgets::Controls {
+    using Controls::Controls;
 
     // The menu
     WIDGETS_CONTROL(QAction, BestSeller);

@@ -19,8 +19,17 @@ template <class T> T* find(const QObject& okno, const char* meno)
     return najdeny;
 }
 
+// The base of a struct of a window's controls: each member, declared with WIDGETS_CONTROL, is
+// found in `okno` when the struct is made.
+struct Controls {
+    explicit Controls(const QObject& okno) : okno(okno) {}
+    Controls(const Controls&) = delete;
+    Controls& operator=(const Controls&) = delete;
+
+    const QObject& okno;
+};
+
 } // namespace widgets
 
-// One member of a struct of a window's controls: the child named `name`, found in the member
-// `okno` that the struct declares first.
+// One member of a struct of a window's controls: the child of `okno` named `name`.
 #define WIDGETS_CONTROL(Type, name) Type* const name = widgets::find<Type>(okno, #name)

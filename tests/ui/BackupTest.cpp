@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "MainWindowControls.h"
+#include "ShownMainWindow.h"
 
 #include "FailingFileSystem.h"
 #include "ItemViews.h"
@@ -30,7 +30,7 @@ using platform::Dialogs;
 const QDateTime Teraz(QDate(2024, 5, 15), QTime(12, 0));
 
 // Three albums and two purchases in the working directory, the program started on them.
-class Backups : public ::testing::Test {
+class Backups : public ShownMainWindow {
 protected:
     void SetUp() override
     {
@@ -48,14 +48,6 @@ protected:
     {
         form.reset();
         Clock::set(std::nullopt);
-    }
-
-    void spusti()
-    {
-        form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(form->Spustene());
-        ui = std::make_unique<MainWindowControls>(*form);
-        form->show();
     }
 
     // Changes both files through the pages: the first album deleted, one album sold.
@@ -87,11 +79,7 @@ protected:
 
     const ScriptedDialogs::Shown& posledna() const { return dialogs.shown.back(); }
 
-    WorkDir dir;
-    ScriptedDialogs dialogs;
     ScriptedFileChoices subory;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<MainWindowControls> ui;
 };
 
 TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)

@@ -1,7 +1,7 @@
 #include "ResultCheck.h"
 #include "ui/Main.h"
 
-#include "MainWindowControls.h"
+#include "ShownMainWindow.h"
 
 #include "FailingFileSystem.h"
 #include "ItemViews.h"
@@ -42,7 +42,7 @@ QStringList riadok(const QAbstractItemView* view, int i)
 const QStringList BezKosika{"Zoznam tovaru", "Údaje o tovare", "Zoznam nákupov"};
 const QStringList SKosikom{"Zoznam tovaru", "Nový nákup"};
 
-class Basket : public ::testing::Test {
+class Basket : public ShownMainWindow {
 protected:
     void SetUp() override
     {
@@ -56,19 +56,11 @@ protected:
     {
         form.reset();
         dir.write("tovar.dtb", tovary);
-        form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(form->Spustene());
-        form->show();
-        ui = std::make_unique<MainWindowControls>(*form);
+        ShownMainWindow::spusti();
     }
     void TearDown() override { Clock::set(std::nullopt); }
 
     void klikni(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-
-    WorkDir dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<MainWindowControls> ui;
 };
 
 TEST_F(Basket, WholeSaleReachesTheFileAndThePurchaseList)

@@ -26,18 +26,12 @@ QDateTime v(int rok, int mesiac, int den = 10)
 }
 
 // The dialog's controls the tests use, found by their names.
-struct OknoNajpredavanejsieho {
-    explicit OknoNajpredavanejsieho(const QObject& okno)
-        : ComboBoxMesiac(widgets::find<QComboBox>(okno, "ComboBoxMesiac")),
-          StaticTextNazov(widgets::find<QLabel>(okno, "StaticTextNazov")),
-          StaticTextMnozstvo(widgets::find<QLabel>(okno, "StaticTextMnozstvo")),
-          ButtonZrusit(widgets::find<QPushButton>(okno, "ButtonZrusit"))
-    {
-    }
-    QComboBox* ComboBoxMesiac;
-    QLabel* StaticTextNazov;
-    QLabel* StaticTextMnozstvo;
-    QPushButton* ButtonZrusit;
+struct OknoNajpredavanejsieho : widgets::Controls {
+    using Controls::Controls;
+    WIDGETS_CONTROL(QComboBox, ComboBoxMesiac);
+    WIDGETS_CONTROL(QLabel, StaticTextNazov);
+    WIDGETS_CONTROL(QLabel, StaticTextMnozstvo);
+    WIDGETS_CONTROL(QPushButton, ButtonZrusit);
 };
 
 // Today is 15 May 2024 unless a test moves the clock.

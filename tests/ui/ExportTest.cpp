@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "MainWindowControls.h"
+#include "ShownMainWindow.h"
 
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -25,9 +25,8 @@ using platform::Clock;
 using platform::Dialogs;
 
 // The export dialog's controls, found by their names.
-struct OknoExportu {
-    explicit OknoExportu(const QObject& okno) : okno(okno) {}
-    const QObject& okno;
+struct OknoExportu : widgets::Controls {
+    using Controls::Controls;
     WIDGETS_CONTROL(QRadioButton, RadioButtonKatalog);
     WIDGETS_CONTROL(QRadioButton, RadioButtonNakupy);
     WIDGETS_CONTROL(QRadioButton, RadioButtonPredaje);
@@ -63,7 +62,7 @@ const QString Elan = QStringLiteral("Elán - Hodina slovenčiny");
 const QString Hex = QStringLiteral("Hex - Tri");
 
 // Today is 15 May 2024: the month of the best-selling tally unless another is chosen.
-class Export : public ::testing::Test {
+class Export : public ShownMainWindow {
 protected:
     void SetUp() override
     {
@@ -78,9 +77,7 @@ protected:
                                 {Kedy(2024, 5, 15, 11, 30), {{Elan, 3, 99.5f}, {Hex, 1, 80}}},
                                 {Kedy(2023, 5, 20, 10, 0), {{Hex, 9, 80}}},
                                 {Kedy(2024, 4, 10, 16, 45, 30), {{Hex, 2, 80}}}}));
-        form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(form->Spustene());
-        form->show();
+        spusti();
     }
     void TearDown() override
     {
@@ -91,7 +88,7 @@ protected:
     // The dialog the menu item opens, and the choice of what to export.
     TFormExport* otvor()
     {
-        MainWindowControls(*form).Exportovat->trigger();
+        ui->Exportovat->trigger();
         // A dialog closed before is deleted later; the one just opened is the visible one.
         for (TFormExport* dialog : form->findChildren<TFormExport*>())
             if (dialog->isVisible())
@@ -100,10 +97,7 @@ protected:
         return nullptr;
     }
 
-    WorkDir dir;
-    ScriptedDialogs dialogs;
     ScriptedFileChoices subory;
-    std::unique_ptr<TMainForm> form;
 };
 
 struct Vystup {
@@ -183,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Export, TheTallyIsTheBestSellingDialogs)
 {
     // The order of the purchase list plays no part, as in the dialog.
-    MainWindowControls(*form).RadioButtonCeny->click();
+    ui->RadioButtonCeny->click();
     TFormExport* dialog = otvor();
     ASSERT_TRUE(dialog);
     OknoExportu(*dialog).RadioButtonPredaje->setChecked(true);

@@ -113,18 +113,15 @@ void GoodsPages::spusti(const QByteArray& subor)
 {
     if (!subor.isEmpty())
         dir.write("tovar.dtb", subor);
-    form = std::make_unique<TMainForm>();
-    ASSERT_TRUE(form->Spustene());
-    ui = std::make_unique<MainWindowControls>(*form);
-    form->show();
+    ShownMainWindow::spusti();
+    if (HasFatalFailure())
+        return;
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 }
 
 void GoodsPages::restartuj()
 {
-    form.reset();
-    ui = nullptr;
     spusti();
 }
 

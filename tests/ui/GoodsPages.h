@@ -2,10 +2,7 @@
 
 #include "ui/Main.h"
 
-#include "MainWindowControls.h"
-
-#include "ScriptedDialogs.h"
-#include "WorkDir.h"
+#include "ShownMainWindow.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -43,7 +40,7 @@ QStringList katalog(const Oddelenie& oddelenie);
 
 // The main window in a temporary working directory, shown and active so that focus changes
 // reach the event filter as they do for a user.
-class GoodsPages : public ::testing::Test {
+class GoodsPages : public ShownMainWindow {
 protected:
     void TearDown() override;
 
@@ -72,9 +69,4 @@ protected:
     // New mode with every required field filled in through the keyboard.
     void vyplnNovy(const QString& interpret, const QString& album, const QString& jednotka,
                    const QString& jednotkovaCena);
-
-    WorkDir dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<MainWindowControls> ui;
 };

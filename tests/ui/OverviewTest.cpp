@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "MainWindowControls.h"
+#include "ShownMainWindow.h"
 
 #include "ResultCheck.h"
 #include "ScriptedDialogs.h"
@@ -29,9 +29,8 @@ namespace {
 using platform::Clock;
 
 // The overview's controls the tests use, found by their names.
-struct OknoPrehladu {
-    explicit OknoPrehladu(const QObject& okno) : okno(okno) {}
-    const QObject& okno;
+struct OknoPrehladu : widgets::Controls {
+    using Controls::Controls;
     WIDGETS_CONTROL(QComboBox, ComboBoxObdobie);
     WIDGETS_CONTROL(QSpinBox, SpinBoxRok);
     WIDGETS_CONTROL(QTreeWidget, TreeWidgetNajpredavanejsie);
@@ -74,7 +73,7 @@ QString AlbumCislo(int i)
 // A year worked out by hand (Clock: 20 March 2024):
 //   January 100 (1 purchase), February 50 (1), March 10,25 + 20,5 (2), July 78 (1), December 7 (1);
 //   2023 holds 999 in December, 2025 holds 888 in January; one purchase has no date at all.
-class SalesOverview : public ::testing::Test {
+class SalesOverview : public ShownMainWindow {
 protected:
     void SetUp() override
     {
@@ -95,13 +94,11 @@ protected:
         Pridaj(subor, Hodnota(2024, 7, 4), jul);
         dir.write("nakupy.dtb", subor);
 
-        form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(form->Spustene());
-        form->show();
-        MainWindowControls(*form).Prehladpredaja->trigger();
+        spusti();
+        ui->Prehladpredaja->trigger();
         dialog = form->findChild<TFormPrehladPredaja*>();
         ASSERT_TRUE(dialog);
-        ui = std::make_unique<OknoPrehladu>(*dialog);
+        prehlad = std::make_unique<OknoPrehladu>(*dialog);
     }
     void TearDown() override
     {
@@ -120,7 +117,7 @@ protected:
     QStringList albumy() const
     {
         QStringList riadky;
-        QTreeWidget* zoznam = ui->TreeWidgetNajpredavanejsie;
+        QTreeWidget* zoznam = prehlad->TreeWidgetNajpredavanejsie;
         for (int i = 0; i < zoznam->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* r = zoznam->topLevelItem(i);
             riadky << r->text(0) + ' ' + r->text(1) + ' ' + r->text(2);
@@ -130,24 +127,21 @@ protected:
 
     void vyberObdobie(int index)
     {
-        while (ui->ComboBoxObdobie->currentIndex() > index)
-            QTest::keyClick(ui->ComboBoxObdobie, Qt::Key_Up);
-        while (ui->ComboBoxObdobie->currentIndex() < index)
-            QTest::keyClick(ui->ComboBoxObdobie, Qt::Key_Down);
+        while (prehlad->ComboBoxObdobie->currentIndex() > index)
+            QTest::keyClick(prehlad->ComboBoxObdobie, Qt::Key_Up);
+        while (prehlad->ComboBoxObdobie->currentIndex() < index)
+            QTest::keyClick(prehlad->ComboBoxObdobie, Qt::Key_Down);
     }
 
     void napisRok(const QString& rok)
     {
-        ui->SpinBoxRok->selectAll();
-        QTest::keyClicks(ui->SpinBoxRok, rok);
+        prehlad->SpinBoxRok->selectAll();
+        QTest::keyClicks(prehlad->SpinBoxRok, rok);
     }
 
-    WorkDir dir;
-    ScriptedDialogs dialogs;
     ScriptedFileChoices subory;
-    std::unique_ptr<TMainForm> form;
     TFormPrehladPredaja* dialog = nullptr;
-    std::unique_ptr<OknoPrehladu> ui;
+    std::unique_ptr<OknoPrehladu> prehlad;
 };
 
 TEST_F(SalesOverview, ShowsTheTakingsOfEachMonthOfThisYear)
@@ -155,15 +149,15 @@ TEST_F(SalesOverview, ShowsTheTakingsOfEachMonthOfThisYear)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), "Prehľad predaja");
-    EXPECT_EQ(ui->SpinBoxRok->value(), 2024);
+    EXPECT_EQ(prehlad->SpinBoxRok->value(), 2024);
     EXPECT_EQ(stlpce(), (std::vector<double>{100, 50, 30.75, 0, 0, 0, 78, 0, 0, 0, 0, 7}));
-    EXPECT_EQ(ui->LabelSpolu->text(), "Tržby za rok 2024 spolu: 265,75 Sk v 6 nákupoch");
+    EXPECT_EQ(prehlad->LabelSpolu->text(), "Tržby za rok 2024 spolu: 265,75 Sk v 6 nákupoch");
     EXPECT_EQ(dialog->Graf()->chart()->title(), "Tržby v roku 2024");
 }
 
 TEST_F(SalesOverview, ListsTheBestSellingAlbumsOfThisMonthFirst)
 {
-    EXPECT_EQ(ui->ComboBoxObdobie->currentText(), "Marec");
+    EXPECT_EQ(prehlad->ComboBoxObdobie->currentText(), "Marec");
     // Equal sums in the order the names were first met.
     EXPECT_EQ(albumy(), (QStringList{"1. C 1 ks", "2. D 1 ks", "3. A 0,5 ks"}));
 
@@ -176,7 +170,7 @@ TEST_F(SalesOverview, ListsTheBestSellingAlbumsOfThisMonthFirst)
 TEST_F(SalesOverview, ListsTheTenBestOfTheWholeYear)
 {
     vyberObdobie(0);
-    EXPECT_EQ(ui->ComboBoxObdobie->currentText(), "celý rok");
+    EXPECT_EQ(prehlad->ComboBoxObdobie->currentText(), "celý rok");
     // E (7) was met before Album 07 (7); A sums 1 + 0,5 and falls out with B, C and D.
     EXPECT_EQ(albumy(), (QStringList{"1. Album 12 12 ks", "2. Album 11 11 ks", "3. Album 10 10 ks",
                                      "4. Album 09 9 ks", "5. Album 08 8 ks", "6. E 7 ks", "7. Album 07 7 ks",
@@ -190,7 +184,7 @@ TEST_F(SalesOverview, AnotherYearIsTypedIn)
     vyberObdobie(0);
     napisRok("2023");
     EXPECT_EQ(stlpce(), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 999}));
-    EXPECT_EQ(ui->LabelSpolu->text(), "Tržby za rok 2023 spolu: 999,00 Sk v 1 nákupe");
+    EXPECT_EQ(prehlad->LabelSpolu->text(), "Tržby za rok 2023 spolu: 999,00 Sk v 1 nákupe");
     EXPECT_EQ(albumy(), (QStringList{"1. A 9 ks"}));
 
     napisRok("2025");
@@ -199,14 +193,14 @@ TEST_F(SalesOverview, AnotherYearIsTypedIn)
 
     napisRok("1999");
     EXPECT_EQ(stlpce(), std::vector<double>(12, 0.0));
-    EXPECT_EQ(ui->LabelSpolu->text(), "Tržby za rok 1999 spolu: 0,00 Sk v 0 nákupoch");
+    EXPECT_EQ(prehlad->LabelSpolu->text(), "Tržby za rok 1999 spolu: 0,00 Sk v 0 nákupoch");
     EXPECT_TRUE(albumy().isEmpty());
 }
 
 TEST_F(SalesOverview, TheChartIsSavedAsAPicture)
 {
     subory.answerNext(dir.path("graf"));
-    QTest::mouseClick(ui->ButtonUlozitGraf, Qt::LeftButton);
+    QTest::mouseClick(prehlad->ButtonUlozitGraf, Qt::LeftButton);
     ASSERT_EQ(subory.asked.size(), 1u);
     EXPECT_EQ(QFileInfo(subory.asked[0].start).fileName(), "trzby-2024.png");
     EXPECT_TRUE(dialogs.shown.empty());
@@ -215,7 +209,7 @@ TEST_F(SalesOverview, TheChartIsSavedAsAPicture)
     EXPECT_EQ(obrazok.size(), dialog->Graf()->grab().size());
 
     subory.answerNext(dir.path("chyba/graf.png"));
-    QTest::mouseClick(ui->ButtonUlozitGraf, Qt::LeftButton);
+    QTest::mouseClick(prehlad->ButtonUlozitGraf, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.contains("súbor alebo priečinok neexistuje"))
         << dialogs.shown[0].text.toStdString();
@@ -223,7 +217,7 @@ TEST_F(SalesOverview, TheChartIsSavedAsAPicture)
 
 TEST_F(SalesOverview, ClosesWithItsButton)
 {
-    QTest::mouseClick(ui->ButtonZavriet, Qt::LeftButton);
+    QTest::mouseClick(prehlad->ButtonZavriet, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
 }
 

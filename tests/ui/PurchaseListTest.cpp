@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "MainWindowControls.h"
+#include "ShownMainWindow.h"
 
 #include "ItemViews.h"
 #include "SalesSupport.h"
@@ -39,7 +39,7 @@ QStringList stlpec(const QAbstractItemView* view, int c)
     return itemViews::columnTexts(view, c);
 }
 
-class PurchaseList : public ::testing::Test {
+class PurchaseList : public ShownMainWindow {
 protected:
     // In file order: 1296,50 on the 5th, 50 on the 1st, 100 on the 3rd, 100 on the 2nd.
     void Otvor(const std::vector<PopisNakupu>& nakupy = {
@@ -50,10 +50,7 @@ protected:
                })
     {
         dir.write("nakupy.dtb", SuborNakupov(nakupy));
-        form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(form->Spustene());
-        form->show();
-        ui = std::make_unique<MainWindowControls>(*form);
+        spusti();
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
         nakupy_ = ui->ListViewZoznamNakupov;
         polozky = ui->ListViewPolozkyNakupu;
@@ -61,10 +58,6 @@ protected:
 
     void klikniRiadok(int i) { itemViews::clickRow(nakupy_, i); }
 
-    WorkDir dir;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<MainWindowControls> ui;
     QTreeView* nakupy_ = nullptr;
     QTreeView* polozky = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "MainWindowControls.h"
+#include "ShownMainWindow.h"
 
 #include "ItemViews.h"
 #include "SalesSupport.h"
@@ -36,7 +36,7 @@ QString TextPdf(const QString& cesta)
 }
 
 // Two purchases; the later one, of two lines, is the one printed.
-class Receipt : public ::testing::Test {
+class Receipt : public ShownMainWindow {
 protected:
     void SetUp() override
     {
@@ -46,10 +46,7 @@ protected:
                       {{QDateTime(QDate(2024, 5, 1), QTime(8, 0)), {{"Hex - Tri", 1, 80}}},
                        {QDateTime(QDate(2024, 5, 2), QTime(9, 7, 5)),
                         {{"Žlté Ploty - Čierne ovce", 2, 120}, {"Elán - Hodina slovenčiny", 0.5f, 99.5f}}}}));
-        form = std::make_unique<TMainForm>();
-        ASSERT_TRUE(form->Spustene());
-        ui = std::make_unique<MainWindowControls>(*form);
-        form->show();
+        spusti();
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
     }
     void TearDown() override
@@ -73,11 +70,7 @@ protected:
         return TextPdf(dir.path("doklad.pdf"));
     }
 
-    WorkDir dir;
-    ScriptedDialogs dialogs;
     ScriptedFileChoices subory;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<MainWindowControls> ui;
 };
 
 TEST_F(Receipt, TheSelectedPurchaseIsPreviewedAndSavedAsAPdf)

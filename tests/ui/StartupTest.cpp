@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,13 @@ void zapisPrvyAlbumZnova(TMainForm& form)
     QTest::mouseClick(ui.ButtonUpravit, Qt::LeftButton);
     ASSERT_EQ(ui.PageControl->currentWidget(), ui.TabSheetUdajeoTovare);
     QTest::mouseClick(ui.ButtonUpravZapis, Qt::LeftButton);
+}
+
+// The cleanup from the menu, with every step on the files passed to `krok` first.
+void vycisti(TMainForm& form, FailingFileSystem::Rule krok)
+{
+    FailingFileSystem subory(std::move(krok));
+    MainWindowControls(form).Vycistitdatabazu->trigger();
 }
 
 class Startup : public ::testing::Test {
@@ -340,12 +348,9 @@ TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
     form.show();
-    {
-        FailingFileSystem fullDisk([](FailingFileSystem::Step step, const QString&) {
-            return step == FailingFileSystem::Step::Write ? ENOSPC : 0;
-        });
-        MainWindowControls(form).Vycistitdatabazu->trigger();
-    }
+    vycisti(form, [](FailingFileSystem::Step step, const QString&) {
+        return step == FailingFileSystem::Step::Write ? ENOSPC : 0;
+    });
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, Icon::Error);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Chyba"));
@@ -369,15 +374,12 @@ TEST_F(Startup, TheCleanupRunsUnderABusyCursorWithItsProgress)
     ASSERT_TRUE(form.Spustene());
     form.show();
     AtWork seen;
-    {
-        // Looked at while the new file goes to the disk.
-        FailingFileSystem watch([&](FailingFileSystem::Step step, const QString&) {
-            if (step == FailingFileSystem::Step::Flush)
-                seen.look();
-            return 0;
-        });
-        MainWindowControls(form).Vycistitdatabazu->trigger();
-    }
+    // Looked at while the new file goes to the disk.
+    vycisti(form, [&](FailingFileSystem::Step step, const QString&) {
+        if (step == FailingFileSystem::Step::Flush)
+            seen.look();
+        return 0;
+    });
     EXPECT_TRUE(seen.busy);
     EXPECT_EQ(seen.progress, QStringLiteral("Čistí sa databáza tovaru…"));
     // Then the one message as before, the work already over.

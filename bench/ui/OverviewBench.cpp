@@ -148,8 +148,9 @@ void CelyRok(benchmark::State& state)
     TFormPrehladPredaja dialog(form, &form);
     QComboBox* obdobie = widgets::find<QComboBox>(dialog, "ComboBoxObdobie");
     for (auto _ : state) {
+        // As the user's pick of the period in the list.
         obdobie->setCurrentIndex(PrehladPredaja::CelyRok);
-        dialog.Zobraz();
+        emit obdobie->activated(PrehladPredaja::CelyRok);
     }
     if (dialog.Udaje().NakupovSpolu != Pocet)
         std::abort();

@@ -31,10 +31,9 @@ public:
     QBarSet* StlpceTrzieb() const { return Trzby; }
     const PrehladPredaja& Udaje() const { return Prehlad; }
 
+private:
     // Computes the figures of the chosen year and period and shows them.
     void Zobraz();
-
-private:
     void ButtonUlozitGrafClick();
 
     const DepartmentView& Oddelenie_;

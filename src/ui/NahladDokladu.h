@@ -14,10 +14,9 @@ class NahladDokladu final : public QPrintPreviewDialog {
 public:
     explicit NahladDokladu(DokladNakupu doklad, QWidget* parent = nullptr);
 
-    QAction* AkciaUlozitPdf() const { return UlozitPdf; }
+private:
     void UlozitPdfClick();
 
-private:
     DokladNakupu Doklad;
     QAction* UlozitPdf = nullptr;
 };

@@ -65,7 +65,7 @@ protected:
         if (!n)
             return {};
         subory.answerNext(dir.path("doklad"));
-        n->AkciaUlozitPdf()->trigger();
+        widgets::find<QAction>(*n, "AkciaUlozitPdf")->trigger();
         EXPECT_TRUE(dir.exists("doklad.pdf"));
         return TextPdf(dir.path("doklad.pdf"));
     }
@@ -136,7 +136,7 @@ TEST_F(Receipt, AFailedSaveSaysWhyAndLeavesNoFile)
     ui->ButtonTlacitDoklad->click();
     ASSERT_TRUE(nahlad());
     subory.answerNext(dir.path("chyba/doklad.pdf"));
-    nahlad()->AkciaUlozitPdf()->trigger();
+    widgets::find<QAction>(*nahlad(), "AkciaUlozitPdf")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith("Doklad sa nepodarilo uložiť.\n"))

@@ -13,8 +13,6 @@ namespace reference {
 // chain. It does not own its items.
 template <typename T> class Chain {
 public:
-    T* First() const { return first_; }
-
     void Append(T* item)
     {
         item->Dalsi = nullptr;

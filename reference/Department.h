@@ -21,7 +21,6 @@ public:
     void OdoberTovar(const Hudba* tovar);
     Hudba* TovarNaPozicii(std::int32_t pozicia) const { return chain_.At(pozicia); }
     std::int32_t PoziciaTovaru(const Hudba* tovar) const { return chain_.PositionOf(tovar); }
-    Hudba* PredchodcaTovaru(const Hudba* tovar) const { return chain_.Predecessor(tovar); }
     // From `start` (below 0 counts as 0) along the chain, the first name that holds the fragment
     // whatever its case; -1 for none or for an empty fragment.
     std::int32_t NajdiTovar(const QString& fragment, std::int32_t start) const;

@@ -1,6 +1,7 @@
 #include "FileChoices.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -27,6 +28,9 @@ QString ask(QWidget* parent, const QString& title, const QString& start, const Q
                                              : mode == QFileDialog::Directory  ? QStringLiteral("Vybrať")
                                                                                : QStringLiteral("Otvoriť"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Zrušiť"));
+    // The name the file will have is the one the dialog asks about before replacing a file.
+    if (accept == QFileDialog::AcceptSave)
+        dialog.setDefaultSuffix(QFileInfo(start).suffix());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -45,6 +49,17 @@ void FileChoices::install(FileChoices* choices)
     installed = choices;
 }
 
+QString FileChoices::fileToSave(QWidget* parent, const QString& title, const QString& start,
+                                const QString& filter)
+{
+    QString file = chooseFileToSave(parent, title, start, filter);
+    // A dialog of the desktop may leave the default suffix out.
+    const QString suffix = QFileInfo(start).suffix();
+    if (!file.isEmpty() && !suffix.isEmpty() && QFileInfo(file).suffix().isEmpty())
+        file += QLatin1Char('.') + suffix;
+    return file;
+}
+
 QString QtFileChoices::folder(QWidget* parent, const QString& title, const QString& start)
 {
     return ask(parent, title, start, {}, QFileDialog::Directory, QFileDialog::AcceptOpen);
@@ -56,8 +71,8 @@ QString QtFileChoices::fileToOpen(QWidget* parent, const QString& title, const Q
     return ask(parent, title, start, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
-QString QtFileChoices::fileToSave(QWidget* parent, const QString& title, const QString& start,
-                                  const QString& filter)
+QString QtFileChoices::chooseFileToSave(QWidget* parent, const QString& title, const QString& start,
+                                        const QString& filter)
 {
     return ask(parent, title, start, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }

@@ -9,7 +9,6 @@
 #include "ui/Main.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 TFormExport::TFormExport(const DepartmentView& oddelenie, QWidget* parent)
     : QDialog(parent), Oddelenie_(oddelenie), ui(std::make_unique<Ui::TFormExport>())
@@ -38,13 +37,11 @@ void TFormExport::ButtonExportovatClick()
     else
         navrh = QStringLiteral("predaje-%1-%2.csv").arg(rok).arg(mesiac, 2, 10, QLatin1Char('0'));
 
-    QString cesta = platform::FileChoices::instance().fileToSave(
+    const QString cesta = platform::FileChoices::instance().fileToSave(
         this, QStringLiteral("Exportovať do súboru CSV"), QDir::current().filePath(navrh),
         QStringLiteral("Súbory CSV (*.csv)"));
     if (cesta.isEmpty())
         return;
-    if (QFileInfo(cesta).suffix().isEmpty())
-        cesta += QStringLiteral(".csv");
 
     QString chyba;
     bool hotovo = false;

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QToolBar>
 
@@ -36,13 +35,11 @@ NahladDokladu::NahladDokladu(DokladNakupu doklad, QWidget* parent)
 
 void NahladDokladu::UlozitPdfClick()
 {
-    QString cesta = platform::FileChoices::instance().fileToSave(
+    const QString cesta = platform::FileChoices::instance().fileToSave(
         this, QStringLiteral("Uložiť doklad ako PDF"), QDir::current().filePath(QStringLiteral("doklad.pdf")),
         QStringLiteral("Dokumenty PDF (*.pdf)"));
     if (cesta.isEmpty())
         return;
-    if (QFileInfo(cesta).suffix().isEmpty())
-        cesta += QStringLiteral(".pdf");
     QString chyba;
     if (!Doklad.UlozPdf(cesta, chyba)) {
         TMainForm::UkazChybu(QStringLiteral("Doklad sa nepodarilo uložiť."), chyba);

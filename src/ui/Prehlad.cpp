@@ -18,7 +18,6 @@
 #include <QChartView>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QImageWriter>
 #include <QToolTip>
@@ -155,14 +154,12 @@ void TFormPrehladPredaja::Zobraz()
 
 void TFormPrehladPredaja::ButtonUlozitGrafClick()
 {
-    QString cesta = platform::FileChoices::instance().fileToSave(
+    const QString cesta = platform::FileChoices::instance().fileToSave(
         this, QStringLiteral("Uložiť graf ako PNG"),
         QDir::current().filePath(QStringLiteral("trzby-%1.png").arg(ui->SpinBoxRok->value())),
         QStringLiteral("Obrázky PNG (*.png)"));
     if (cesta.isEmpty())
         return;
-    if (QFileInfo(cesta).suffix().isEmpty())
-        cesta += QStringLiteral(".png");
 
     QByteArray png;
     QBuffer buffer(&png);

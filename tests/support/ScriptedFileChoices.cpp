@@ -32,8 +32,8 @@ QString ScriptedFileChoices::fileToOpen(QWidget*, const QString& title, const QS
     return answer(Kind::Open, title, start, filter);
 }
 
-QString ScriptedFileChoices::fileToSave(QWidget*, const QString& title, const QString& start,
-                                        const QString& filter)
+QString ScriptedFileChoices::chooseFileToSave(QWidget*, const QString& title, const QString& start,
+                                              const QString& filter)
 {
     return answer(Kind::Save, title, start, filter);
 }

@@ -25,8 +25,8 @@ public:
     QString folder(QWidget* parent, const QString& title, const QString& start) override;
     QString fileToOpen(QWidget* parent, const QString& title, const QString& start,
                        const QString& filter) override;
-    QString fileToSave(QWidget* parent, const QString& title, const QString& start,
-                       const QString& filter) override;
+    QString chooseFileToSave(QWidget* parent, const QString& title, const QString& start,
+                             const QString& filter) override;
 
     void answerNext(const QString& path) { answers.push_back(path); }
 

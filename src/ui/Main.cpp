@@ -59,8 +59,8 @@ TMainForm::TMainForm(QWidget* parent)
     // runs when the window is first shown (showEvent).
     connect(ui->PageControl, &QTabWidget::currentChanged, this, &TMainForm::UkazStranku);
 
-    ModelTovarov = new ModelZoznamuTovaru(*HudobneOddelenie, this);
-    ModelNakupov = new ModelZoznamuNakupov(*HudobneOddelenie, this);
+    ModelTovarov = new ModelZoznamuTovaru(*this, this);
+    ModelNakupov = new ModelZoznamuNakupov(*this, this);
     ModelPoloziek = new ModelPoloziekNakupu(true, this);
     ModelKosika = new ModelPoloziekNakupu(false, this);
     ui->ListBoxZoznamTovaru->setModel(ModelTovarov);

@@ -22,8 +22,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-#include <new>
-
 namespace {
 
 using platform::Dialogs;
@@ -170,13 +168,12 @@ void TMainForm::ObnovitzozalohyClick()
         return;
     }
 
-    // The lists read the department they were made with; the restored one takes its place in the
-    // same storage, so they read it from now on. Nothing is drawn in between.
+    // The lists read the department through the window, so they read the restored one from now
+    // on; the purchase lines shown belong to the old one. Nothing is drawn in between.
     ModelPoloziek->Zobraz(nullptr);
     SetTag(ui->ListViewPolozkyNakupu, -1);
+    HudobneOddelenie = std::make_unique<Oddelenie>();
     Oddelenie* oddelenie = HudobneOddelenie.get();
-    oddelenie->~Oddelenie();
-    new (oddelenie) Oddelenie();
     oddelenie->PridajTovary(std::move(obnova.takeGoods().Zaznamy));
     oddelenie->PridajNakupy(std::move(obnova.takePurchases().Zaznamy));
     oddelenie->NastavZoradenie(ui->CheckBoxZoraditTovar->isChecked());

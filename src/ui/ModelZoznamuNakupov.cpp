@@ -2,11 +2,12 @@
 
 #include "model/Oddelenie.h"
 #include "platform/DateTime.h"
+#include "ui/DepartmentView.h"
 #include "ui/Main.h"
 
 #include <limits>
 
-ModelZoznamuNakupov::ModelZoznamuNakupov(const Oddelenie& oddelenie, QObject* parent)
+ModelZoznamuNakupov::ModelZoznamuNakupov(const DepartmentView& oddelenie, QObject* parent)
     : QAbstractTableModel(parent), oddelenie_(oddelenie)
 {
 }
@@ -29,7 +30,7 @@ QVariant ModelZoznamuNakupov::data(const QModelIndex& index, int role) const
         return index.column() == 1 ? QVariant(int(Qt::AlignTrailing | Qt::AlignVCenter)) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
-    const Nakup* nakup = oddelenie_.NakupNaPozicii(index.row());
+    const Nakup* nakup = oddelenie_.DajOddelenie().NakupNaPozicii(index.row());
     if (!nakup)
         return {};
     return index.column() == 0 ? platform::formatPurchaseDateTime(nakup->DajDatumNakupu())
@@ -50,6 +51,7 @@ QVariant ModelZoznamuNakupov::headerData(int section, Qt::Orientation orientatio
 void ModelZoznamuNakupov::Obnov()
 {
     beginResetModel();
-    riadky_ = int(std::min<std::size_t>(oddelenie_.Nakupy().size(), std::numeric_limits<int>::max()));
+    riadky_ = int(
+        std::min<std::size_t>(oddelenie_.DajOddelenie().Nakupy().size(), std::numeric_limits<int>::max()));
     endResetModel();
 }

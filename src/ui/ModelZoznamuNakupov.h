@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-class Oddelenie;
+class DepartmentView;
 
 // The rows of the purchase list: row i is the purchase at position i of the department's
 // purchase chain, its date ("d.m.yyyy h:nn:ss") and its total. The texts are made when a row is
@@ -12,7 +12,7 @@ class ModelZoznamuNakupov final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    ModelZoznamuNakupov(const Oddelenie& oddelenie, QObject* parent = nullptr);
+    ModelZoznamuNakupov(const DepartmentView& oddelenie, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -22,6 +22,7 @@ public:
     void Obnov();
 
 private:
-    const Oddelenie& oddelenie_;
+    // Read anew at every use: the department may be replaced (a restore).
+    const DepartmentView& oddelenie_;
     int riadky_ = 0;
 };

@@ -1,10 +1,11 @@
 #include "ModelZoznamuTovaru.h"
 
 #include "model/Oddelenie.h"
+#include "ui/DepartmentView.h"
 
 #include <limits>
 
-ModelZoznamuTovaru::ModelZoznamuTovaru(const Oddelenie& oddelenie, QObject* parent)
+ModelZoznamuTovaru::ModelZoznamuTovaru(const DepartmentView& oddelenie, QObject* parent)
     : QAbstractListModel(parent), oddelenie_(oddelenie)
 {
 }
@@ -20,14 +21,15 @@ QVariant ModelZoznamuTovaru::data(const QModelIndex& index, int role) const
         return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
         return {};
-    const Hudba* tovar = oddelenie_.TovarNaPozicii(index.row());
+    const Hudba* tovar = oddelenie_.DajOddelenie().TovarNaPozicii(index.row());
     return tovar ? tovar->DajNazov() : QString();
 }
 
 void ModelZoznamuTovaru::Obnov()
 {
     beginResetModel();
-    riadky_ = int(std::min<std::size_t>(oddelenie_.Tovary().size(), std::numeric_limits<int>::max()));
+    riadky_ = int(
+        std::min<std::size_t>(oddelenie_.DajOddelenie().Tovary().size(), std::numeric_limits<int>::max()));
     endResetModel();
 }
 

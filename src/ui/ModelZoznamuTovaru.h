@@ -2,7 +2,7 @@
 
 #include <QAbstractListModel>
 
-class Oddelenie;
+class DepartmentView;
 
 // The rows of the goods list: row i is the goods item at position i of the department's goods
 // chain, shown by its name. The model copies nothing: the rows read the chain when they are
@@ -12,7 +12,7 @@ class ModelZoznamuTovaru final : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    ModelZoznamuTovaru(const Oddelenie& oddelenie, QObject* parent = nullptr);
+    ModelZoznamuTovaru(const DepartmentView& oddelenie, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -22,6 +22,7 @@ public:
     void OdoberRiadok(int riadok);
 
 private:
-    const Oddelenie& oddelenie_;
+    // Read anew at every use: the department may be replaced (a restore).
+    const DepartmentView& oddelenie_;
     int riadky_ = 0;
 };

@@ -45,6 +45,11 @@ QDate dayOf(const QString& fileName)
 
 } // namespace
 
+QString BackupFolder::dailyFolderFor(const QString& goodsPath)
+{
+    return QFileInfo(goodsPath).dir().filePath(QString::fromLatin1(DailyFolder));
+}
+
 QString BackupFolder::goodsName(const QString& stamp)
 {
     return goodsBase() + QLatin1Char('-') + stamp + suffix();

@@ -15,6 +15,8 @@ class BackupFolder {
 public:
     // The folder of the daily copies, beside the databases.
     static constexpr const char* DailyFolder = "zalohy";
+    // That folder for the databases whose goods file is at `goodsPath`.
+    static QString dailyFolderFor(const QString& goodsPath);
 
     static QString goodsName(const QString& stamp);
     static QString purchasesName(const QString& stamp);

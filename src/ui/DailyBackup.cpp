@@ -5,7 +5,6 @@
 #include "storage/DatabaseSnapshot.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QThread>
 
@@ -35,8 +34,7 @@ bool DailyBackup::start(const QString& goodsPath, const QString& purchasesPath,
 {
     if (isRunning())
         return false;
-    const QString folder =
-        QFileInfo(goodsPath).dir().filePath(QString::fromLatin1(BackupFolder::DailyFolder));
+    const QString folder = BackupFolder::dailyFolderFor(goodsPath);
     if (BackupFolder::hasDailyCopy(folder, today))
         return false;
 

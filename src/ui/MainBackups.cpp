@@ -42,12 +42,6 @@ std::vector<std::uint32_t> ziveZaznamy(const Oddelenie& oddelenie)
     return pozicie;
 }
 
-// The folder of the day's copies, beside the databases: a restore starts looking there.
-QString priecinokDennychZaloh(const QString& databaza)
-{
-    return QFileInfo(databaza).dir().filePath(QString::fromLatin1(BackupFolder::DailyFolder));
-}
-
 } // namespace
 
 void TMainForm::ZalohovatdatabazyClick()
@@ -119,7 +113,8 @@ void TMainForm::ObnovitzozalohyClick()
     }
 
     const QString databazy = QFileInfo(SuborTovar->path()).absolutePath();
-    const QString denne = priecinokDennychZaloh(SuborTovar->path());
+    // A restore starts looking among the day's copies.
+    const QString denne = BackupFolder::dailyFolderFor(SuborTovar->path());
     const QString zalohaTovaru = platform::FileChoices::instance().fileToOpen(
         this, QStringLiteral("Obnoviť zo zálohy: záloha databázy tovaru"),
         QFileInfo(denne).isDir() ? denne : databazy,

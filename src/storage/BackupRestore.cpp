@@ -1,8 +1,8 @@
 #include "BackupRestore.h"
 
-#include "model/Oddelenie.h"
 #include "platform/LockedFile.h"
 #include "storage/BackupFolder.h"
+#include "storage/DatabaseLoad.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
 
@@ -10,8 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <chrono>
-#include <future>
 
 namespace {
 
@@ -79,27 +77,14 @@ Result<> BackupRestore::prepare(const QString& goodsBackup, const QString& purch
     if (Result<> opened = purchases.open(); !opened)
         return opened;
 
-    // The program's own loaders, on threads of their own as at start, the goods with their
-    // ordering keys.
-    std::atomic<std::int64_t> readGoods{0};
-    std::atomic<std::int64_t> readPurchases{0};
-    auto goodsLoad = std::async(std::launch::async, [&goods, &readGoods] {
-        Result<Nacitanie<BlokTovarov>> load = goods.Rozober(&readGoods);
-        if (load && !load->Poskodenie)
-            Oddelenie::PripravKluce(load->Zaznamy);
-        return load;
-    });
-    auto purchasesLoad = std::async(
-        std::launch::async, [&purchases, &readPurchases] { return purchases.Rozober(&readPurchases); });
-    const auto waiting = [&](auto& future) {
-        while (future.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-            if (progress)
-                progress(total / 2 + std::uint64_t(readGoods.load() + readPurchases.load()), total);
+    // The program's own loaders, as at start.
+    DatabaseLoad load(goods, purchases);
+    const auto waiting = [&] {
+        if (progress)
+            progress(total / 2 + load.read(), total);
     };
-    waiting(goodsLoad);
-    waiting(purchasesLoad);
-    Result<Nacitanie<BlokTovarov>> loadedGoods = goodsLoad.get();
-    Result<Nacitanie<BlokNakupov>> loadedPurchases = purchasesLoad.get();
+    Result<Nacitanie<BlokTovarov>> loadedGoods = load.takeGoods(waiting);
+    Result<Nacitanie<BlokNakupov>> loadedPurchases = load.takePurchases(waiting);
     goods.close();
     purchases.close();
 

@@ -3,15 +3,10 @@
 #include "ui_Main.h"
 
 #include "platform/Dialogs.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
+#include "storage/DatabaseLoad.h"
 #include "ui/ProgressFeedback.h"
 
 #include <QGuiApplication>
-
-#include <atomic>
-#include <chrono>
-#include <future>
 
 namespace {
 
@@ -81,30 +76,19 @@ bool TMainForm::OtvorDatabazy()
     // taken in their order here, so a fatal error in the first still leaves the second untouched.
     const auto spolu = std::uint64_t(std::max<std::int64_t>(SuborTovar->size(), 0) +
                                      std::max<std::int64_t>(SuborNakupy->size(), 0));
-    std::atomic<std::int64_t> precitaneTovary{0};
-    std::atomic<std::int64_t> precitaneNakupy{0};
-    auto tovary = std::async(std::launch::async, [this, &precitaneTovary] {
-        Result<Nacitanie<BlokTovarov>> nacitanie = SuborTovar->Rozober(&precitaneTovary);
-        if (nacitanie)
-            Oddelenie::PripravKluce(nacitanie->Zaznamy);
-        return nacitanie;
-    });
-    auto nakupy = std::async(std::launch::async,
-                             [this, &precitaneNakupy] { return SuborNakupy->Rozober(&precitaneNakupy); });
+    DatabaseLoad nacitanie(*SuborTovar, *SuborNakupy);
 
     // A long start shows that the program works; the progress goes before any message.
     // Its title is the program's name (set as the application's name: see FormCreate).
     QCoreApplication::setApplicationName(PracovnyTovar.NazovOddelenia());
     const QString cinnost = QStringLiteral("Načítavajú sa databázy tovaru a nákupov…");
-    const auto cakaj = [&](auto& buducnost) {
+    const auto cakaj = [&] {
         if (!Priebeh)
             Priebeh = std::make_unique<ProgressFeedback>(this, cinnost);
-        while (buducnost.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-            Priebeh->report(std::uint64_t(precitaneTovary.load() + precitaneNakupy.load()) * 9 / 10, spolu);
+        Priebeh->report(nacitanie.read() * 9 / 10, spolu);
     };
 
-    cakaj(tovary);
-    Result<Nacitanie<BlokTovarov>> nacitaneTovary = tovary.get();
+    Result<Nacitanie<BlokTovarov>> nacitaneTovary = nacitanie.takeGoods(cakaj);
     if (!BezOtazok(nacitaneTovary))
         Priebeh.reset();
     if (!nacitaj(*SuborTovar, nacitaneTovary, QStringLiteral("Chyba pri čítaní z databázy TOVAR!"), this)) {
@@ -113,8 +97,7 @@ bool TMainForm::OtvorDatabazy()
     }
     HudobneOddelenie->PridajTovary(std::move(nacitaneTovary->Zaznamy));
 
-    cakaj(nakupy);
-    Result<Nacitanie<BlokNakupov>> nacitaneNakupy = nakupy.get();
+    Result<Nacitanie<BlokNakupov>> nacitaneNakupy = nacitanie.takePurchases(cakaj);
     if (!BezOtazok(nacitaneNakupy))
         Priebeh.reset();
     if (!nacitaj(*SuborNakupy, nacitaneNakupy, QStringLiteral("Chyba pri čítaní z databázy NAKUP!"), this)) {

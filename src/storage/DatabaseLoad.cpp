@@ -1,0 +1,47 @@
+#include "DatabaseLoad.h"
+
+#include "model/Oddelenie.h"
+
+#include <chrono>
+
+namespace {
+
+template <class T> T take(std::future<T>& load, const std::function<void()>& waiting)
+{
+    if (waiting) {
+        waiting();
+        while (load.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            waiting();
+    }
+    return load.get();
+}
+
+} // namespace
+
+DatabaseLoad::DatabaseLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases)
+    : goods_(std::async(std::launch::async,
+                        [&goods, this] {
+                            Result<Nacitanie<BlokTovarov>> load = goods.Rozober(&readGoods_);
+                            if (load)
+                                Oddelenie::PripravKluce(load->Zaznamy);
+                            return load;
+                        })),
+      purchases_(
+          std::async(std::launch::async, [&purchases, this] { return purchases.Rozober(&readPurchases_); }))
+{
+}
+
+std::uint64_t DatabaseLoad::read() const
+{
+    return std::uint64_t(readGoods_.load() + readPurchases_.load());
+}
+
+Result<Nacitanie<BlokTovarov>> DatabaseLoad::takeGoods(const std::function<void()>& waiting)
+{
+    return take(goods_, waiting);
+}
+
+Result<Nacitanie<BlokNakupov>> DatabaseLoad::takePurchases(const std::function<void()>& waiting)
+{
+    return take(purchases_, waiting);
+}

@@ -30,7 +30,7 @@ void DailyBackup::wait()
 }
 
 bool DailyBackup::start(const QString& goodsPath, const QString& purchasesPath,
-                        std::vector<std::uint32_t> liveGoods, QDate today)
+                        const std::function<std::vector<std::uint32_t>()>& liveGoods, QDate today)
 {
     if (isRunning())
         return false;
@@ -39,7 +39,7 @@ bool DailyBackup::start(const QString& goodsPath, const QString& purchasesPath,
         return false;
 
     Result<std::unique_ptr<DatabaseSnapshot>> taken =
-        DatabaseSnapshot::take(goodsPath, purchasesPath, std::move(liveGoods));
+        DatabaseSnapshot::take(goodsPath, purchasesPath, liveGoods());
     if (!taken) {
         QMetaObject::invokeMethod(
             this, [this, error = taken.error()] { emit finished(error); }, Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,10 +30,11 @@ public:
     ~DailyBackup() override;
 
     // Starts the copy of `today` unless the folder has both files of it or a copy is running.
-    // `liveGoods`: the offsets of the goods records live now. False when nothing was started;
-    // a copy that could not even be started reports it through finished().
-    bool start(const QString& goodsPath, const QString& purchasesPath, std::vector<std::uint32_t> liveGoods,
-               QDate today);
+    // `liveGoods` gives the offsets of the goods records live now; it is asked only for a copy
+    // that starts, so a day already copied costs the window nothing. False when nothing was
+    // started; a copy that could not even be started reports it through finished().
+    bool start(const QString& goodsPath, const QString& purchasesPath,
+               const std::function<std::vector<std::uint32_t>()>& liveGoods, QDate today);
     bool isRunning() const;
     // Waits for a copy running to end; its finished() is still to be delivered.
     void wait();

@@ -104,12 +104,8 @@ void TMainForm::FormCreate()
     UkazKartu(ui->TabSheetNovyNakup, false);
     UkazKartu(ui->TabSheetUdajeoTovare, false);
 
-    const QString nazov = PracovnyTovar.NazovOddelenia();
-    // The application's name is its title. A display name of its own would be appended by Qt on X11
-    // to every other window's title ("Chyba — Nákupno-predajné oddelenie - Hudba"); without one,
-    // the display name is this name and the titles read as they are given.
-    QCoreApplication::setApplicationName(nazov);
-    setWindowTitle(nazov);
+    // The application's name, set when the databases were opened.
+    setWindowTitle(QCoreApplication::applicationName());
 
     for (QComboBox* druh : {ui->ComboBoxDruhTovaru, ui->ComboBoxDruhTovaru2}) {
         druh->clear();

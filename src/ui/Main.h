@@ -116,6 +116,8 @@ private:
     void EditEnter(QObject* sender);
     void EditExit(QObject* sender);
     void EditNazovChange();
+    // The name field from the artist's and the album's fields.
+    void ZlozNazov();
     void NakupnaCenaChange();
     void EditDPHChange();
     void EditPredajnaCenaChange();

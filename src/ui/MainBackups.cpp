@@ -94,8 +94,9 @@ void TMainForm::ZalohujDenne()
                                                Dialogs::Buttons::Ok);
         });
     }
-    zaloha->start(SuborTovar->path(), SuborNakupy->path(), ziveZaznamy(*HudobneOddelenie),
-                  platform::Clock::now().date());
+    zaloha->start(
+        SuborTovar->path(), SuborNakupy->path(), [this] { return ziveZaznamy(*HudobneOddelenie); },
+        platform::Clock::now().date());
 }
 
 void TMainForm::ObnovitzozalohyClick()

@@ -78,8 +78,10 @@ bool TMainForm::OtvorDatabazy()
                                      std::max<std::int64_t>(SuborNakupy->size(), 0));
     DatabaseLoad nacitanie(*SuborTovar, *SuborNakupy);
 
-    // A long start shows that the program works; the progress goes before any message.
-    // Its title is the program's name (set as the application's name: see FormCreate).
+    // A long start shows that the program works; the progress goes before any message, with the
+    // program's name as its title. That name is the application's: a display name of its own would
+    // be appended by Qt on X11 to every other window's title ("Chyba — Nákupno-predajné oddelenie -
+    // Hudba"); without one, the display name is this name and the titles read as they are given.
     QCoreApplication::setApplicationName(PracovnyTovar.NazovOddelenia());
     const QString cinnost = QStringLiteral("Načítavajú sa databázy tovaru a nákupov…");
     const auto cakaj = [&] {

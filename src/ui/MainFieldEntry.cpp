@@ -209,11 +209,16 @@ void TMainForm::PrepocitajNakupnuCenu()
     PracovnyTovar.NastavNakupnuCenu(nakupna);
 }
 
-void TMainForm::EditNazovChange()
+void TMainForm::ZlozNazov()
 {
     ui->EditNazovTovaru->setText(ui->EditInterpret->text() + QStringLiteral(" - ") + ui->EditAlbum->text());
     // A long name shows from its start; setting the same text again would leave the cursor at the end.
     ui->EditNazovTovaru->setCursorPosition(0);
+}
+
+void TMainForm::EditNazovChange()
+{
+    ZlozNazov();
     SkontrolujUdaje();
 }
 

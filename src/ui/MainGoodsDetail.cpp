@@ -102,9 +102,7 @@ void TMainForm::ZobrazTovar()
 {
     ui->EditInterpret->setText(PracovnyTovar.DajInterpreta());
     ui->EditAlbum->setText(PracovnyTovar.DajAlbum());
-    ui->EditNazovTovaru->setText(ui->EditInterpret->text() + QStringLiteral(" - ") + ui->EditAlbum->text());
-    // A long name shows from its start; setting the same text again would leave the cursor at the end.
-    ui->EditNazovTovaru->setCursorPosition(0);
+    ZlozNazov();
     // An index outside a list leaves no entry selected.
     ui->ComboBoxNosic->setCurrentIndex(PracovnyTovar.DajNosic());
     ui->ComboBoxZaner->setCurrentIndex(PracovnyTovar.DajZaner());

@@ -27,8 +27,7 @@ bool AtomicFile::fail(const QString& reason)
 
 bool AtomicFile::failFromErrno()
 {
-    // The call that failed left its reason in errno; Qt's own text would be English.
-    return fail(errno != 0 ? systemErrorText(errno) : file_.errorString());
+    return fail(lastErrorText(file_.errorString()));
 }
 
 bool AtomicFile::open()
@@ -76,6 +75,15 @@ bool AtomicFile::commit()
     if (!LockedFile::syncDirectory(path_, &reason))
         return fail(reason);
     return true;
+}
+
+bool AtomicFile::writeWhole(const QString& path, QByteArrayView bytes, QString& error)
+{
+    AtomicFile file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    error = file.error();
+    return false;
 }
 
 void AtomicFile::cancel()

@@ -24,6 +24,9 @@ public:
     // Drops what was written; nothing of the file remains.
     void cancel();
 
+    // The whole file in one go; false with the reason in `error`, and then nothing changed.
+    static bool writeWhole(const QString& path, QByteArrayView bytes, QString& error);
+
     const QString& path() const { return path_; }
     const QString& error() const { return error_; }
 

@@ -116,6 +116,11 @@ int linkOrCopy(const QString& existing, const QString& alias)
 
 } // namespace
 
+QString lastErrorText(const QString& fallback)
+{
+    return errno != 0 ? systemErrorText(errno) : fallback;
+}
+
 QString systemErrorText(int errorNumber)
 {
     switch (errorNumber) {

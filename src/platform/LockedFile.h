@@ -85,5 +85,8 @@ private:
 
 // A short text for a system error number, in the user's language.
 QString systemErrorText(int errorNumber);
+// The reason of the system call that failed last, from errno (cleared before the call), so that
+// Qt's English texts stay unseen; `fallback` where the call left errno unset.
+QString lastErrorText(const QString& fallback);
 
 } // namespace platform

@@ -51,9 +51,8 @@ Result<> BackupRestore::prepare(const QString& goodsBackup, const QString& purch
     errno = 0;
     work_ = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".obnova-XXXXXX")));
     if (!work_->isValid())
-        return Failure{
-            QStringLiteral("V priečinku „%1“ sa nepodarilo vytvoriť pracovný priečinok: %2.")
-                .arg(shown(folder), errno != 0 ? platform::systemErrorText(errno) : work_->errorString())};
+        return Failure{QStringLiteral("V priečinku „%1“ sa nepodarilo vytvoriť pracovný priečinok: %2.")
+                           .arg(shown(folder), platform::lastErrorText(work_->errorString()))};
 
     const Result<std::unique_ptr<DatabaseSnapshot>> snapshot =
         DatabaseSnapshot::take(goodsBackup, purchasesBackup, std::nullopt);

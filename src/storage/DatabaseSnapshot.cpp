@@ -23,12 +23,6 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// Qt's texts are English; the call that failed left the reason in errno.
-QString reasonOf(const QFileDevice& file)
-{
-    return errno != 0 ? platform::systemErrorText(errno) : file.errorString();
-}
-
 } // namespace
 
 Result<std::unique_ptr<DatabaseSnapshot>>
@@ -44,7 +38,7 @@ DatabaseSnapshot::take(const QString& goodsPath, const QString& purchasesPath,
         errno = 0;
         if (!source->file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return Failure{QStringLiteral("Súbor „%1“ sa nepodarilo otvoriť: %2.")
-                               .arg(shown(path), reasonOf(*source->file))};
+                               .arg(shown(path), platform::lastErrorText(source->file->errorString()))};
         source->size = source->file->size();
     }
     // Sorted by the copy, off the thread that writes the files.
@@ -124,7 +118,7 @@ Result<> DatabaseSnapshot::copy(Source& source, const QString& target, std::uint
             source.file->seek(from) ? source.file->read(buffer.data() + old, count) : -1;
         if (read != count) {
             problem = read < 0 ? QStringLiteral("Súbor „%1“ sa nepodarilo prečítať: %2.")
-                                     .arg(name, reasonOf(*source.file))
+                                     .arg(name, platform::lastErrorText(source.file->errorString()))
                                : QStringLiteral("Súbor „%1“ sa počas kopírovania skrátil.").arg(name);
             return false;
         }

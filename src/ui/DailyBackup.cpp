@@ -55,7 +55,7 @@ bool DailyBackup::start(const QString& goodsPath, const QString& purchasesPath,
         if (!QDir().mkpath(folder)) {
             error = QStringLiteral("Priečinok „%1“ sa nepodarilo vytvoriť: %2.")
                         .arg(QDir::toNativeSeparators(folder),
-                             errno != 0 ? platform::systemErrorText(errno) : QStringLiteral("neznáma chyba"));
+                             platform::lastErrorText(QStringLiteral("neznáma chyba")));
         } else if (Result<> written = snapshot->write(folder, BackupFolder::goodsName(stamp),
                                                       BackupFolder::purchasesName(stamp), {}, &cancel_);
                    !written) {

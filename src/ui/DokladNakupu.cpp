@@ -77,10 +77,5 @@ bool DokladNakupu::UlozPdf(const QString& cesta, QString& chyba) const
         pisar.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         Tlac(pisar);
     }
-    platform::AtomicFile subor(cesta);
-    if (!subor.open() || !subor.write(pdf) || !subor.commit()) {
-        chyba = subor.error();
-        return false;
-    }
-    return true;
+    return platform::AtomicFile::writeWhole(cesta, pdf, chyba);
 }

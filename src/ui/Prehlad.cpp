@@ -169,9 +169,7 @@ void TFormPrehladPredaja::ButtonUlozitGrafClick()
         TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), pisar.errorString());
         return;
     }
-    platform::AtomicFile subor(cesta);
-    if (!subor.open() || !subor.write(png) || !subor.commit()) {
-        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), subor.error());
-        return;
-    }
+    QString chyba;
+    if (!platform::AtomicFile::writeWhole(cesta, png, chyba))
+        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), chyba);
 }

@@ -29,6 +29,12 @@ std::optional<Split> split(double value)
     }
     return Split{kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
 }
+
+QString dateText(const QDate& d)
+{
+    return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 double toDateTimeValue(const QDateTime& dateTime)
@@ -55,6 +61,12 @@ DateParts decodeDate(double value)
     return {s->date.year(), s->date.month(), s->date.day()};
 }
 
+QString formatDate(double value)
+{
+    const std::optional<Split> s = split(value);
+    return s ? dateText(s->date) : QString();
+}
+
 QString formatPurchaseDateTime(double value)
 {
     // From the date and the time of day alone: a stored wall-clock time is shown as it was stamped,
@@ -62,15 +74,11 @@ QString formatPurchaseDateTime(double value)
     const std::optional<Split> s = split(value);
     if (!s)
         return {};
-    const QDate& d = s->date;
     const QTime& t = s->time;
-    return QStringLiteral("%1.%2.%3 %4:%5:%6")
-        .arg(d.day())
-        .arg(d.month())
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(t.hour())
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(t.second(), 2, 10, QLatin1Char('0'));
+    return dateText(s->date) + QStringLiteral(" %1:%2:%3")
+                                   .arg(t.hour())
+                                   .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                                   .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace platform

@@ -9,17 +9,6 @@
 
 namespace {
 
-QString datumVyroby(double hodnota)
-{
-    const platform::DateParts datum = platform::decodeDate(hodnota);
-    if (datum.year == 0)
-        return {};
-    return QStringLiteral("%1.%2.%3")
-        .arg(datum.day)
-        .arg(datum.month)
-        .arg(datum.year, 4, 10, QLatin1Char('0'));
-}
-
 QString zoZoznamu(const QStringList& zoznam, int index)
 {
     return index >= 0 && index < zoznam.size() ? zoznam[index] : QString::number(index);
@@ -58,7 +47,7 @@ bool ExportCsv::Katalog(const Oddelenie& oddelenie, const QString& cesta, QStrin
         csv.number(tovar->DajJednotkovuCenu());
         csv.number(tovar->DajStavNaSklade());
         csv.text(tovar->DajMernuJednotku());
-        csv.text(datumVyroby(tovar->DajDatumVyroby()));
+        csv.text(platform::formatDate(tovar->DajDatumVyroby()));
         csv.text(tovar->DajZarucnuDobu(AkoText));
         csv.endRow();
     }

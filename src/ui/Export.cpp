@@ -50,7 +50,7 @@ void TFormExport::ButtonExportovatClick()
     else if (ui->RadioButtonNakupy->isChecked())
         hotovo = ExportCsv::Nakupy(Oddelenie_.DajOddelenie(), cesta, chyba);
     else
-        hotovo = ExportCsv::Predaje(Oddelenie_, parentWidget(), mesiac, cesta, chyba);
+        hotovo = ExportCsv::Predaje(Oddelenie_.DajOddelenie(), mesiac, cesta, chyba);
     if (!hotovo) {
         TMainForm::UkazChybu(QStringLiteral("Export sa nepodaril."), chyba);
         return;

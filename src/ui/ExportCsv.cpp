@@ -1,9 +1,9 @@
 #include "ExportCsv.h"
 
 #include "model/Oddelenie.h"
+#include "model/SuctyPredajov.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateTime.h"
-#include "ui/Find.h"
 #include "ui/Main.h"
 #include "ui/PrehladPredaja.h"
 
@@ -88,12 +88,11 @@ bool ExportCsv::Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString
     return dokonci(csv, chyba);
 }
 
-bool ExportCsv::Predaje(const DepartmentView& oddelenie, QWidget* okno, int mesiac, const QString& cesta,
-                        QString& chyba)
+bool ExportCsv::Predaje(const Oddelenie& oddelenie, int mesiac, const QString& cesta, QString& chyba)
 {
-    // The dialog itself tallies, unseen, exactly as it does for the user.
-    TFormFind find(oddelenie, okno);
-    const std::vector<PolozkaNakupu> predaje = find.PredajeMesiaca(mesiac);
+    SuctyPredajov sucty;
+    sucty.ZapocitajMesiac(oddelenie, static_cast<std::int16_t>(mesiac));
+    const SuctyPredajov::ZoznamPredajov& predaje = sucty.Predaje();
 
     platform::CsvWriter csv(cesta);
     if (!csv.open()) {

@@ -3,8 +3,6 @@
 #include <QString>
 
 class Oddelenie;
-class DepartmentView;
-class QWidget;
 
 // The department's data as CSV files for a spreadsheet (platform::CsvWriter: UTF-8 with a
 // byte-order mark, semicolons, decimal commas). Each writes the whole file or none and returns
@@ -16,8 +14,7 @@ public:
     // One row per purchase line, in the order of the purchase list, each with its purchase's date
     // and total; a purchase without lines gets one row of its own.
     static bool Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString& chyba);
-    // The tally of the best-selling album dialog for month `mesiac` (1–12) of this year, by that
-    // dialog's own computation: every album with its summed quantity, the largest first.
-    static bool Predaje(const DepartmentView& oddelenie, QWidget* okno, int mesiac, const QString& cesta,
-                        QString& chyba);
+    // The tally of the best-selling album dialog for month `mesiac` (1–12) of this year, counted
+    // as the dialog counts (SuctyPredajov): every album with its summed quantity, the largest first.
+    static bool Predaje(const Oddelenie& oddelenie, int mesiac, const QString& cesta, QString& chyba);
 };

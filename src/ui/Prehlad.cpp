@@ -7,7 +7,6 @@
 #include "platform/FileChoices.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
-#include "ui/Find.h"
 #include "ui/Main.h"
 
 #include <QBarCategoryAxis>
@@ -45,8 +44,7 @@ QString Suma(double hodnota)
 } // namespace
 
 TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidget* parent)
-    : QDialog(parent), Oddelenie_(oddelenie), ui(std::make_unique<Ui::TFormPrehladPredaja>()),
-      Predaje(new TFormFind(oddelenie, this)), Prehlad(*Predaje)
+    : QDialog(parent), Oddelenie_(oddelenie), ui(std::make_unique<Ui::TFormPrehladPredaja>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

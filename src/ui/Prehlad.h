@@ -10,7 +10,6 @@ class QBarSet;
 class QChart;
 class QChartView;
 class QValueAxis;
-class TFormFind;
 class DepartmentView;
 
 namespace Ui {
@@ -38,8 +37,6 @@ private:
 
     const DepartmentView& Oddelenie_;
     std::unique_ptr<Ui::TFormPrehladPredaja> ui;
-    // The best-selling album dialog, unseen: its tally counts the albums here too.
-    TFormFind* Predaje = nullptr;
     PrehladPredaja Prehlad;
     QChart* Chart = nullptr;
     QChartView* GrafTrzieb = nullptr;

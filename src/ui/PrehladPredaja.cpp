@@ -2,7 +2,6 @@
 
 #include "model/Oddelenie.h"
 #include "platform/DateTime.h"
-#include "ui/Find.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,8 +17,6 @@ namespace {
 constexpr double BlizkoPolnoci = 1e-6;
 
 } // namespace
-
-PrehladPredaja::PrehladPredaja(TFormFind& predaje) : predaje_(predaje) {}
 
 std::vector<std::size_t> PrehladPredaja::PoradiePodlaMnozstva(const std::vector<PolozkaNakupu>& predaje,
                                                               std::size_t najviac)
@@ -49,7 +46,7 @@ void PrehladPredaja::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
     TrzbySpolu = 0;
     NakupovSpolu = 0;
     Najpredavanejsie.clear();
-    predaje_.VyprazdniPredaje();
+    predaje_.Vyprazdni();
 
     // The first moments of the months as date-time values: a purchase's month is found by
     // comparing numbers, and only a value at a month's edge is split into its date the way every
@@ -80,17 +77,15 @@ void PrehladPredaja::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
         ++PocetNakupov[i];
         if (obdobie == CelyRok || obdobie == mesiac)
             for (const PolozkaNakupu& polozka : nakup->Polozky())
-                predaje_.ZapocitajPolozku(polozka);
+                predaje_.Zapocitaj(polozka);
     }
     for (std::size_t i = 0; i < 12; ++i) {
         TrzbySpolu += Trzby[i];
         NakupovSpolu += PocetNakupov[i];
     }
 
-    if (predaje_.DajPredaje()) {
-        const std::vector<PolozkaNakupu>& predaje = *predaje_.DajPredaje();
-        for (const std::size_t i : PoradiePodlaMnozstva(predaje, PocetNajpredavanejsich))
-            Najpredavanejsie.push_back({predaje[i].DajNazovTovaru(), predaje[i].Mnozstvo});
-    }
-    predaje_.VyprazdniPredaje();
+    const SuctyPredajov::ZoznamPredajov& predaje = predaje_.Predaje();
+    for (const std::size_t i : PoradiePodlaMnozstva(predaje, PocetNajpredavanejsich))
+        Najpredavanejsie.push_back({predaje[i].DajNazovTovaru(), predaje[i].Mnozstvo});
+    predaje_.Vyprazdni();
 }

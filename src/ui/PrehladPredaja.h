@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PolozkaNakupu.h"
+#include "model/SuctyPredajov.h"
 
 #include <QString>
 
@@ -10,12 +11,11 @@
 #include <vector>
 
 class Oddelenie;
-class TFormFind;
 
 // The figures of the sales overview for one year: the takings and the number of purchases of
 // each month, and the albums sold in the largest quantity in a chosen period of it (the whole
 // year or one month). One pass over the purchases in the order of addition; the albums are
-// tallied by the best-selling album dialog's own tally, so both always agree.
+// tallied as the best-selling album dialog tallies them (SuctyPredajov), so both always agree.
 class PrehladPredaja {
 public:
     static constexpr std::size_t PocetNajpredavanejsich = 10;
@@ -26,9 +26,6 @@ public:
         QString Nazov;
         float Mnozstvo = 0;
     };
-
-    // `predaje` tallies the albums; it is emptied at every computation.
-    explicit PrehladPredaja(TFormFind& predaje);
 
     void Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie);
 
@@ -48,5 +45,5 @@ public:
                                                          std::size_t najviac);
 
 private:
-    TFormFind& predaje_;
+    SuctyPredajov predaje_;
 };

@@ -1,0 +1,68 @@
+#include "SuctyPredajov.h"
+
+#include "model/Oddelenie.h"
+#include "platform/CollationKeys.h"
+
+#include <optional>
+
+SuctyPredajov::SuctyPredajov() = default;
+SuctyPredajov::~SuctyPredajov() = default;
+
+void SuctyPredajov::ZapocitajMesiac(const Oddelenie& oddelenie, std::int16_t mesiac)
+{
+    const auto pocet = oddelenie.Nakupy().size();
+    for (std::int32_t i = 0; static_cast<std::size_t>(i) < pocet; ++i) {
+        if (const Nakup* nakup = oddelenie.NakupMesiaca(mesiac, i))
+            for (const PolozkaNakupu& polozka : nakup->Polozky())
+                Zapocitaj(polozka);
+    }
+}
+
+void SuctyPredajov::Zapocitaj(const PolozkaNakupu& polozka)
+{
+    const QByteArrayView bajty = polozka.NazovVBloku();
+    std::optional<std::size_t> najdeny;
+    if (!bajty.isNull()) {
+        if (const auto it = PodlaBajtov.constFind(bajty); it != PodlaBajtov.cend())
+            najdeny = it.value();
+    } else if (const auto it = PodlaTextu.constFind(polozka.DajNazovTovaru()); it != PodlaTextu.cend()) {
+        najdeny = it.value();
+    }
+
+    if (!najdeny) {
+        const QString nazov = polozka.DajNazovTovaru();
+        if (!Kluce)
+            Kluce = std::make_unique<platform::CollationKeyMaker>();
+        const QByteArrayView kluc = Kluce->key(nazov);
+        auto miesto = PodlaKluca.constFind(kluc);
+        const bool novy = miesto == PodlaKluca.cend();
+        if (novy)
+            miesto = PodlaKluca.insert(
+                QByteArrayView(KluceNazvov.copy(kluc.data(), std::size_t(kluc.size())), kluc.size()),
+                Predaje_.size());
+        // The purchases stay while the tally does, and with them their block.
+        if (!bajty.isNull())
+            PodlaBajtov.insert(bajty, miesto.value());
+        else
+            PodlaTextu.insert(nazov, miesto.value());
+        if (novy) {
+            Predaje_.emplace_back(nazov, polozka.Mnozstvo, 0.0f);
+            return;
+        }
+        najdeny = miesto.value();
+    }
+
+    PolozkaNakupu& predaj = Predaje_[*najdeny];
+    predaj.Mnozstvo = polozka.Mnozstvo + predaj.Mnozstvo;
+}
+
+void SuctyPredajov::Vyprazdni()
+{
+    Predaje_.clear();
+    PodlaBajtov.clear();
+    PodlaTextu.clear();
+    PodlaKluca.clear();
+    KluceNazvov = ByteArena();
+    // The locale may have changed since; the next tally makes its keys anew.
+    Kluce.reset();
+}

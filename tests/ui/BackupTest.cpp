@@ -44,12 +44,6 @@ protected:
                                  {{"Elán - Hodina slovenčiny", 1, 120}}}}));
         spusti();
     }
-    void TearDown() override
-    {
-        form.reset();
-        Clock::set(std::nullopt);
-    }
-
     // Changes both files through the pages: the first album deleted, one album sold.
     void zmenDatabazy()
     {
@@ -156,7 +150,6 @@ TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
     EXPECT_EQ(albumy(), (QStringList{"Elán - Hodina slovenčiny", "Žlté Ploty - Čierne ovce"}));
 
     // A restart loads the same.
-    form.reset();
     spusti();
     EXPECT_EQ(albumy(), (QStringList{"Elán - Hodina slovenčiny", "Žlté Ploty - Čierne ovce"}));
     EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 2u);
@@ -361,7 +354,7 @@ TEST_F(DailyCopy, IsMadeOnceADayAndTheLastSevenDaysAreKept)
     EXPECT_EQ(dir.read("zalohy/nakupy-2024-05-24.dtb"), dir.read("nakupy.dtb"));
     EXPECT_EQ(dir.read("zalohy/poznamka.txt"), "moje");
     EXPECT_EQ(dir.read("zalohy/tovar-2024-05-01-0900.dtb"), "ručná");
-    EXPECT_TRUE(dialogs.shown.size() == 1u) << "only the deletion's question";
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "only the deletion's question";
 }
 
 // The copy runs while the pages go on writing: it holds the files as they were when it began,
@@ -403,6 +396,8 @@ TEST_F(DailyCopy, ClosingTheWindowStopsACopyAndLeavesNoPart)
 {
     spustiSVelkymKatalogom();
     form->ZalohujDenne();
+    const auto* zaloha = form->findChild<DailyBackup*>();
+    ASSERT_TRUE(zaloha && zaloha->isRunning());
     form.reset();
     // Either the copy was complete before the end, or nothing of it is there.
     const QStringList zostalo = obsah("zalohy");

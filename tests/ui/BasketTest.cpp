@@ -58,8 +58,6 @@ protected:
         dir.write("tovar.dtb", tovary);
         ShownMainWindow::spusti();
     }
-    void TearDown() override { Clock::set(std::nullopt); }
-
     void klikni(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 };
 

@@ -79,12 +79,6 @@ protected:
                                 {Kedy(2024, 4, 10, 16, 45, 30), {{Hex, 2, 80}}}}));
         spusti();
     }
-    void TearDown() override
-    {
-        form.reset();
-        Clock::set(std::nullopt);
-    }
-
     // The dialog the menu item opens, and the choice of what to export.
     TFormExport* otvor()
     {

@@ -553,8 +553,9 @@ TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
         ASSERT_TRUE(QTest::qWaitFor([&] { return rezim() == 0; }));
         break;
     case PotvrdeniePriPisani::Obsluha:
-        // Enter in the field being typed in.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The button's handler alone: no press moves the focus first (Enter in the field is the
+        // keyboard tests' case).
+        emit tlacidlo->clicked();
         break;
     }
 

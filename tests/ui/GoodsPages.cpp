@@ -103,12 +103,6 @@ QStringList katalog(const Oddelenie& oddelenie)
     return out;
 }
 
-void GoodsPages::TearDown()
-{
-    form.reset();
-    platform::Clock::set(std::nullopt);
-}
-
 void GoodsPages::spusti(const QByteArray& subor)
 {
     if (!subor.isEmpty())

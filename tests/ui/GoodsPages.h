@@ -42,8 +42,6 @@ QStringList katalog(const Oddelenie& oddelenie);
 // reach the event filter as they do for a user.
 class GoodsPages : public ShownMainWindow {
 protected:
-    void TearDown() override;
-
     // Starts the program; without a file in an empty directory.
     void spusti(const QByteArray& subor = {});
     // Ends the program and starts it again in the same directory.

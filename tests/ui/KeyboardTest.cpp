@@ -52,10 +52,13 @@ TEST_P(MenuLetters, AreMarkedWithoutChangingTheCaption)
 {
     spusti();
     const Mnemonika& m = GetParam();
+    // A menu item, or a menu of the bar.
     const QAction* akcia = form->findChild<QAction*>(m.akcia);
-    if (!akcia)
-        akcia = form->findChild<QMenu*>(m.akcia)->menuAction();
-    ASSERT_NE(akcia, nullptr);
+    if (!akcia) {
+        const QMenu* menu = form->findChild<QMenu*>(m.akcia);
+        ASSERT_NE(menu, nullptr) << m.akcia;
+        akcia = menu->menuAction();
+    }
     EXPECT_EQ(QKeySequence::mnemonic(akcia->text()), QKeySequence(Qt::ALT | m.pismeno));
     // One added "&" and nothing else.
     EXPECT_EQ(QString(akcia->text()).remove(QLatin1Char('&')).toStdString(), m.popis);

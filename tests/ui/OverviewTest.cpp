@@ -100,12 +100,6 @@ protected:
         ASSERT_TRUE(dialog);
         prehlad = std::make_unique<OknoPrehladu>(*dialog);
     }
-    void TearDown() override
-    {
-        form.reset();
-        Clock::set(std::nullopt);
-    }
-
     std::vector<double> stlpce() const
     {
         std::vector<double> hodnoty;

@@ -49,12 +49,6 @@ protected:
         spusti();
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
     }
-    void TearDown() override
-    {
-        form.reset();
-        platform::Clock::set(std::nullopt);
-    }
-
     NahladDokladu* nahlad() const { return form->findChild<NahladDokladu*>(); }
 
     // Saves the receipt of the open preview as a PDF and reads its text.

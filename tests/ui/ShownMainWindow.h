@@ -6,10 +6,12 @@
 
 #include "ScriptedDialogs.h"
 #include "WorkDir.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // The program in a temporary working directory, its message boxes answered by script: the
 // fixture the window tests build on.
@@ -25,6 +27,15 @@ protected:
         ASSERT_TRUE(form->Spustene());
         ui = std::make_unique<MainWindowControls>(*form);
         form->show();
+    }
+
+    // The window goes first, while everything it may use is still there; a clock a test set is
+    // released.
+    void TearDown() override
+    {
+        ui.reset();
+        form.reset();
+        platform::Clock::set(std::nullopt);
     }
 
     WorkDir dir;

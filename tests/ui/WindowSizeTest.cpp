@@ -11,6 +11,8 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include <utility>
+
 namespace {
 
 using WindowSize = GoodsPages;
@@ -69,14 +71,14 @@ TEST_F(WindowSize, KindOfGoodsShowsWholeAtEverySize)
     spusti(suborTovaru({tovar("A", "B")}));
     for (const QSize velkost : {form->size(), QSize(640, 480), QSize(1900, 1000)}) {
         zmenVelkost(form.get(), velkost.width(), velkost.height());
-        for (QWidget* stranka : {ui->TabSheetZoznamTovaru, ui->TabSheetUdajeoTovare}) {
+        // Each page has its own list of the kind.
+        for (const auto& [stranka, druh] :
+             {std::pair<QWidget*, QComboBox*>{ui->TabSheetZoznamTovaru, ui->ComboBoxDruhTovaru},
+              std::pair<QWidget*, QComboBox*>{ui->TabSheetUdajeoTovare, ui->ComboBoxDruhTovaru2}}) {
             ui->PageControl->setCurrentWidget(stranka);
             QApplication::processEvents();
-            for (QComboBox* druh : {ui->ComboBoxDruhTovaru, ui->ComboBoxDruhTovaru2}) {
-                if (druh->isVisible()) {
-                    EXPECT_GE(druh->width(), druh->sizeHint().width()) << velkost.width();
-                }
-            }
+            ASSERT_TRUE(druh->isVisible()) << druh->objectName().toStdString();
+            EXPECT_GE(druh->width(), druh->sizeHint().width()) << velkost.width();
         }
     }
 }

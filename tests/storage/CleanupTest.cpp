@@ -242,10 +242,7 @@ TEST(Cleanup, TheNewFileIsLockedAgainstASecondCopy)
 // Every name in the data directory, links that lead nowhere included.
 std::string Obsah(const WorkDir& dir)
 {
-    return QDir(dir.path(QString()))
-        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
-        .join(QLatin1Char(' '))
-        .toStdString();
+    return dir.entries().join(QLatin1Char(' ')).toStdString();
 }
 
 QByteArray Citaj(const QString& cesta)

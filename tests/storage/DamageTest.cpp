@@ -239,10 +239,7 @@ TEST(Damage, AWrongHeaderLoadsNothingAndLeavesTheFile)
 // Every name in the data directory.
 std::string Obsah(const WorkDir& dir)
 {
-    return QDir(dir.path(QString()))
-        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)
-        .join(QLatin1Char(' '))
-        .toStdString();
+    return dir.entries().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(Damage, TheDamagedPartGoesAsideInPiecesWithProgress)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <stdexcept>
 
 WorkDir::WorkDir() : previous_(QDir::currentPath())
@@ -34,6 +35,15 @@ void WorkDir::write(const QString& name, const QByteArray& bytes) const
     QFile f(path(name));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write a fixture file");
+}
+
+QStringList WorkDir::entries(const QString& folder) const
+{
+    QStringList names =
+        QDir(path(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool WorkDir::exists(const QString& name) const

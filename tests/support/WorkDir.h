@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh temporary directory made the working directory for the test's lifetime;
@@ -17,6 +18,8 @@ public:
     QByteArray read(const QString& name) const;
     void write(const QString& name, const QByteArray& bytes) const;
     bool exists(const QString& name) const;
+    // Every entry of a folder in it (hidden ones and links that lead nowhere too), in byte order.
+    QStringList entries(const QString& folder = QStringLiteral(".")) const;
 
 private:
     QTemporaryDir dir_;

@@ -60,17 +60,6 @@ protected:
 
     QStringList albumy() const { return itemViews::columnTexts(ui->ListBoxZoznamTovaru); }
 
-    // Every entry of a folder, hidden ones too, in plain byte order.
-    QStringList obsah(const QString& priecinok = ".") const
-    {
-        QStringList mena =
-            QDir(dir.path(priecinok))
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                           QDir::Unsorted);
-        std::sort(mena.begin(), mena.end());
-        return mena;
-    }
-
     const ScriptedDialogs::Shown& posledna() const { return dialogs.shown.back(); }
 
     ScriptedFileChoices subory;
@@ -94,7 +83,8 @@ TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
         << posledna().text.toStdString();
     EXPECT_EQ(dir.read("zaloha/tovar-2024-05-15-1200.dtb"), tovar);
     EXPECT_EQ(dir.read("zaloha/nakupy-2024-05-15-1200.dtb"), nakupy);
-    EXPECT_EQ(obsah("zaloha"), (QStringList{"nakupy-2024-05-15-1200.dtb", "tovar-2024-05-15-1200.dtb"}));
+    EXPECT_EQ(dir.entries("zaloha"),
+              (QStringList{"nakupy-2024-05-15-1200.dtb", "tovar-2024-05-15-1200.dtb"}));
 
     // A second backup in the same minute takes names of its own.
     subory.answerNext(dir.path("zaloha"));
@@ -125,8 +115,8 @@ TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
     EXPECT_EQ(dir.read("tovar-pred-obnovou-2024-05-15-1300.dtb"), tovarZmeneny);
     EXPECT_EQ(dir.read("nakupy-pred-obnovou-2024-05-15-1300.dtb"), nakupyZmenene);
     // Nothing of the way the backup was put in place is left.
-    EXPECT_EQ(obsah(), (QStringList{"nakupy-pred-obnovou-2024-05-15-1300.dtb", "nakupy.dtb",
-                                    "tovar-pred-obnovou-2024-05-15-1300.dtb", "tovar.dtb", "zaloha"}));
+    EXPECT_EQ(dir.entries(), (QStringList{"nakupy-pred-obnovou-2024-05-15-1300.dtb", "nakupy.dtb",
+                                          "tovar-pred-obnovou-2024-05-15-1300.dtb", "tovar.dtb", "zaloha"}));
 
     // The pages show what the files hold now, from the goods list on.
     EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetZoznamTovaru);
@@ -189,7 +179,7 @@ TEST_P(UnusableBackup, IsRefusedAndNothingIsReplaced)
     EXPECT_TRUE(posledna().text.contains(QString::fromUtf8(c.dovod))) << posledna().text.toStdString();
     EXPECT_EQ(dir.read("tovar.dtb"), tovar);
     EXPECT_EQ(dir.read("nakupy.dtb"), nakupy);
-    EXPECT_EQ(obsah(), (QStringList{"nakupy.dtb", "tovar.dtb", "zaloha"}));
+    EXPECT_EQ(dir.entries(), (QStringList{"nakupy.dtb", "tovar.dtb", "zaloha"}));
     EXPECT_EQ(albumy(), predtym);
 
     // The program goes on with its files.
@@ -267,7 +257,7 @@ TEST_F(Backups, AFailedSecondReplacePutsTheFirstBack)
     EXPECT_TRUE(posledna().text.contains("zostali tak, ako boli")) << posledna().text.toStdString();
     EXPECT_EQ(dir.read("tovar.dtb"), tovar);
     EXPECT_EQ(dir.read("nakupy.dtb"), nakupy);
-    EXPECT_EQ(obsah(), (QStringList{"nakupy.dtb", "tovar.dtb", "zaloha"}));
+    EXPECT_EQ(dir.entries(), (QStringList{"nakupy.dtb", "tovar.dtb", "zaloha"}));
     EXPECT_TRUE(form->isVisible());
     zmenDatabazy();
 }
@@ -400,7 +390,7 @@ TEST_F(DailyCopy, ClosingTheWindowStopsACopyAndLeavesNoPart)
     ASSERT_TRUE(zaloha && zaloha->isRunning());
     form.reset();
     // Either the copy was complete before the end, or nothing of it is there.
-    const QStringList zostalo = obsah("zalohy");
+    const QStringList zostalo = dir.entries("zalohy");
     EXPECT_TRUE(zostalo.isEmpty() ||
                 zostalo == (QStringList{"nakupy-2024-05-15.dtb", "tovar-2024-05-15.dtb"}))
         << zostalo.join(' ').toStdString();

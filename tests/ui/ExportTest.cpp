@@ -206,10 +206,7 @@ TEST_F(Export, AFailedWriteSaysWhyAndLeavesNoFile)
         EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
     }
-    QStringList zostalo =
-        QDir(dir.path(".")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
-    std::sort(zostalo.begin(), zostalo.end());
-    EXPECT_EQ(zostalo, (QStringList{"nakupy.dtb", "subor", "tovar.dtb"}));
+    EXPECT_EQ(dir.entries(), (QStringList{"nakupy.dtb", "subor", "tovar.dtb"}));
 }
 
 TEST_F(Export, AnExistingFileIsReplacedWhole)

@@ -89,7 +89,7 @@ TEST(Cleanup, AnItemWithoutAnAlbumLastInTheListIsNotTakenForATornAppendLater)
     // A marked record with empty texts and zero numbers keeps the item from being the last record.
     QByteArray zmazany(42, 0);
     zmazany[0] = 38;
-    zmazany[4] = char(0xFF);
+    zmazany = markedDeleted(zmazany, 0);
     EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + zaznam + zmazany);
     const BlokTovarov znova = k.Znova();
     ASSERT_EQ(znova.size(), 1u);
@@ -138,9 +138,8 @@ TEST(Cleanup, MarkedRecordsAreDroppedAndPositionsFollow)
     // Saving the edit afterwards marks the record in the new file and appends the new version.
     pracovny.PoziciaZaznamu = k.zoznam[2]->PoziciaZaznamu;
     ASSERT_TRUE(k.tovary.UlozZmenenyTovar(pracovny));
-    QByteArray ocakavane = po;
-    ocakavane[k.zoznam[2]->PoziciaZaznamu + 4] = char(0xFF);
-    EXPECT_EQ(k.dir.read("tovar.dtb"), ocakavane + ZaznamTovaru(pracovny));
+    EXPECT_EQ(k.dir.read("tovar.dtb"),
+              markedDeleted(po, k.zoznam[2]->PoziciaZaznamu) + ZaznamTovaru(pracovny));
 
     // Deleting after a cleanup marks one byte of the new file; a restart lists the rest.
     const QByteArray predZmazanim = k.dir.read("tovar.dtb");

@@ -130,8 +130,7 @@ TEST(Format, EmptyTextsAndEmptyPurchases)
 TEST(Format, DeletedRecordsAreSkippedWhateverTheirMark)
 {
     WorkDir dir;
-    QByteArray zmazany = ZaznamPrikladuTovaru();
-    zmazany[4] = char(0xFF);
+    const QByteArray zmazany = markedDeleted(ZaznamPrikladuTovaru(), 0);
     QByteArray inakZmazany = ZaznamPrikladuTovaru();
     inakZmazany[4] = 1;
     dir.write("tovar.dtb", HlavickaTovaru + zmazany + inakZmazany + ZaznamPrikladuTovaru());

@@ -67,10 +67,7 @@ TEST(Write, AChangeAppendsOneRecordAndMarksOne)
     auto novy = Value(f.db.UlozZmenenyTovar(pracovny));
     ASSERT_TRUE(novy);
 
-    QByteArray ocakavane = predtym;
-    ocakavane[52 + 4] = char(0xFF);
-    ocakavane += ZaznamTovaru(pracovny);
-    EXPECT_EQ(f.dir.read("tovar.dtb"), ocakavane);
+    EXPECT_EQ(f.dir.read("tovar.dtb"), markedDeleted(predtym, 52) + ZaznamTovaru(pracovny));
     EXPECT_EQ(pracovny.PoziciaZaznamu, std::uint32_t(predtym.size()));
     EXPECT_EQ(novy->PoziciaZaznamu, std::uint32_t(predtym.size()));
     EXPECT_EQ(novy->DajNazov(), QStringLiteral("AB - Nový"));

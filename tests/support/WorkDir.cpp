@@ -51,6 +51,12 @@ bool WorkDir::exists(const QString& name) const
     return QFile::exists(path(name));
 }
 
+QByteArray markedDeleted(QByteArray file, qsizetype record)
+{
+    file[record + 4] = char(0xFF);
+    return file;
+}
+
 QByteArray hexBytes(const char* text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));

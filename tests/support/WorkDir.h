@@ -26,6 +26,10 @@ private:
     QString previous_;
 };
 
+// The bytes of a goods file (or record) with the record that starts at byte `record` marked
+// deleted, as the program marks it.
+QByteArray markedDeleted(QByteArray file, qsizetype record);
+
 // Bytes from a hex text with spaces ("2b 00 41").
 QByteArray hexBytes(const char* text);
 

@@ -134,9 +134,7 @@ TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
     const std::uint32_t pozicia = form->DajOddelenie().TovarNaPozicii(1)->PoziciaZaznamu;
     dialogs.answerNext(Dialogs::Answer::Yes);
     ui->ButtonZmazTovar->click();
-    QByteArray ocakavany = tovar;
-    ocakavany[pozicia + 4] = char(0xFF);
-    EXPECT_EQ(dir.read("tovar.dtb"), ocakavany);
+    EXPECT_EQ(dir.read("tovar.dtb"), markedDeleted(tovar, pozicia));
     EXPECT_EQ(albumy(), (QStringList{"Elán - Hodina slovenčiny", "Žlté Ploty - Čierne ovce"}));
 
     // A restart loads the same.

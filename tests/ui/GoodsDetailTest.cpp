@@ -41,8 +41,7 @@ struct Polia {
 // deleted, the changed item appended.
 QByteArray poZmene(QByteArray subor, qsizetype stary, const Hudba& zmeneny)
 {
-    subor[stary + 4] = char(0xFF);
-    return subor + zaznam(zmeneny);
+    return markedDeleted(subor, stary) + zaznam(zmeneny);
 }
 
 TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
@@ -234,9 +233,7 @@ TEST_F(GoodsDetail, ChangeMarksTheOldRecordAndAppendsTheNew)
 
     Hudba zmeneny = tovary[1];
     zmeneny.NastavInterpreta("D");
-    QByteArray ocakavany = povodny + zaznam(zmeneny);
-    const qsizetype stary = 5 + zaznam(tovary[0]).size();
-    ocakavany[stary + 4] = char(0xFF);
+    const QByteArray ocakavany = poZmene(povodny, 5 + zaznam(tovary[0]).size(), zmeneny);
     EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
 
     EXPECT_EQ(rezim(), 0);
@@ -333,9 +330,7 @@ TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
 
     dialogs.answerNext(Answer::Yes);
     klikni(ui->ButtonZmazTovar);
-    QByteArray ocakavany = povodny;
-    ocakavany[5 + zaznam(tovary[0]).size() + 4] = char(0xFF);
-    EXPECT_EQ(dir.read("tovar.dtb"), ocakavany);
+    EXPECT_EQ(dir.read("tovar.dtb"), markedDeleted(povodny, 5 + zaznam(tovary[0]).size()));
     EXPECT_EQ(riadky(), QStringList{"A - 1"});
     EXPECT_EQ(ui->LabelTovarPocet->text(), QStringLiteral("1"));
     EXPECT_EQ(form->DajIndexTovaru(), 0);

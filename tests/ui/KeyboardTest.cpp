@@ -249,9 +249,7 @@ TEST_P(EnterInAField, ConfirmsWithWhatTheFieldShows)
     } else {
         ocakavany = povodny;
         ocakavany.NastavAlbum("x");
-        ocakavanySubor = subor;
-        ocakavanySubor[5 + 4] = char(0xFF);
-        ocakavanySubor += zaznam(ocakavany);
+        ocakavanySubor = markedDeleted(subor, 5) + zaznam(ocakavany);
     }
     EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavanySubor.toHex(' '));
     EXPECT_EQ(dialogs.beeps, 0);

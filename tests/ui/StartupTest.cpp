@@ -56,10 +56,9 @@ QByteArray goodsFile(int records)
 }
 
 // The file with its record at `index` marked deleted.
-QByteArray deleted(QByteArray file, int index)
+QByteArray deleted(const QByteArray& file, int index)
 {
-    file[5 + index * ZaznamPrikladuTovaru().size() + 4] = char(0xFF);
-    return file;
+    return markedDeleted(file, 5 + index * ZaznamPrikladuTovaru().size());
 }
 
 // The window shown and active, so that clicks and focus reach it as a user's do.

@@ -1,6 +1,7 @@
 #include "storage/DatabaseSnapshot.h"
 #include "ResultCheck.h"
 #include "Samples.h"
+#include "TestGoods.h"
 #include "WorkDir.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
@@ -15,14 +16,6 @@
 #include <functional>
 
 namespace {
-
-Hudba Tovar(const QString& album)
-{
-    Hudba t = PrikladTovaru();
-    t.NastavAlbum(album);
-    t.NastavNazov(t.DajInterpreta() + QStringLiteral(" - ") + album);
-    return t;
-}
 
 // Three albums (the second one deleted again) and two purchases, written through the program and
 // loaded as at a start; the files stay open, as in the running program.
@@ -44,7 +37,7 @@ struct Databazy {
             EXPECT_TRUE(Ok(nakupyZapis.Nacitaj()));
             std::vector<std::uint32_t> pozicie;
             for (const char* album : {"Prvý", "Druhý", "Tretí"}) {
-                Hudba t = Tovar(QString::fromUtf8(album));
+                Hudba t = TestGoods{.album = QString::fromUtf8(album)}.build();
                 const std::unique_ptr<Hudba> ulozeny = Value(zapis.UlozNovyTovar(t));
                 pozicie.push_back(ulozeny ? ulozeny->PoziciaZaznamu : 0);
             }
@@ -140,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         Zmena{"NewGoodsAndPurchases",
               [](Databazy& d) {
-                  Hudba novy = Tovar(QStringLiteral("Štvrtý"));
+                  Hudba novy = TestGoods{.album = QStringLiteral("Štvrtý")}.build();
                   ASSERT_TRUE(Ok(d.tovary.UlozNovyTovar(novy)));
                   ASSERT_TRUE(Ok(d.nakupy.UlozNakup(*PrikladNakupu())));
               }},

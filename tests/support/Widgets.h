@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 
 #include <stdexcept>
 #include <string>
@@ -17,6 +19,15 @@ template <class T> T* find(const QObject& okno, const char* meno)
         throw std::runtime_error(std::string("no ") + T::staticMetaObject.className() + " named " + meno +
                                  " in " + okno.objectName().toStdString());
     return najdeny;
+}
+
+// Where a key the user presses goes: into an open list, menu or calendar while one is open,
+// otherwise to the widget with the focus (null when none has it).
+inline QWidget* keyboardTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
 }
 
 // The base of a struct of a window's controls: each member, declared with WIDGETS_CONTROL, is

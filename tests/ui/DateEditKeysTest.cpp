@@ -1,5 +1,7 @@
 #include "ui/DateEditKeys.h"
 
+#include "Widgets.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -13,15 +15,6 @@
 #include <ostream>
 
 namespace {
-
-// Where a key goes: an open calendar has the keyboard while it is open.
-QWidget* keyboard()
-{
-    QWidget* popup = QApplication::activePopupWidget();
-    if (popup)
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    return QApplication::focusWidget();
-}
 
 // A date picker as the detail page has it (the locale's long form, a calendar popup), entered by
 // Tab from the field before it.
@@ -113,7 +106,7 @@ TEST_F(DatePicker, F4AndAltDownOpenTheCalendar)
         EXPECT_TRUE(edit->calendarWidget()->isVisible());
         // The key opened the calendar and did nothing else.
         EXPECT_EQ(edit->date(), QDate(2003, 4, 3));
-        QTest::keyClick(keyboard(), Qt::Key_Escape);
+        QTest::keyClick(widgets::keyboardTarget(), Qt::Key_Escape);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
 }
@@ -122,7 +115,7 @@ TEST_F(DatePicker, EscapeClosesTheCalendarWithoutAChange)
 {
     open(QLocale(QLocale::Slovak, QLocale::Slovakia));
     QTest::keyClick(edit, Qt::Key_F4);
-    QWidget* calendar = keyboard();
+    QWidget* calendar = widgets::keyboardTarget();
     ASSERT_TRUE(edit->calendarWidget()->isAncestorOf(calendar));
     QTest::keyClick(calendar, Qt::Key_Right);
     QTest::keyClick(calendar, Qt::Key_Down);
@@ -133,7 +126,7 @@ TEST_F(DatePicker, EscapeClosesTheCalendarWithoutAChange)
 
     // Enter takes the date the arrows reached.
     QTest::keyClick(edit, Qt::Key_F4);
-    calendar = keyboard();
+    calendar = widgets::keyboardTarget();
     QTest::keyClick(calendar, Qt::Key_Right);
     QTest::keyClick(calendar, Qt::Key_Return);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

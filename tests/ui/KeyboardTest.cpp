@@ -24,11 +24,7 @@ using Keyboard = GoodsPages;
 // calendar while one is open.
 void stlac(Qt::Key klavesa, Qt::KeyboardModifiers modifikatory = Qt::NoModifier)
 {
-    QWidget* ciel = QApplication::activePopupWidget();
-    if (ciel && ciel->focusWidget())
-        ciel = ciel->focusWidget();
-    if (!ciel)
-        ciel = QApplication::focusWidget();
+    QWidget* ciel = widgets::keyboardTarget();
     ASSERT_NE(ciel, nullptr);
     QTest::keyClick(ciel, klavesa, modifikatory);
 }

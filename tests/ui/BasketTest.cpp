@@ -144,8 +144,7 @@ TEST_F(Basket, WholeSaleReachesTheFileAndThePurchaseList)
 
 TEST_F(Basket, AddingGivesTheFocusToTheNextGoodsButton)
 {
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    aktivuj();
     VyberTovar(*form, 0);
     ZadajMnozstvo(*form, "1");
     klikni(ui->ButtonPridajDoNakupu);
@@ -200,8 +199,7 @@ TEST_F(Basket, RewritingTheQuantityKeepsOneDecimal)
     // "Hex - Tri" with only 1 in stock.
     spusti(SuborTovaru(
         {TovarNaPredaj("Hex", "Tri", 1, 99.5f), TovarNaPredaj("Elán", "Hodina slovenčiny", 10, 120.5f)}));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    aktivuj();
     VyberTovar(*form, 0);
     EXPECT_EQ(ui->EditNakupovaneMnozstvo->text(), "0,00");
     EXPECT_FALSE(ui->ButtonPridajDoNakupu->isEnabled());

@@ -1,6 +1,6 @@
 #include "ui/Main.h"
 
-#include "MainWindowControls.h"
+#include "ShownMainWindow.h"
 
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -33,22 +33,14 @@ void PrintTo(const Zatvorenie& z, std::ostream* os)
     *os << z.nazov;
 }
 
-class ClosingTheWindow : public ::testing::TestWithParam<Zatvorenie> {
-protected:
-    WorkDir dir;
-    ScriptedDialogs dialogs;
-};
+class ClosingTheWindow : public ShownMainWindow, public ::testing::WithParamInterface<Zatvorenie> {};
 
 TEST_P(ClosingTheWindow, AsksOnlyForABasketWithLines)
 {
     const Zatvorenie& z = GetParam();
     dir.write("tovar.dtb", SuborTovaru({TovarNaPredaj("Elán", "Hodina slovenčiny", 10, 120.5f)}));
-    TMainForm form;
-    ASSERT_TRUE(form.Spustene());
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    const auto ui = std::make_unique<MainWindowControls>(form);
+    spusti();
+    aktivuj();
 
     if (z.riadkyKosika == 0) {
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
@@ -56,11 +48,11 @@ TEST_P(ClosingTheWindow, AsksOnlyForABasketWithLines)
     }
     for (int i = 0; i < z.riadkyKosika; ++i) {
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
-        VyberTovar(form, 0);
-        ZadajMnozstvo(form, "1");
+        VyberTovar(*form, 0);
+        ZadajMnozstvo(*form, "1");
         QTest::mouseClick(ui->ButtonPridajDoNakupu, Qt::LeftButton);
     }
-    ASSERT_EQ(form.DajNovyNakup().Polozky().size(), std::size_t(std::max(z.riadkyKosika, 0)));
+    ASSERT_EQ(form->DajNovyNakup().Polozky().size(), std::size_t(std::max(z.riadkyKosika, 0)));
     dialogs.answerNext(z.odpoved);
 
     switch (z.sposob) {
@@ -68,15 +60,15 @@ TEST_P(ClosingTheWindow, AsksOnlyForABasketWithLines)
         ui->Koniec1->trigger();
         break;
     case Zatvorenie::CtrlQ:
-        QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
         break;
     case Zatvorenie::ZatvaracieTlacidlo:
         // What the window's close box asks of it.
-        form.close();
+        form->close();
         break;
     }
 
-    EXPECT_EQ(form.isVisible(), !z.zatvorene);
+    EXPECT_EQ(form->isVisible(), !z.zatvorene);
     ASSERT_EQ(dialogs.shown.size(), z.otazka ? 1u : 0u);
     if (z.otazka) {
         EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Question);
@@ -88,7 +80,7 @@ TEST_P(ClosingTheWindow, AsksOnlyForABasketWithLines)
     }
     if (!z.zatvorene) {
         // The basket is as it was, ready to be confirmed.
-        EXPECT_EQ(form.DajNovyNakup().Polozky().size(), std::size_t(z.riadkyKosika));
+        EXPECT_EQ(form->DajNovyNakup().Polozky().size(), std::size_t(z.riadkyKosika));
         EXPECT_EQ(ui->PageControl->currentWidget(), ui->TabSheetNovyNakup);
     }
     // Closing writes nothing.

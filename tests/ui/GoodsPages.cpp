@@ -110,8 +110,7 @@ void GoodsPages::spusti(const QByteArray& subor)
     ShownMainWindow::spusti();
     if (HasFatalFailure())
         return;
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    aktivuj();
 }
 
 void GoodsPages::restartuj()

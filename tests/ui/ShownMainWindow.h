@@ -8,6 +8,8 @@
 #include "WorkDir.h"
 #include "platform/Clock.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +29,13 @@ protected:
         ASSERT_TRUE(form->Spustene());
         ui = std::make_unique<MainWindowControls>(*form);
         form->show();
+    }
+
+    // The window made the active one, so that focus changes reach it as they do for a user.
+    void aktivuj()
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
     // The window goes first, while everything it may use is still there; a clock a test set is

@@ -1,5 +1,7 @@
 #include "DateEditKeys.h"
 
+#include "platform/Dialogs.h"
+
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -8,8 +10,6 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-
-#include <algorithm>
 
 namespace gui {
 
@@ -53,6 +53,123 @@ QList<DateEditKeys::Part> DateEditKeys::parts() const
     return out;
 }
 
+int DateEditKeys::nextPart(const QList<Part>& parts, int index)
+{
+    for (int next = index + 1; next < parts.size(); ++next)
+        if (parts[next].kind != Kind::Weekday)
+            return next;
+    return index;
+}
+
+DateEditKeys::KeyRole DateEditKeys::role(const QKeyEvent* key) const
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return KeyRole::Modifier;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return modifiers == Qt::NoModifier ? KeyRole::Move : KeyRole::Other;
+    default:
+        break;
+    }
+    // Shift too: on some keyboards (the Slovak one) the digits lie on the shifted keys.
+    const QString text = key->text();
+    if (modifiers != Qt::NoModifier || text.size() != 1)
+        return KeyRole::Other;
+    if (text[0] >= u'0' && text[0] <= u'9')
+        return KeyRole::Digit;
+    if (text[0].isPunct() || text[0] == u' ')
+        return KeyRole::Separator;
+    return KeyRole::Other;
+}
+
+QDate DateEditKeys::typedDate() const
+{
+    const QDate& before = typing_.before;
+    const QDate date(typing_.year ? typing_.year : before.year(),
+                     typing_.month ? typing_.month : before.month(),
+                     typing_.day ? typing_.day : before.day());
+    if (!date.isValid() || date < edit_->minimumDate() || date > edit_->maximumDate())
+        return {};
+    return date;
+}
+
+bool DateEditKeys::couldExist() const
+{
+    const QDate first = edit_->minimumDate();
+    const QDate last = edit_->maximumDate();
+    const int fromYear = typing_.year ? typing_.year : first.year();
+    const int toYear = typing_.year ? typing_.year : last.year();
+    const int fromMonth = typing_.month ? typing_.month : 1;
+    const int toMonth = typing_.month ? typing_.month : 12;
+    // An untyped day may be any: the first and the 28th exist in every month.
+    const int fromDay = typing_.day ? typing_.day : 1;
+    const int toDay = typing_.day ? typing_.day : 28;
+    for (int year = fromYear; year <= toYear; ++year) {
+        for (int month = fromMonth; month <= toMonth; ++month) {
+            for (const int day : {fromDay, toDay}) {
+                const QDate date(year, month, day);
+                if (date.isValid() && date >= first && date <= last)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DateEditKeys::show(QDate date)
+{
+    shown_ = date;
+    edit_->setDate(date);
+}
+
+void DateEditKeys::refuse()
+{
+    platform::Dialogs::instance().beep();
+    show(typing_.before);
+    typing_.refused = true;
+    typed_.clear();
+    typedPart_ = -1;
+    movedOn_ = false;
+}
+
+void DateEditKeys::endTyping()
+{
+    // A date the program showed meanwhile (an item shown anew) is left alone.
+    if (typing_.before.isValid() && !typing_.refused && !typedDate().isValid() && edit_->date() == shown_)
+        refuse();
+    typing_ = {};
+    typed_.clear();
+    typedPart_ = -1;
+    movedOn_ = false;
+}
+
+int DateEditKeys::currentPart(const QList<Part>& parts) const
+{
+    // Where the cursor stands (a selected part starts there). Qt's own current section goes stale
+    // once a typed part changed the length of the text before it (another weekday's name).
+    const QLineEdit* text = edit_->findChild<QLineEdit*>();
+    if (!text || parts.isEmpty())
+        return -1;
+    const qsizetype cursor = text->hasSelectedText() ? text->selectionStart() : text->cursorPosition();
+    const QString format = edit_->displayFormat();
+    const QDate date = edit_->date();
+    // A cursor between two parts belongs to the one it follows, or in their separator to the next.
+    for (int i = 0; i < parts.size(); ++i)
+        if (cursor <= edit_->locale().toString(date, format.left(parts[i].end)).size())
+            return i;
+    return int(parts.size()) - 1;
+}
+
 void DateEditKeys::select(const QList<Part>& parts, int index)
 {
     // Where a part stands in the text: the text that the format before it and through it makes.
@@ -68,20 +185,26 @@ void DateEditKeys::select(const QList<Part>& parts, int index)
 bool DateEditKeys::typeDigit(int digit)
 {
     const QList<Part> parts = this->parts();
-    int index = edit_->currentSectionIndex();
-    if (index < 0 || index >= parts.size())
+    int index = currentPart(parts);
+    if (index < 0)
         return false;
+    if (typing_.refused)
+        return true;
     // The weekday follows from the date; a digit typed there goes to the part after it.
     if (parts[index].kind == Kind::Weekday) {
-        const auto next = std::find_if(parts.begin() + index, parts.end(),
-                                       [](const Part& p) { return p.kind != Kind::Weekday; });
-        if (next == parts.end())
+        index = nextPart(parts, index);
+        if (parts[index].kind == Kind::Weekday)
             return true;
-        index = int(next - parts.begin());
     }
     if (index != typedPart_) {
         typedPart_ = index;
         typed_.clear();
+    }
+    movedOn_ = false;
+    if (!typing_.before.isValid()) {
+        typing_ = {};
+        typing_.before = edit_->date();
+        shown_ = typing_.before;
     }
 
     const Kind kind = parts[index].kind;
@@ -92,35 +215,55 @@ bool DateEditKeys::typeDigit(int digit)
     if (digits.toInt() > most)
         digits = QString(QChar(u'0' + digit));
     const int value = digits.toInt();
-
-    const QDate date = edit_->date();
-    QDate typed;
-    const auto inMonth = [](int year, int month, int day) {
-        return QDate(year, month, std::min(day, QDate(year, month, 1).daysInMonth()));
-    };
     if (kind == Kind::Day && value >= 1)
-        typed = inMonth(date.year(), date.month(), value);
+        typing_.day = value;
     else if (kind == Kind::Month && value >= 1)
-        typed = inMonth(date.year(), value, date.day());
+        typing_.month = value;
     else if (kind == Kind::Year && digits.size() == width)
-        typed = inMonth(value, date.month(), date.day());
-    if (typed.isValid())
-        edit_->setDate(typed);
+        typing_.year = value;
+
+    if (const QDate date = typedDate(); date.isValid()) {
+        show(date);
+        // Every part typed: the next digit begins another date.
+        if (typing_.day && typing_.month && typing_.year)
+            typing_ = {};
+    } else if (!couldExist()) {
+        refuse();
+        if (const int first = nextPart(parts, -1); first >= 0)
+            select(parts, first);
+        return true;
+    }
+    // Otherwise the date waits for the parts still to come, showing what it showed.
 
     // Done when no further digit could follow: the next part is entered, as Qt does.
     if (digits.size() >= width || value * 10 > most) {
         typed_.clear();
-        for (int next = index + 1; next < parts.size(); ++next) {
-            if (parts[next].kind != Kind::Weekday) {
-                index = next;
-                break;
-            }
-        }
+        index = nextPart(parts, index);
         typedPart_ = index;
+        movedOn_ = true;
     } else {
         typed_ = digits;
     }
     select(parts, index);
+    return true;
+}
+
+bool DateEditKeys::typeSeparator()
+{
+    const QList<Part> parts = this->parts();
+    const int index = currentPart(parts);
+    if (index < 0)
+        return false;
+    if (typing_.refused)
+        return true;
+    // "15." : the second digit already moved on to the month; the separator only confirms the day.
+    if (movedOn_) {
+        movedOn_ = false;
+        return true;
+    }
+    typed_.clear();
+    typedPart_ = nextPart(parts, index);
+    select(parts, typedPart_);
     return true;
 }
 
@@ -158,28 +301,56 @@ void DateEditKeys::watchCalendar()
 bool DateEditKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == edit_) {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            typedPart_ = -1;
-            typed_.clear();
-        } else if (event->type() == QEvent::MouseButtonPress) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Wheel:
+            endTyping();
+            break;
+        case QEvent::MouseButtonPress:
+            endTyping();
             watchCalendar();
-        } else if (event->type() == QEvent::KeyPress) {
+            break;
+        case QEvent::ShortcutOverride:
+            // A shortcut (Escape, Ctrl+Q) may run before the key itself would arrive.
+            if (role(static_cast<QKeyEvent*>(event)) == KeyRole::Other)
+                endTyping();
+            break;
+        case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-            if (key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) {
+            if ((key->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+                (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+                endTyping();
                 openCalendar();
                 return true;
             }
-            if (key->key() == Qt::Key_Down && modifiers == Qt::AltModifier) {
-                openCalendar();
-                return true;
+            switch (role(key)) {
+            case KeyRole::Digit:
+                if (!edit_->isReadOnly())
+                    return typeDigit(key->text()[0].unicode() - u'0');
+                break;
+            case KeyRole::Separator:
+                if (!edit_->isReadOnly())
+                    return typeSeparator();
+                break;
+            case KeyRole::Modifier:
+                break;
+            case KeyRole::Move:
+                // The date typed goes on in the part moved to; a refused one may be typed anew.
+                typed_.clear();
+                movedOn_ = false;
+                if (typing_.refused)
+                    typing_ = {};
+                break;
+            case KeyRole::Other:
+                endTyping();
+                break;
             }
-            const QString text = key->text();
-            if (modifiers == Qt::NoModifier && text.size() == 1 && text[0] >= u'0' && text[0] <= u'9' &&
-                !edit_->isReadOnly())
-                return typeDigit(text[0].unicode() - u'0');
-            // Any other key ends the number being typed.
-            typed_.clear();
+            break;
+        }
+        default:
+            break;
         }
         return false;
     }

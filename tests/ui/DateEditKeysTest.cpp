@@ -1,5 +1,6 @@
 #include "ui/DateEditKeys.h"
 
+#include "ScriptedDialogs.h"
 #include "Widgets.h"
 
 #include <QApplication>
@@ -11,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -86,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedDate,
                              Typing{"SlovakDayMonthYear", "sk_SK", "1571999", QDate(1999, 7, 15)},
                              Typing{"SlovakMonthOfTwoDigits", "sk_SK", "0312", QDate(2003, 12, 3)},
                              Typing{"SlovakDayWithLeadingZero", "sk_SK", "05", QDate(2003, 4, 5)},
-                             Typing{"SlovakDayBeyondTheMonth", "sk_SK", "31", QDate(2003, 4, 30)},
+                             // 31 April cannot be: the day waits for a month that has it.
+                             Typing{"SlovakDayBeyondTheMonthWaits", "sk_SK", "31", QDate(2003, 4, 3)},
+                             Typing{"SlovakDayBeyondTheMonthThenItsMonth", "sk_SK", "31.5",
+                                    QDate(2003, 5, 31)},
                              Typing{"SlovakDigitThatEndsTheDay", "sk_SK", "42", QDate(2003, 2, 4)},
                              Typing{"SlovakTabToTheYear", "sk_SK", ">>>2010", QDate(2010, 4, 3)},
                              Typing{"SlovakYearNeedsFourDigits", "sk_SK", ">>>201", QDate(2003, 4, 3)},
@@ -131,6 +138,117 @@ TEST_F(DatePicker, EscapeClosesTheCalendarWithoutAChange)
     QTest::keyClick(calendar, Qt::Key_Return);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(edit->date(), QDate(2003, 4, 4));
+}
+
+// --- a whole date typed after Home -----------------------------------------------------------
+
+// A date typed into the day part as a user types it, "3.1.2004", "03.01.2004" or "03012004", over
+// the picker's date `before`. `typed` is invalid where no such day exists.
+struct TypedWhole {
+    std::string keys;
+    QDate before;
+    QDate typed;
+};
+
+std::vector<TypedWhole> typedForms()
+{
+    const auto one = [](int n) { return std::to_string(n); };
+    const auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    std::vector<TypedWhole> out;
+    // February of a common year and the 31st of a month of a leap year.
+    for (const QDate before : {QDate(2026, 2, 10), QDate(2004, 1, 31)}) {
+        for (const int year : {2004, 2026, 2000, 1900}) {
+            for (int month = 1; month <= 12; ++month) {
+                for (const int day : {1, 9, 28, 29, 30, 31}) {
+                    const std::string y = one(year);
+                    std::vector<std::string> forms{
+                        one(day) + "." + one(month) + "." + y, two(day) + "." + two(month) + "." + y,
+                        two(day) + two(month) + y, one(day) + "." + two(month) + "." + y,
+                        two(day) + "." + one(month) + "." + y};
+                    std::sort(forms.begin(), forms.end());
+                    forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+                    for (const std::string& keys : forms)
+                        out.push_back({keys, before, QDate(year, month, day)});
+                }
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(DatePicker, ADateTypedWholeIsTakenAsTypedOrRefused)
+{
+    ScriptedDialogs dialogs;
+    open(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    for (const TypedWhole& t : typedForms()) {
+        SCOPED_TRACE(t.keys + " over " + t.before.toString(Qt::ISODate).toStdString());
+        edit->setDate(t.before);
+        QTest::keyClick(edit, Qt::Key_Home);
+        const int beeps = dialogs.beeps;
+        type(t.keys.c_str());
+        // A day that cannot exist (31.4., 29.2.2026) is refused with one beep; the field stays.
+        const QDate shown = t.typed.isValid() ? t.typed : t.before;
+        EXPECT_EQ(edit->date(), shown) << edit->text().toStdString();
+        EXPECT_EQ(edit->text(), edit->locale().toString(shown, QLocale::LongFormat));
+        EXPECT_EQ(dialogs.beeps - beeps, t.typed.isValid() ? 0 : 1);
+    }
+}
+
+TEST_F(DatePicker, MonthFirstFormsRefuseADayTheMonthHasNot)
+{
+    ScriptedDialogs dialogs;
+    open(QLocale(QLocale::English, QLocale::UnitedStates), QDate(2026, 1, 10));
+    QTest::keyClick(edit, Qt::Key_Home);
+    type("2/29/2004");
+    EXPECT_EQ(edit->date(), QDate(2004, 2, 29));
+    EXPECT_EQ(dialogs.beeps, 0);
+    QTest::keyClick(edit, Qt::Key_Home);
+    type("4/31/2010");
+    EXPECT_EQ(edit->date(), QDate(2004, 2, 29));
+    EXPECT_EQ(dialogs.beeps, 1);
+}
+
+// A day typed beyond the shown month waits for its month; leaving without one refuses it.
+TEST_F(DatePicker, ADayNoMonthGotIsRefusedWhenThePickerIsLeft)
+{
+    ScriptedDialogs dialogs;
+    open(QLocale(QLocale::Slovak, QLocale::Slovakia), QDate(2026, 2, 10));
+    QTest::keyClick(edit, Qt::Key_Home);
+    type("31");
+    EXPECT_EQ(dialogs.beeps, 0);
+    QTest::mouseClick(before, Qt::LeftButton);
+    ASSERT_TRUE(before->hasFocus());
+    EXPECT_EQ(edit->date(), QDate(2026, 2, 10));
+    EXPECT_EQ(dialogs.beeps, 1);
+
+    // 29 February waits for a leap year; Enter ends the typing without one.
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(edit, Qt::Key_Home);
+    type("29.2");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->date(), QDate(2026, 2, 10));
+    EXPECT_EQ(dialogs.beeps, 2);
+    QTest::keyClick(edit, Qt::Key_Home);
+    type("29.2.2028");
+    EXPECT_EQ(edit->date(), QDate(2028, 2, 29));
+    EXPECT_EQ(dialogs.beeps, 2);
+}
+
+// Where the digits lie on the shifted keys (the Slovak keyboard), Shift is held while they are typed.
+TEST_F(DatePicker, ShiftedDigitsAreTypedAsDigits)
+{
+    open(QLocale(QLocale::Slovak, QLocale::Slovakia), QDate(2026, 2, 10));
+    QTest::keyClick(edit, Qt::Key_Home);
+    for (const char k : std::string("15.6.1987")) {
+        if (k == '.') {
+            QTest::keyClick(edit, k);
+            continue;
+        }
+        QTest::keyPress(edit, Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(k), QString(QLatin1Char(k)), Qt::ShiftModifier);
+        QTest::keyRelease(edit, Qt::Key_Shift);
+    }
+    EXPECT_EQ(edit->date(), QDate(1987, 6, 15));
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include <QAccessible>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTest>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -279,6 +281,44 @@ TEST_F(FieldEntry, ListsAndDateSetTheWorkingCopy)
     EXPECT_EQ(form->DajPracovnyTovar().DajDatumVyroby(),
               platform::toDateTimeValue(QDateTime(ui->DateTimePickerDatumVyroby->date(), QTime(13, 30))));
     EXPECT_EQ(dialogs.beeps, 0);
+}
+
+// A date typed after a click into the field and Home, as a user enters it: taken as typed, the
+// working copy with it; a day that cannot exist is refused with a beep.
+TEST_F(FieldEntry, ADateTypedIntoTheFieldIsTakenAsTyped)
+{
+    platform::Clock::set(QDateTime(QDate(2026, 2, 10), QTime(13, 30)));
+    spusti();
+    klikni(ui->ButtonNovyTovar);
+    QDateEdit* datum = ui->DateTimePickerDatumVyroby;
+    auto* text = datum->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 2, text->height() / 2));
+    ASSERT_TRUE(datum->hasFocus());
+
+    const auto zadaj = [&](const char* klavesy) {
+        QTest::keyClick(datum, Qt::Key_Home);
+        for (const char* k = klavesy; *k; ++k)
+            QTest::keyClick(datum, *k);
+    };
+    for (const auto& [klavesy, den] :
+         {std::pair{"3.1.2004", QDate(2004, 1, 3)}, std::pair{"31.1.2004", QDate(2004, 1, 31)},
+          std::pair{"1.1.2020", QDate(2020, 1, 1)}, std::pair{"29.2.2004", QDate(2004, 2, 29)},
+          std::pair{"15.6.1987", QDate(1987, 6, 15)}, std::pair{"5.10.1999", QDate(1999, 10, 5)},
+          std::pair{"03012004", QDate(2004, 1, 3)}}) {
+        zadaj(klavesy);
+        EXPECT_EQ(datum->text(), datum->locale().toString(den, QLocale::LongFormat)) << klavesy;
+        EXPECT_EQ(form->DajPracovnyTovar().DajDatumVyroby(),
+                  platform::toDateTimeValue(QDateTime(den, QTime(13, 30))))
+            << klavesy;
+    }
+    EXPECT_EQ(dialogs.beeps, 0);
+
+    zadaj("31.2.");
+    EXPECT_EQ(datum->date(), QDate(2004, 1, 3));
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(form->DajPracovnyTovar().DajDatumVyroby(),
+              platform::toDateTimeValue(QDateTime(QDate(2004, 1, 3), QTime(13, 30))));
 }
 
 TEST_F(FieldEntry, ShowingAnItemChangesNoDateAndRaisesNoListChange)

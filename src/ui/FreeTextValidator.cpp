@@ -24,6 +24,7 @@ QValidator::State FreeTextValidator::validate(QString& input, int& pos) const
     // undo it either: the line edit would only stop refusing the user's next edit.
     if (field_ && !field_->isModified())
         return Acceptable;
+    bool lost = false;
     if (!platform::windows1250::canEncode(input)) {
         platform::Dialogs::instance().beep();
         // What the edit put in: the text between what it left of the field's text before and after.
@@ -53,10 +54,31 @@ QValidator::State FreeTextValidator::validate(QString& input, int& pos) const
         }
         input = kept;
         pos = keptPos;
+        lost = true;
     }
     if (input.size() <= maxLength_ || input.size() <= previousText_.size() || heldOverLimit_.contains(input))
         return Acceptable;
-    return Invalid;
+
+    // Too long: the edit keeps as much of what it put in as fits, with a beep (one for the edit).
+    // A field that held more than the limit already (a text from a file) may not grow.
+    if (!lost)
+        platform::Dialogs::instance().beep();
+    const qsizetype room = std::max<qsizetype>(maxLength_, previousText_.size());
+    const qsizetype excess = input.size() - room;
+    // What the edit put in ends at the cursor; what follows it is the end of the field's text.
+    const qsizetype after = input.size() - pos;
+    if (pos < 0 || after < 0 || after > previousText_.size() ||
+        QStringView(input).sliced(pos) != QStringView(previousText_).last(after))
+        return Invalid;
+    qsizetype before = 0;
+    while (before < pos && before < previousText_.size() - after && input[before] == previousText_[before])
+        ++before;
+    if (pos - before < excess)
+        return Invalid;
+    input.remove(pos - excess, excess);
+    pos -= int(excess);
+    // Nothing of it fitted: as if the key had not been pressed.
+    return input == previousText_ ? Invalid : Acceptable;
 }
 
 void FreeTextValidator::textChanged(const QString& text)

@@ -17,6 +17,8 @@ namespace gui {
 // The limit is on what the user types, never on what the program shows: a longer text written
 // by the program (one read from a file) is shown and kept whole. The user may shorten or change
 // such a text, but no edit may make it longer, and undo may bring back what it held before.
+// An edit that would pass the limit (a long paste, a key typed into a full field) keeps as much
+// of what it put in as fits, with a beep.
 class FreeTextValidator final : public QValidator {
 public:
     // Checks the edits of `field`, which becomes its parent; without a field, every text is

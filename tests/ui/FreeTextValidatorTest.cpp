@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,9 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Pripad{std::u16string_view(u"a\0b", 3), QValidator::Acceptable, u"ab", true},
                       Pripad{u"1234567890123456789012345678901234567890", QValidator::Acceptable,
                              u"1234567890123456789012345678901234567890"},
-                      Pripad{u"12345678901234567890123456789012345678901", QValidator::Invalid, u""},
-                      // Over the limit once the rest is kept: refused whole.
-                      Pripad{u"12345678901234567890123456789012345678901🎵", QValidator::Invalid, u"", true}));
+                      // Over the limit: as much as fits, with a beep.
+                      Pripad{u"12345678901234567890123456789012345678901", QValidator::Acceptable,
+                             u"1234567890123456789012345678901234567890", true},
+                      Pripad{u"12345678901234567890123456789012345678901🎵", QValidator::Acceptable,
+                             u"1234567890123456789012345678901234567890", true},
+                      Pripad{u"🎵12345678901234567890123456789012345678901", QValidator::Acceptable,
+                             u"1234567890123456789012345678901234567890", true}));
 
 // A short session in a field that takes at most 10 characters typed. Each step is one of:
 // "=text" the program writes the text; "+text" typed; "^text" pasted; "<" backspace; "h" Home;
@@ -76,6 +81,9 @@ void PrintTo(const Relacia& r, std::ostream* os)
 }
 
 class FreeTextField : public ::testing::TestWithParam<Relacia> {};
+
+// A paste of 500 characters.
+const std::string DlhyVklad = "^" + std::string(500, 'x');
 
 TEST_P(FreeTextField, LimitsWhatIsTypedOnly)
 {
@@ -129,20 +137,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FreeTextField,
     ::testing::Values(
         Relacia{"TypedUpToTheLimit", {"+abcdefghijk"}, "abcdefghij"},
-        Relacia{"PasteBeyondTheLimitRefusedWhole", {"+abcdefgh", "^xyz"}, "abcdefgh"},
+        Relacia{"PasteBeyondTheLimitCut", {"+abcdefgh", "^xyz"}, "abcdefghxy"},
+        Relacia{"PasteCutWhereItWasPasted", {"+abcdefgh", "h", "^xyz"}, "xyabcdefgh"},
+        // the cursor stands behind what was kept
+        Relacia{"PasteCutThenBackspace", {"+abcdefghi", "h", "s", "^xyz", "<"}, "xbcdefghi"},
+        Relacia{"PasteIntoAFullField", {"+abcdefghij", "^xyz"}, "abcdefghij"},
+        Relacia{"LongPasteIntoAnEmptyField", {DlhyVklad.c_str()}, "xxxxxxxxxx"},
         Relacia{"PasteWithinTheLimit", {"+abcdefgh", "^xy"}, "abcdefghxy"},
         Relacia{"OnlyWindows1250", {"+aЖb€"}, "ab€"},
         // a paste keeps what the files can hold, where it was pasted
         Relacia{"PasteKeepsTheStorableRest", {"+ab", "h", "^cЖd🎵e"}, "cdeab"},
         Relacia{"PasteOfNothingStorable", {"+ab", "^Жж"}, "ab"},
         Relacia{"PasteOverASelection", {"+abc", "a", "^x巴y"}, "xy"},
-        Relacia{"LimitHoldsForTheKeptRest", {"+abcdefgh", "^xЖyz"}, "abcdefgh"},
+        Relacia{"LimitHoldsForTheKeptRest", {"+abcdefgh", "^xЖyz"}, "abcdefghxy"},
         Relacia{"TypingGoesOnAfterAPaste", {"^aЖb", "+c", "<"}, "ab"},
         Relacia{"ProgramTextShownWhole", {"=abcdefghijkl"}, "abcdefghijkl"},
         Relacia{"LongTextCannotGrow", {"=abcdefghijkl", "+x", "^x"}, "abcdefghijkl"},
         Relacia{"ShortenedButNotRegrown", {"=abcdefghijkl", "<", "+x"}, "abcdefghijk"},
         Relacia{"ChangedInPlace", {"=abcdefghijkl", "h", "s", "+Z"}, "Zbcdefghijkl"},
-        Relacia{"ReplacedByMoreRefused", {"=abcdefghijkl", "h", "s", "^XY"}, "abcdefghijkl"},
+        Relacia{"ReplacedByMoreCut", {"=abcdefghijkl", "h", "s", "^XY"}, "Xbcdefghijkl"},
         Relacia{"ReplacedByLess", {"=abcdefghijkl", "h", "s", "s", "^X"}, "Xcdefghijkl"},
         Relacia{"UndoBringsBackTheProgramText", {"=abcdefghijkl", "<", "z"}, "abcdefghijkl"},
         // the undo returns to a text the user made, and the limit still holds afterwards
@@ -153,6 +166,27 @@ INSTANTIATE_TEST_SUITE_P(
         // a new text from the program forgets what the field held before
         Relacia{"NewProgramTextResets", {"=abcdefghijkl", "<", "=abc", "+defghijklm"}, "abcdefghij"}),
     [](const auto& info) { return std::string(info.param.nazov); });
+
+TEST(FreeTextFieldBeep, WhenTheLimitCutAnEdit)
+{
+    ScriptedDialogs dialogs;
+    QLineEdit pole;
+    pole.setValidator(new gui::FreeTextValidator(10, &pole));
+    QApplication::clipboard()->setText(QStringLiteral("abcdefgh"));
+    QTest::keyClick(&pole, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.beeps, 0);
+    // Both dropped characters and the limit: one beep for the paste.
+    QApplication::clipboard()->setText(QStringLiteral("Жijk"));
+    QTest::keyClick(&pole, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pole.text(), QStringLiteral("abcdefghij"));
+    EXPECT_EQ(dialogs.beeps, 1);
+    QTest::keyClick(&pole, Qt::Key_X);
+    EXPECT_EQ(pole.text(), QStringLiteral("abcdefghij"));
+    EXPECT_EQ(dialogs.beeps, 2);
+    // A text from the program is no edit.
+    pole.setText(QStringLiteral("abcdefghijklmnop"));
+    EXPECT_EQ(dialogs.beeps, 2);
+}
 
 TEST(FreeTextFieldBeep, OncePerEditThatLostCharacters)
 {

@@ -506,6 +506,43 @@ TEST_F(GoodsDetail, LongTextsFromAFileAreShownAndStoredWhole)
     EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), poZmene(poPrvej, povodny.size(), zmeneny).toHex(' '));
 }
 
+// A paste longer than a field takes keeps as much as fits, with a beep, and the item is stored so.
+TEST_F(GoodsDetail, ALongPasteKeepsWhatFits)
+{
+    spusti();
+    vyplnNovy("", "", "", "5");
+    QString dlhy;
+    while (dlhy.size() < 500)
+        dlhy += QStringLiteral("Spevácky zbor Slovenského rozhlasu ");
+    dlhy.truncate(500);
+    vloz(ui->EditInterpret, dlhy);
+    EXPECT_EQ(ui->EditInterpret->text(), dlhy.left(40));
+    EXPECT_EQ(dialogs.beeps, 1);
+    // Into a field that holds text, at the cursor: what fits of the paste.
+    napis(ui->EditAlbum, "Koledy ");
+    vloz(ui->EditAlbum, dlhy);
+    EXPECT_EQ(ui->EditAlbum->text(), QStringLiteral("Koledy ") + dlhy.left(33));
+    EXPECT_EQ(dialogs.beeps, 2);
+    // What the files cannot hold goes as before; then the limit.
+    vloz(ui->EditMernaJednotka, QStringLiteral("balenie 🎵 po 12 kusov"));
+    EXPECT_EQ(ui->EditMernaJednotka->text(), QStringLiteral("balenie  p"));
+    EXPECT_EQ(dialogs.beeps, 3);
+    // A paste that fits whole keeps it all, without a beep.
+    vymaz(ui->EditMernaJednotka);
+    vloz(ui->EditMernaJednotka, QStringLiteral("kus"));
+    EXPECT_EQ(ui->EditMernaJednotka->text(), QStringLiteral("kus"));
+    EXPECT_EQ(dialogs.beeps, 3);
+    zamer(ui->EditInterpret);
+    klikni(ui->ButtonNovyPridaj);
+
+    restartuj();
+    ASSERT_EQ(form->DajOddelenie().Tovary().size(), 1u);
+    const Hudba* t = form->DajOddelenie().TovarNaPozicii(0);
+    EXPECT_EQ(t->DajInterpreta(), dlhy.left(40));
+    EXPECT_EQ(t->DajAlbum(), QStringLiteral("Koledy ") + dlhy.left(33));
+    EXPECT_EQ(t->DajMernuJednotku(), QStringLiteral("kus"));
+}
+
 // Confirming while the focus is still in a field that was typed into, by ways that do not move
 // the focus first: the record holds the text the field shows.
 struct PotvrdeniePriPisani {

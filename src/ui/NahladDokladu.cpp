@@ -5,9 +5,11 @@
 #include "ui/Main.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPrinter>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -26,6 +28,15 @@ NahladDokladu::NahladDokladu(DokladNakupu doklad, QWidget* parent)
     if (auto* lista = findChild<QToolBar*>()) {
         lista->addSeparator();
         lista->addAction(UlozitPdf);
+        // Ctrl+P prints as the toolbar's print button does, through its own action.
+        const QString tlacit = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* akcia : lista->actions())
+            if (akcia->text() == tlacit && akcia->shortcut().isEmpty())
+                akcia->setShortcut(QKeySequence::Print);
+        // Qt's toolbar buttons take no focus; here Tab and Shift+Tab reach them as every other button.
+        for (QAction* akcia : lista->actions())
+            if (auto* tlacidlo = qobject_cast<QToolButton*>(lista->widgetForAction(akcia)))
+                tlacidlo->setFocusPolicy(Qt::TabFocus);
         // Wide enough for the whole toolbar, so that no button hides behind its overflow.
         resize(std::max(width(), lista->sizeHint().width() + 40), std::max(height(), 600));
     } else {

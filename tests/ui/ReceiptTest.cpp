@@ -13,13 +13,19 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -112,6 +118,95 @@ TEST_F(Receipt, TheContextMenuPrintsThePurchaseUnderTheMouse)
     const QString text = ulozAPrecitaj();
     EXPECT_TRUE(text.contains("Hex - Tri 1,00 80,00 80,00")) << text.toStdString();
     EXPECT_TRUE(text.contains("Spolu: 80,00 Sk")) << text.toStdString();
+}
+
+// The print dialog a print action opens, closed unanswered; whether one opened.
+class TlacovyDialog final {
+public:
+    TlacovyDialog()
+    {
+        hladaj_.setInterval(0);
+        hladaj_.callOnTimeout([this] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                ++otvorene;
+                dialog->reject();
+            }
+        });
+        hladaj_.start();
+    }
+    int otvorene = 0;
+
+private:
+    QTimer hladaj_;
+};
+
+TEST_F(Receipt, CtrlPPrintsAsThePrintButtonDoes)
+{
+    itemViews::clickRow(ui->ListViewZoznamNakupov, 1);
+    ui->ButtonTlacitDoklad->click();
+    ASSERT_TRUE(nahlad());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(nahlad()));
+    auto* lista = nahlad()->findChild<QToolBar*>();
+    ASSERT_TRUE(lista);
+    // Which of the toolbar's actions ran.
+    std::vector<QAction*> spustene;
+    for (QAction* akcia : lista->actions())
+        QObject::connect(akcia, &QAction::triggered, nahlad(),
+                         [&spustene, akcia] { spustene.push_back(akcia); });
+
+    TlacovyDialog tlac;
+    QTest::keyClick(widgets::keyboardTarget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(tlac.otvorene, 1);
+    ASSERT_EQ(spustene.size(), 1u);
+    EXPECT_EQ(spustene[0]->text(), QCoreApplication::translate("QPrintPreviewDialog", "Print"));
+    EXPECT_EQ(spustene[0]->shortcut(), QKeySequence(QKeySequence::Print));
+    // The same action as the button shows.
+    auto* tlacidlo = qobject_cast<QToolButton*>(lista->widgetForAction(spustene[0]));
+    ASSERT_TRUE(tlacidlo);
+    EXPECT_EQ(tlacidlo->defaultAction(), spustene[0]);
+}
+
+TEST_F(Receipt, TabReachesThePreviewsButtons)
+{
+    itemViews::clickRow(ui->ListViewZoznamNakupov, 1);
+    ui->ButtonTlacitDoklad->click();
+    ASSERT_TRUE(nahlad());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(nahlad()));
+    auto* lista = nahlad()->findChild<QToolBar*>();
+    ASSERT_TRUE(lista);
+    for (const Qt::Key klavesa : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        // Round the whole dialog once: every button of the toolbar on the way.
+        QSet<QAction*> dosiahnute;
+        QWidget* prvy = widgets::keyboardTarget();
+        ASSERT_TRUE(prvy);
+        for (int i = 0; i < 100; ++i) {
+            QTest::keyClick(widgets::keyboardTarget(), klavesa,
+                            klavesa == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget* fokus = widgets::keyboardTarget();
+            if (auto* tlacidlo = qobject_cast<QToolButton*>(fokus); tlacidlo && lista->isAncestorOf(tlacidlo))
+                dosiahnute.insert(tlacidlo->defaultAction());
+            if (fokus == prvy)
+                break;
+        }
+        for (QAction* akcia : lista->actions()) {
+            auto* tlacidlo = qobject_cast<QToolButton*>(lista->widgetForAction(akcia));
+            if (tlacidlo && tlacidlo->isVisible() && tlacidlo->isEnabled()) {
+                EXPECT_TRUE(dosiahnute.contains(akcia)) << akcia->text().toStdString() << " by " << klavesa;
+            }
+        }
+    }
+
+    // Space on the print button prints.
+    QAction* tlac = nullptr;
+    for (QAction* akcia : lista->actions())
+        if (akcia->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+            tlac = akcia;
+    ASSERT_TRUE(tlac);
+    lista->widgetForAction(tlac)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(lista->widgetForAction(tlac)->hasFocus());
+    TlacovyDialog dialog;
+    QTest::keyClick(widgets::keyboardTarget(), Qt::Key_Space);
+    EXPECT_EQ(dialog.otvorene, 1);
 }
 
 TEST_F(Receipt, WithoutASelectedPurchaseItSaysWhatToDo)

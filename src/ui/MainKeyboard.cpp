@@ -5,10 +5,15 @@
 #include "ui/DateEditKeys.h"
 
 #include <QApplication>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -44,6 +49,88 @@ protected:
 private:
     bool zatvoril_ = false;
     bool novaKlavesa_ = true;
+};
+
+// The keys that step from page to page reach only the pages whose tabs are offered: Ctrl+Tab and
+// Ctrl+Shift+Tab (round), the arrows on the tabs and the mouse wheel over them. Qt's own skip only
+// disabled pages and would show a hidden one, the basket without a basket or the lists in the
+// middle of an entry.
+class PonukaneStrany final : public QObject {
+public:
+    explicit PonukaneStrany(QTabWidget* strany) : QObject(strany), strany_(strany)
+    {
+        strany->installEventFilter(this);
+        strany->tabBar()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == strany_ && event->type() == QEvent::KeyPress) {
+            const auto* klavesa = static_cast<const QKeyEvent*>(event);
+            if ((klavesa->key() != Qt::Key_Tab && klavesa->key() != Qt::Key_Backtab) ||
+                !(klavesa->modifiers() & Qt::ControlModifier))
+                return false;
+            const bool spat = klavesa->key() == Qt::Key_Backtab || (klavesa->modifiers() & Qt::ShiftModifier);
+            prejdi(spat ? -1 : 1, true);
+            if (!QApplication::focusWidget())
+                strany_->tabBar()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (watched != strany_->tabBar())
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* klavesa = static_cast<const QKeyEvent*>(event);
+            if (klavesa->key() != Qt::Key_Left && klavesa->key() != Qt::Key_Right)
+                return false;
+            const bool vlavo = klavesa->key() == Qt::Key_Left;
+            prejdi(vlavo != strany_->isRightToLeft() ? -1 : 1, false);
+            return true;
+        }
+        if (event->type() == QEvent::Wheel) {
+            // A wheel in steps (a mouse) switches pages; a touchpad's scrolling Qt handles itself.
+            const auto* koliesko = static_cast<const QWheelEvent*>(event);
+            if (koliesko->device() &&
+                koliesko->device()->capabilities().testFlag(QInputDevice::Capability::PixelScroll))
+                return false;
+            if (!strany_->style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr,
+                                             strany_->tabBar()))
+                return true;
+            natocenie_ += koliesko->angleDelta();
+            const QPoint kroky = natocenie_ / QWheelEvent::DefaultDeltasPerStep;
+            if (kroky.x() > 0 || kroky.y() > 0) {
+                natocenie_ = {};
+                prejdi(-1, false);
+            } else if (kroky.x() < 0 || kroky.y() < 0) {
+                natocenie_ = {};
+                prejdi(1, false);
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // The next offered page in the direction; round the end or not.
+    void prejdi(int smer, bool dokola)
+    {
+        const int pocet = strany_->count();
+        int index = strany_->currentIndex();
+        for (int krok = 1; krok < pocet; ++krok) {
+            index += smer;
+            if (dokola)
+                index = (index + pocet) % pocet;
+            else if (index < 0 || index >= pocet)
+                return;
+            if (strany_->isTabVisible(index) && strany_->isTabEnabled(index)) {
+                strany_->setCurrentIndex(index);
+                return;
+            }
+        }
+    }
+
+    QTabWidget* strany_;
+    QPoint natocenie_;
 };
 
 } // namespace
@@ -98,6 +185,7 @@ void TMainForm::NapojKlavesnicu()
     });
 
     new gui::DateEditKeys(ui->DateTimePickerDatumVyroby);
+    new PonukaneStrany(ui->PageControl);
 
     for (QPushButton* tlacidlo : findChildren<QPushButton*>())
         TlacidlaOkna.append(tlacidlo);

@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <ostream>
 #include <vector>
@@ -104,6 +106,78 @@ TEST_F(Keyboard, AltAloneAndF10ReachTheMenuBar)
     ui->ListBoxZoznamTovaru->setFocus();
     stlac(Qt::Key_F10);
     EXPECT_EQ(QApplication::activePopupWidget(), ui->Koniec);
+}
+
+// --- pages --------------------------------------------------------------------------------------
+
+// Ctrl+Tab and Ctrl+Shift+Tab go round the pages whose tabs are offered, never to a hidden one.
+TEST_F(Keyboard, CtrlTabGoesRoundTheOfferedPagesOnly)
+{
+    spusti(suborTovaru({tovar("A", "B", 5)}));
+    ASSERT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));
+    ASSERT_FALSE(kartaViditelna(ui->TabSheetNovyNakup));
+    const auto dalsia = [] { stlac(Qt::Key_Tab, Qt::ControlModifier); };
+    const auto predosla = [] { stlac(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); };
+
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
+    ui->ListViewZoznamNakupov->setFocus();
+    dalsia();
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
+    dalsia();
+    EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    dalsia();
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamNakupov);
+    predosla();
+    EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    predosla();
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
+    predosla();
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamNakupov);
+
+    // In a new item: its page alone.
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    klikni(ui->ButtonNovyTovar);
+    ASSERT_EQ(rezim(), 1);
+    dalsia();
+    EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    predosla();
+    EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    klikni(ui->ButtonZmazZrus);
+
+    // With a basket open: the goods list and the basket only.
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    klikniRiadok(0);
+    vymaz(ui->EditNakupovaneMnozstvo);
+    napis(ui->EditNakupovaneMnozstvo, "1");
+    klikni(ui->ButtonPridajDoNakupu);
+    ASSERT_EQ(aktivna(), ui->TabSheetNovyNakup);
+    for (QWidget* strana : {ui->TabSheetZoznamTovaru, ui->TabSheetNovyNakup, ui->TabSheetZoznamTovaru}) {
+        dalsia();
+        EXPECT_EQ(aktivna(), strana);
+        EXPECT_EQ(ui->PageControl->tabBar()->currentIndex(), ui->PageControl->currentIndex());
+    }
+    predosla();
+    EXPECT_EQ(aktivna(), ui->TabSheetNovyNakup);
+    predosla();
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
+    // The arrows on the tabs themselves as well.
+    ui->PageControl->tabBar()->setFocus(Qt::TabFocusReason);
+    stlac(Qt::Key_Right);
+    EXPECT_EQ(aktivna(), ui->TabSheetNovyNakup);
+    stlac(Qt::Key_Left);
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
+    // And a mouse wheel over them.
+    QTabBar* karty = ui->PageControl->tabBar();
+    const auto koliesko = [karty](int uhol) {
+        const QPointF miesto = karty->tabRect(karty->currentIndex()).center();
+        QWheelEvent udalost(miesto, karty->mapToGlobal(miesto), {}, QPoint(0, uhol), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(karty, &udalost);
+    };
+    koliesko(-120);
+    EXPECT_EQ(aktivna(), ui->TabSheetNovyNakup);
+    koliesko(120);
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamTovaru);
 }
 
 TEST_F(Keyboard, CtrlQEnds)

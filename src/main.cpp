@@ -3,9 +3,9 @@
 #include "platform/Locale.h"
 #include "ui/Find.h"
 #include "ui/QtTranslations.h"
+#include "ui/ShortcutLettersStyle.h"
 
 #include <QApplication>
-#include <QProxyStyle>
 #include <QTranslator>
 
 #include <exception>
@@ -43,25 +43,12 @@ public:
     }
 };
 
-// The menus' letters are underlined only while Alt is held (the menu bar shows them then), not
-// all the time: the captions read as they always did.
-class PismenaSAlt final : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_UnderlineShortcut)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     Aplikacia app(argc, argv);
-    app.setStyle(new PismenaSAlt);
+    app.setStyle(new gui::ShortcutLettersStyle);
     // The desktop entry the window belongs to, for the desktop's task bar and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("oddelenie-hudba"));
     platform::useProgramLocale();

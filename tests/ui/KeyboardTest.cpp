@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "ui/ShortcutLettersStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -106,6 +109,99 @@ TEST_F(Keyboard, AltAloneAndF10ReachTheMenuBar)
     ui->ListBoxZoznamTovaru->setFocus();
     stlac(Qt::Key_F10);
     EXPECT_EQ(QApplication::activePopupWidget(), ui->Koniec);
+}
+
+// The program's style, as the program sets it, for the letters of the menus.
+class AltLetters : public GoodsPages {
+protected:
+    void SetUp() override
+    {
+        predosly = QApplication::style()->name();
+        QApplication::setStyle(new gui::ShortcutLettersStyle);
+    }
+    void TearDown() override
+    {
+        GoodsPages::TearDown();
+        QApplication::setStyle(QStyleFactory::create(predosly));
+    }
+
+    bool pismenaVidno() const
+    {
+        QStyleOptionMenuItem volby;
+        volby.initFrom(form->menuBar());
+        return form->menuBar()->style()->styleHint(QStyle::SH_UnderlineShortcut, &volby, form->menuBar()) !=
+               0;
+    }
+
+    QString predosly;
+};
+
+// Counts the paintings of a widget.
+class Malovanie final : public QObject {
+public:
+    explicit Malovanie(QWidget* widget) { widget->installEventFilter(this); }
+    int pocet = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++pocet;
+        return false;
+    }
+};
+
+TEST_F(AltLetters, ShowWhileAltIsHeld)
+{
+    spusti(suborTovaru({tovar("A", "B")}));
+    QMenuBar* lista = form->menuBar();
+    EXPECT_FALSE(pismenaVidno());
+    const QImage bez = lista->grab().toImage();
+
+    Malovanie malovanie(lista);
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(pismenaVidno());
+    // The bar is drawn anew, now with its letters underlined.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(malovanie.pocet, 0);
+    EXPECT_NE(lista->grab().toImage(), bez);
+
+    // A held key may repeat; the letters stay.
+    QKeyEvent opakovanie(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, QString(), true);
+    QApplication::sendEvent(QApplication::focusWidget(), &opakovanie);
+    EXPECT_TRUE(pismenaVidno());
+
+    // Released, they go; Alt alone still reaches the bar, Escape leaves it as it was.
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    EXPECT_FALSE(pismenaVidno());
+    EXPECT_EQ(QApplication::focusWidget(), lista);
+    stlac(Qt::Key_Escape);
+    EXPECT_EQ(lista->grab().toImage(), bez);
+
+    // Held for Alt+O: the open menu shows its letters until Alt is let go.
+    // (O pressed and let go while Alt stays down: a click of QTest would let Alt go too.)
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), ui->Koniec);
+    QKeyEvent pustenieO(QEvent::KeyRelease, Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
+    QApplication::sendEvent(widgets::keyboardTarget(), &pustenieO);
+    EXPECT_TRUE(pismenaVidno());
+    const QImage sPismenami = ui->Koniec->grab().toImage();
+    QTest::keyRelease(widgets::keyboardTarget(), Qt::Key_Alt);
+    EXPECT_FALSE(pismenaVidno());
+    EXPECT_NE(ui->Koniec->grab().toImage(), sPismenami);
+    stlac(Qt::Key_Escape);
+}
+
+TEST_F(AltLetters, HideWhenTheProgramLosesTheKeyboard)
+{
+    spusti(suborTovaru({tovar("A", "B")}));
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_TRUE(pismenaVidno());
+    // Alt+Tab to another program: the release goes there.
+    QEvent zmena(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &zmena);
+    EXPECT_FALSE(pismenaVidno());
 }
 
 // --- pages --------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "FailingFileSystem.h"
 #include "platform/Clock.h"
+#include "platform/DateTime.h"
 #include "platform/LockedFile.h"
 #include "storage/DatabazaTovaru.h"
 
@@ -614,6 +615,65 @@ INSTANTIATE_TEST_SUITE_P(
         PotvrdeniePriPisani{"ChangeByClick", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Klik},
         PotvrdeniePriPisani{"ChangeByHandler", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Obsluha},
         // In edit mode the first button's handler confirms the change too.
+        PotvrdeniePriPisani{"ChangeByTheFirstButtonsHandler", 2, "ButtonNovyPridaj",
+                            PotvrdeniePriPisani::Obsluha}),
+    [](const auto& info) { return std::string(info.param.nazov); });
+
+// A date still waiting for its month when the item is confirmed, by any of the ways: refused as
+// leaving the field refuses it, never stored as the part typed so far nor as a nearby day.
+using ConfirmWhileTypingADate = ConfirmWhileTyping;
+
+TEST_P(ConfirmWhileTypingADate, StoresNoDateThatWasNotTyped)
+{
+    const PotvrdeniePriPisani& p = GetParam();
+    // The new item's date is February's, the stored item's April's: neither month has a 31st.
+    platform::Clock::set(QDateTime(QDate(2026, 2, 10), QTime(0, 0)));
+    Hudba stary = tovar("A", "1");
+    stary.NastavDatumVyroby(platform::toDateTimeValue(QDateTime(QDate(2003, 4, 10), QTime(0, 0))));
+    spusti(suborTovaru({stary}));
+    if (p.rezim == 1)
+        vyplnNovy("B", "2", "ks", "5");
+    else
+        klikni(ui->ButtonUpravit);
+    QDateEdit* datum = ui->DateTimePickerDatumVyroby;
+    const QDate predtym = datum->date();
+    zamer(datum);
+    QTest::keyClick(datum, Qt::Key_Home);
+    QTest::keyClick(datum, Qt::Key_3);
+    QTest::keyClick(datum, Qt::Key_1);
+    ASSERT_TRUE(datum->hasFocus());
+    ASSERT_EQ(dialogs.beeps, 0);
+
+    auto* tlacidlo = form->findChild<QPushButton*>(p.tlacidlo);
+    ASSERT_NE(tlacidlo, nullptr);
+    switch (p.sposob) {
+    case PotvrdeniePriPisani::Klik:
+        tlacidlo->click();
+        break;
+    case PotvrdeniePriPisani::AnimovanyKlik:
+        tlacidlo->animateClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rezim() == 0; }));
+        break;
+    case PotvrdeniePriPisani::Obsluha:
+        emit tlacidlo->clicked();
+        break;
+    }
+    EXPECT_EQ(rezim(), 0);
+    EXPECT_EQ(dialogs.beeps, 1);
+    restartuj();
+    const Hudba* ulozeny = form->DajOddelenie().TovarNaPozicii(p.rezim == 1 ? 1 : 0);
+    ASSERT_NE(ulozeny, nullptr);
+    EXPECT_EQ(platform::fromDateTimeValue(ulozeny->DajDatumVyroby()).date(), predtym);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfirmWhileTypingADate,
+    ::testing::Values(
+        PotvrdeniePriPisani{"NewByClick", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::Klik},
+        PotvrdeniePriPisani{"NewByAnimatedClick", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::AnimovanyKlik},
+        PotvrdeniePriPisani{"NewByHandler", 1, "ButtonNovyPridaj", PotvrdeniePriPisani::Obsluha},
+        PotvrdeniePriPisani{"ChangeByClick", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Klik},
+        PotvrdeniePriPisani{"ChangeByHandler", 2, "ButtonUpravZapis", PotvrdeniePriPisani::Obsluha},
         PotvrdeniePriPisani{"ChangeByTheFirstButtonsHandler", 2, "ButtonNovyPridaj",
                             PotvrdeniePriPisani::Obsluha}),
     [](const auto& info) { return std::string(info.param.nazov); });

@@ -57,10 +57,10 @@ private:
 // middle of an entry.
 class PonukaneStrany final : public QObject {
 public:
-    explicit PonukaneStrany(QTabWidget* strany) : QObject(strany), strany_(strany)
+    explicit PonukaneStrany(QTabWidget* strany) : QObject(strany), strany_(strany), karty_(strany->tabBar())
     {
         strany->installEventFilter(this);
-        strany->tabBar()->installEventFilter(this);
+        karty_->installEventFilter(this);
     }
 
 protected:
@@ -74,10 +74,11 @@ protected:
             const bool spat = klavesa->key() == Qt::Key_Backtab || (klavesa->modifiers() & Qt::ShiftModifier);
             prejdi(spat ? -1 : 1, true);
             if (!QApplication::focusWidget())
-                strany_->tabBar()->setFocus(Qt::TabFocusReason);
+                karty_->setFocus(Qt::TabFocusReason);
             return true;
         }
-        if (watched != strany_->tabBar())
+        // Compared only: the tab bar's events come also while the page control is being destroyed.
+        if (watched != karty_)
             return false;
         if (event->type() == QEvent::KeyPress) {
             const auto* klavesa = static_cast<const QKeyEvent*>(event);
@@ -93,8 +94,7 @@ protected:
             if (koliesko->device() &&
                 koliesko->device()->capabilities().testFlag(QInputDevice::Capability::PixelScroll))
                 return false;
-            if (!strany_->style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr,
-                                             strany_->tabBar()))
+            if (!karty_->style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, karty_))
                 return true;
             natocenie_ += koliesko->angleDelta();
             const QPoint kroky = natocenie_ / QWheelEvent::DefaultDeltasPerStep;
@@ -130,6 +130,7 @@ private:
     }
 
     QTabWidget* strany_;
+    QTabBar* karty_;
     QPoint natocenie_;
 };
 

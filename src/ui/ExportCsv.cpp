@@ -4,7 +4,6 @@
 #include "model/SuctyPredajov.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateTime.h"
-#include "ui/Main.h"
 #include "ui/PrehladPredaja.h"
 
 namespace {
@@ -41,11 +40,12 @@ bool ExportCsv::Katalog(const Oddelenie& oddelenie, const QString& cesta, QStrin
         csv.text(tovar->DajAlbum());
         csv.text(zoZoznamu(Hudba::Nosice(), tovar->DajNosic()));
         csv.text(zoZoznamu(Hudba::Zanre(), tovar->DajZaner()));
-        csv.number(tovar->DajDPH());
-        csv.number(tovar->DajNakupnuCenu());
-        csv.number(tovar->DajPredajnuCenu());
-        csv.number(tovar->DajJednotkovuCenu());
-        csv.number(tovar->DajStavNaSklade());
+        // Each number as the detail page shows it; the stock as the goods list does.
+        csv.number(tovar->DajDPH(), 1);
+        csv.money(tovar->DajNakupnuCenu());
+        csv.money(tovar->DajPredajnuCenu());
+        csv.money(tovar->DajJednotkovuCenu());
+        csv.number(tovar->DajStavNaSklade(), 2);
         csv.text(tovar->DajMernuJednotku());
         csv.text(platform::formatDate(tovar->DajDatumVyroby()));
         csv.text(tovar->DajZarucnuDobu(AkoText));
@@ -61,7 +61,7 @@ bool ExportCsv::Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString
         chyba = csv.error();
         return false;
     }
-    for (const char* nazov : {"Dátum nákupu", "Celková cena nákupu", "Tovar", "Množstvo", "Cena/1"})
+    for (const char* nazov : {"Dátum nákupu", "Celková cena nákupu", "Tovar", "Množstvo", "Cena/1", "Cena"})
         csv.text(QString::fromUtf8(nazov));
     csv.endRow();
     for (const Nakup* nakup = oddelenie.PrvyNakup(); nakup; nakup = nakup->Dalsi) {
@@ -70,18 +70,25 @@ bool ExportCsv::Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString
         if (polozky.empty()) {
             // Every row has every column.
             csv.text(datum);
-            csv.number(nakup->DajCenuCelkom());
-            for (int i = 0; i < 3; ++i)
+            csv.money(nakup->DajCenuCelkom());
+            for (int i = 0; i < 4; ++i)
                 csv.text(QString());
             csv.endRow();
             continue;
         }
+        bool prvy = true;
         for (const PolozkaNakupu& polozka : polozky) {
             csv.text(datum);
-            csv.number(nakup->DajCenuCelkom());
+            if (prvy)
+                csv.money(nakup->DajCenuCelkom());
+            else
+                csv.text(QString());
+            prvy = false;
             csv.text(polozka.DajNazovTovaru());
-            csv.number(polozka.Mnozstvo);
-            csv.number(polozka.Cena);
+            // The quantity as the purchase list shows it.
+            csv.number(polozka.Mnozstvo, 2);
+            csv.money(polozka.Cena);
+            csv.money(polozka.DajCenu());
             csv.endRow();
         }
     }
@@ -104,7 +111,8 @@ bool ExportCsv::Predaje(const Oddelenie& oddelenie, int mesiac, const QString& c
     csv.endRow();
     for (const std::size_t i : PrehladPredaja::PoradiePodlaMnozstva(predaje, predaje.size())) {
         csv.text(predaje[i].DajNazovTovaru());
-        csv.number(predaje[i].Mnozstvo);
+        // As the purchase list shows a quantity.
+        csv.number(predaje[i].Mnozstvo, 2);
         csv.endRow();
     }
     return dokonci(csv, chyba);

@@ -2,6 +2,7 @@
 
 #include "ShownMainWindow.h"
 
+#include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
@@ -90,6 +91,20 @@ protected:
         ADD_FAILURE() << "no export dialog is open";
         return nullptr;
     }
+    // The export runs on its own: the window's events go on until it has ended (its message
+    // shown, or the dialog back at its choices).
+    static void pockaj(TFormExport& dialog)
+    {
+        const OknoExportu ui(dialog);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !dialog.isVisible() || ui.ButtonExportovat->isEnabled(); }, 60000));
+    }
+    // Exportovať clicked, and the export waited for.
+    void exportuj(TFormExport& dialog)
+    {
+        QTest::mouseClick(OknoExportu(dialog).ButtonExportovat, Qt::LeftButton);
+        pockaj(dialog);
+    }
 
     ScriptedFileChoices subory;
 };
@@ -125,7 +140,7 @@ TEST_P(Files, AreWrittenForASlovakSpreadsheet)
         QTest::keyClick(ui.ComboBoxMesiac, Qt::Key_Up);
 
     subory.answerNext(dir.path("export"));
-    QTest::mouseClick(ui.ButtonExportovat, Qt::LeftButton);
+    exportuj(*dialog);
 
     ASSERT_EQ(subory.asked.size(), 1u);
     EXPECT_EQ(subory.asked[0].kind, ScriptedFileChoices::Kind::Save);
@@ -144,28 +159,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Vystup{
             "Catalogue", 0, 5, "katalog-tovaru.csv",
+            // The numbers as the detail page shows them, the stock as the goods list does.
             Bom +
                 "Interpret;Album;Nosič;Žáner;Sadzba DPH;Nákupná cena bez DPH;Predajná cena s DPH;"
                 "Jednotková cena;Stav na sklade;Merná jednotka;Dátum výroby;Záručná doba\r\n"
-                "Elán;Hodina slovenčiny;LP;;20;80;99,5;99,5;2,5;bal.;3.4.2003;Bez záruky\r\n"
-                "Žlté Ploty;\"Čierne \"\"ovce\"\"; live\";CD;Rock;20;100;120;120;5;ks;3.4.2003;1 mesiac\r\n"},
+                "Elán;Hodina slovenčiny;LP;;20,0;80,00;99,50;99,50;2,50;bal.;3.4.2003;Bez záruky\r\n"
+                "Žlté Ploty;\"Čierne \"\"ovce\"\"; live\";CD;Rock;20,0;100,00;120,00;120,00;5,00;ks;3.4.2003;"
+                "1 mesiac\r\n"},
+        // The total once per purchase, on its first line, as the purchase list shows it; every line
+        // with its own price.
         Vystup{"Purchases", 1, 5, "nakupy.csv",
-               Bom + "Dátum nákupu;Celková cena nákupu;Tovar;Množstvo;Cena/1\r\n"
-                     "20.5.2023 10:00:00;720;Hex - Tri;9;80\r\n"
-                     "10.4.2024 16:45:30;160;Hex - Tri;2;80\r\n"
-                     "1.5.2024 8:00:00;0;;;\r\n"
-                     "2.5.2024 9:07:05;289,75;\"Žlté Ploty - Čierne \"\"ovce\"\"; live\";2;120\r\n"
-                     "2.5.2024 9:07:05;289,75;Elán - Hodina slovenčiny;0,5;99,5\r\n"
-                     "15.5.2024 11:30:00;378,5;Elán - Hodina slovenčiny;3;99,5\r\n"
-                     "15.5.2024 11:30:00;378,5;Hex - Tri;1;80\r\n"},
+               Bom +
+                   "Dátum nákupu;Celková cena nákupu;Tovar;Množstvo;Cena/1;Cena\r\n"
+                   "20.5.2023 10:00:00;720,00;Hex - Tri;9,00;80,00;720,00\r\n"
+                   "10.4.2024 16:45:30;160,00;Hex - Tri;2,00;80,00;160,00\r\n"
+                   "1.5.2024 8:00:00;0,00;;;;\r\n"
+                   "2.5.2024 9:07:05;289,80;\"Žlté Ploty - Čierne \"\"ovce\"\"; live\";2,00;120,00;240,00\r\n"
+                   "2.5.2024 9:07:05;;Elán - Hodina slovenčiny;0,50;99,50;49,80\r\n"
+                   "15.5.2024 11:30:00;378,50;Elán - Hodina slovenčiny;3,00;99,50;298,50\r\n"
+                   "15.5.2024 11:30:00;;Hex - Tri;1,00;80,00;80,00\r\n"},
         // The dialog's tally of May 2024, the largest first: 2023 does not count.
         Vystup{"SalesOfThisMonth", 2, 5, "predaje-2024-05.csv",
                Bom + "Album;Predané množstvo\r\n"
-                     "Elán - Hodina slovenčiny;3,5\r\n"
-                     "\"Žlté Ploty - Čierne \"\"ovce\"\"; live\";2\r\n"
-                     "Hex - Tri;1\r\n"},
+                     "Elán - Hodina slovenčiny;3,50\r\n"
+                     "\"Žlté Ploty - Čierne \"\"ovce\"\"; live\";2,00\r\n"
+                     "Hex - Tri;1,00\r\n"},
         Vystup{"SalesOfAnEarlierMonth", 2, 4, "predaje-2024-04.csv",
-               Bom + "Album;Predané množstvo\r\nHex - Tri;2\r\n"},
+               Bom + "Album;Predané množstvo\r\nHex - Tri;2,00\r\n"},
         Vystup{"SalesOfAMonthWithout", 2, 1, "predaje-2024-01.csv", Bom + "Album;Predané množstvo\r\n"}));
 
 TEST_F(Export, TheTallyIsTheBestSellingDialogs)
@@ -176,9 +196,9 @@ TEST_F(Export, TheTallyIsTheBestSellingDialogs)
     ASSERT_TRUE(dialog);
     OknoExportu(*dialog).RadioButtonPredaje->setChecked(true);
     subory.answerNext(dir.path("predaje.csv"));
-    QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
+    exportuj(*dialog);
     EXPECT_TRUE(dir.read("predaje.csv")
-                    .startsWith(Bom + "Album;Predané množstvo\r\nElán - Hodina slovenčiny;3,5\r\n"));
+                    .startsWith(Bom + "Album;Predané množstvo\r\nElán - Hodina slovenčiny;3,50\r\n"));
 }
 
 TEST_F(Export, AFailedWriteSaysWhyAndLeavesNoFile)
@@ -194,7 +214,7 @@ TEST_F(Export, AFailedWriteSaysWhyAndLeavesNoFile)
         TFormExport* dialog = otvor();
         ASSERT_TRUE(dialog);
         subory.answerNext(p.cesta);
-        QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
+        exportuj(*dialog);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
         EXPECT_EQ(dialogs.shown[0].title, "Chyba");
@@ -216,9 +236,9 @@ TEST_F(Export, AnExistingFileIsReplacedWhole)
     ASSERT_TRUE(dialog);
     OknoExportu(*dialog).RadioButtonNakupy->setChecked(true);
     subory.answerNext(dir.path("nakupy.csv"));
-    QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
+    exportuj(*dialog);
     EXPECT_TRUE(dir.read("nakupy.csv").startsWith(Bom + "Dátum nákupu;"));
-    EXPECT_TRUE(dir.read("nakupy.csv").endsWith("15.5.2024 11:30:00;378,5;Hex - Tri;1;80\r\n"));
+    EXPECT_TRUE(dir.read("nakupy.csv").endsWith("15.5.2024 11:30:00;;Hex - Tri;1,00;80,00;80,00\r\n"));
 }
 
 TEST_F(Export, CancellingTheFileChoiceWritesNothing)
@@ -230,6 +250,48 @@ TEST_F(Export, CancellingTheFileChoiceWritesNothing)
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(OknoExportu(*dialog).ButtonZrusit, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The amounts of the screen, on file: a sale of 2,5 x 249,50 and 459,00 reads 1082,80 in the
+// purchase list, and purchase prices worked out from a selling price (15,50 / 1,2 and 8 / 1,1)
+// read 12,90 and 7,30 on the detail page.
+class ScreenAmounts : public Export {
+protected:
+    void SetUp() override
+    {
+        Clock::set(Kedy(2024, 5, 15, 12, 0));
+        dir.write("tovar.dtb", SuborTovaru({Album("A", "Odvodená", 1, 0, 15.5f / 1.2f, 15.5f, 3, "ks", -1),
+                                            Album("B", "Odvodená", 1, 0, 8.0f / 1.1f, 8, 3, "ks", -1)}));
+        dir.write("nakupy.dtb",
+                  SuborNakupov({{Kedy(2024, 5, 2, 9, 0), {{Elan, 2.5f, 249.5f}, {Hex, 1, 459}}}}));
+        spusti();
+    }
+    QByteArray exportujVolbu(int volba)
+    {
+        TFormExport* dialog = otvor();
+        if (!dialog)
+            return {};
+        const OknoExportu ui(*dialog);
+        std::array{ui.RadioButtonKatalog, ui.RadioButtonNakupy, ui.RadioButtonPredaje}[volba]->setChecked(
+            true);
+        subory.answerNext(dir.path("export.csv"));
+        exportuj(*dialog);
+        return dir.read("export.csv");
+    }
+};
+
+TEST_F(ScreenAmounts, AreTheExportsAmounts)
+{
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
+    ASSERT_EQ(itemViews::rowCount(ui->ListViewZoznamNakupov), 1);
+    EXPECT_EQ(itemViews::cellText(ui->ListViewZoznamNakupov, 0, 1), "1082,80");
+    EXPECT_EQ(exportujVolbu(1), Bom +
+                                    "Dátum nákupu;Celková cena nákupu;Tovar;Množstvo;Cena/1;Cena\r\n"
+                                    "2.5.2024 9:00:00;1082,80;Elán - Hodina slovenčiny;2,50;249,50;623,80\r\n"
+                                    "2.5.2024 9:00:00;;Hex - Tri;1,00;459,00;459,00\r\n");
+    EXPECT_EQ(exportujVolbu(0).split('\n').mid(1, 2),
+              (QByteArrayList{"A;Odvodená;LP;;20,0;12,90;15,50;15,50;3,00;ks;3.4.2003;Bez záruky\r",
+                              "B;Odvodená;LP;;20,0;7,30;8,00;8,00;3,00;ks;3.4.2003;Bez záruky\r"}));
 }
 
 } // namespace

@@ -89,4 +89,10 @@ bool CsvWriter::commit()
     return file_.commit();
 }
 
+void CsvWriter::cancel()
+{
+    buffer_.clear();
+    file_.cancel();
+}
+
 } // namespace platform

@@ -29,6 +29,8 @@ public:
     // Puts the whole table on the disk under its name; false with error(), and then no file of
     // that name was created or changed.
     bool commit();
+    // Drops the table: nothing of it remains, and a file of that name keeps what it held.
+    void cancel();
 
     // Why the file could not be written, in Slovak, with the system's reason.
     const QString& error() const { return file_.error(); }

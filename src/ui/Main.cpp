@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
+#include "ui/Export.h"
 #include "ui/Find.h"
 #include "ui/ModelPoloziekNakupu.h"
 #include "ui/ModelZoznamuNakupov.h"
@@ -85,6 +86,8 @@ TMainForm::~TMainForm()
 {
     // The controls go after this body, and the focus with them: no more focus changes to follow.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // An export still running reads the department on its thread: it stops with its dialog first.
+    qDeleteAll(findChildren<TFormExport*>(Qt::FindDirectChildrenOnly));
     // The lists read the department and the basket: they let go of them before those go.
     delete ModelKosika;
     delete ModelPoloziek;

@@ -123,4 +123,20 @@ TEST(CsvWriter, ATableThatDoesNotReachTheDiskLeavesThePreviousFile)
     EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
 }
 
+TEST(CsvWriter, ACancelledTableLeavesThePreviousFileAndNothingElse)
+{
+    WorkDir dir;
+    dir.write("t.csv", "predtym");
+    CsvWriter csv(dir.path("t.csv"));
+    ASSERT_TRUE(csv.open());
+    // More than one piece, so that part of it has reached its own file.
+    for (int i = 0; i < 100000; ++i) {
+        csv.text(QStringLiteral("album %1").arg(i));
+        csv.endRow();
+    }
+    csv.cancel();
+    EXPECT_EQ(dir.read("t.csv"), "predtym");
+    EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
+}
+
 } // namespace

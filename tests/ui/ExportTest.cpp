@@ -2,6 +2,7 @@
 
 #include "ShownMainWindow.h"
 
+#include "FailingFileSystem.h"
 #include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -12,12 +13,16 @@
 #include "ui/Export.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -250,6 +255,133 @@ TEST_F(Export, CancellingTheFileChoiceWritesNothing)
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(OknoExportu(*dialog).ButtonZrusit, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The controls an export shows while it runs.
+struct PriebehExportu : widgets::Controls {
+    using Controls::Controls;
+    WIDGETS_CONTROL(QProgressBar, ProgressBarExport);
+    WIDGETS_CONTROL(QLabel, LabelPriebeh);
+};
+
+TEST_F(Export, RunsOffTheWindowsThreadWithItsProgress)
+{
+    for (int volba = 0; volba < 3; ++volba) {
+        SCOPED_TRACE(volba);
+        dialogs.shown.clear();
+        // Where the file is put on the disk (flushed under a name of its own in the folder): never
+        // on the window's thread. Nothing else is written meanwhile.
+        std::atomic<int> naOkne = 0;
+        std::atomic<int> inde = 0;
+        FailingFileSystem sledovanie([&](FailingFileSystem::Step krok, const QString&) {
+            if (krok == FailingFileSystem::Step::Flush)
+                ++(QThread::currentThread() == qApp->thread() ? naOkne : inde);
+            return 0;
+        });
+        TFormExport* dialog = otvor();
+        ASSERT_TRUE(dialog);
+        const OknoExportu ui(*dialog);
+        std::array{ui.RadioButtonKatalog, ui.RadioButtonNakupy, ui.RadioButtonPredaje}[volba]->setChecked(
+            true);
+        const QString subor = QStringLiteral("export%1.csv").arg(volba);
+        subory.answerNext(dir.path(subor));
+        QTest::mouseClick(ui.ButtonExportovat, Qt::LeftButton);
+
+        // The click has returned and the export is under way: its progress shows, the choices wait
+        // for its end, and it can be cancelled.
+        const PriebehExportu priebeh(*dialog);
+        EXPECT_TRUE(priebeh.ProgressBarExport->isVisible());
+        EXPECT_TRUE(priebeh.LabelPriebeh->text().contains(subor))
+            << priebeh.LabelPriebeh->text().toStdString();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{ui.RadioButtonKatalog, ui.RadioButtonNakupy,
+                                             ui.RadioButtonPredaje, ui.ComboBoxMesiac, ui.ButtonExportovat})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(ui.ButtonZrusit->isEnabled());
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_FALSE(dir.exists(subor));
+
+        pockaj(*dialog);
+        EXPECT_EQ(naOkne, 0);
+        EXPECT_GT(inde, 0);
+        EXPECT_TRUE(dir.read(subor).startsWith(Bom));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Information);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
+// However an export is stopped before it ended, a file it was to replace keeps what it held and
+// nothing else is left.
+TEST_F(Export, ZrusitStopsItAndLeavesNothing)
+{
+    dir.write("export.csv", "predtym");
+    const QStringList predtym = dir.entries();
+    for (int volba = 0; volba < 3; ++volba) {
+        SCOPED_TRACE(volba);
+        TFormExport* dialog = otvor();
+        ASSERT_TRUE(dialog);
+        const OknoExportu ui(*dialog);
+        QRadioButton* vybrana =
+            std::array{ui.RadioButtonKatalog, ui.RadioButtonNakupy, ui.RadioButtonPredaje}[volba];
+        vybrana->setChecked(true);
+        subory.answerNext(dir.path("export.csv"));
+        QTest::mouseClick(ui.ButtonExportovat, Qt::LeftButton);
+        QTest::mouseClick(ui.ButtonZrusit, Qt::LeftButton);
+        pockaj(*dialog);
+
+        EXPECT_EQ(dir.read("export.csv"), "predtym");
+        EXPECT_EQ(dir.entries(), predtym);
+        EXPECT_TRUE(dialogs.shown.empty());
+        // Back at the choices, for another export or for closing.
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(PriebehExportu(*dialog).ProgressBarExport->isVisible());
+        EXPECT_TRUE(PriebehExportu(*dialog).LabelPriebeh->text().startsWith("Export je zrušený"))
+            << PriebehExportu(*dialog).LabelPriebeh->text().toStdString();
+        EXPECT_TRUE(ui.ButtonExportovat->isEnabled());
+        EXPECT_TRUE(vybrana->isChecked());
+        EXPECT_EQ(ui.ComboBoxMesiac->isEnabled(), volba == 2);
+        QTest::mouseClick(ui.ButtonZrusit, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+
+    // Another try writes the file.
+    TFormExport* dialog = otvor();
+    ASSERT_TRUE(dialog);
+    OknoExportu(*dialog).RadioButtonNakupy->setChecked(true);
+    subory.answerNext(dir.path("export.csv"));
+    exportuj(*dialog);
+    EXPECT_TRUE(dir.read("export.csv").startsWith(Bom + "Dátum nákupu;"));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(Export, ClosingTheDialogStopsItAndLeavesNothing)
+{
+    dir.write("katalog.csv", "predtym");
+    const QStringList predtym = dir.entries();
+    TFormExport* dialog = otvor();
+    ASSERT_TRUE(dialog);
+    subory.answerNext(dir.path("katalog.csv"));
+    QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    // It closes once the export has stopped.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 60000));
+    EXPECT_EQ(dir.read("katalog.csv"), "predtym");
+    EXPECT_EQ(dir.entries(), predtym);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Export, TheWindowEndingMeanwhileStopsIt)
+{
+    TFormExport* dialog = otvor();
+    ASSERT_TRUE(dialog);
+    subory.answerNext(dir.path("katalog.csv"));
+    QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
+    ui.reset();
+    form.reset();
+    EXPECT_FALSE(dir.exists("katalog.csv"));
+    EXPECT_EQ(dir.entries(), (QStringList{"nakupy.dtb", "tovar.dtb"}));
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 // The amounts of the screen, on file: a sale of 2,5 x 249,50 and 459,00 reads 1082,80 in the

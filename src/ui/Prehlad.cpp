@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
 #include "platform/NumberText.h"
 #include "ui/Main.h"
@@ -170,6 +171,12 @@ void TFormPrehladPredaja::ButtonUlozitGrafClick()
         return;
     }
     QString chyba;
-    if (!platform::AtomicFile::writeWhole(cesta, png, chyba))
+    if (!platform::AtomicFile::writeWhole(cesta, png, chyba)) {
         TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), chyba);
+        return;
+    }
+    platform::Dialogs::instance().messageBox(
+        platform::Dialogs::Icon::Information, QStringLiteral("Uložiť graf ako PNG"),
+        QStringLiteral("Graf je uložený v súbore „%1“.").arg(QDir::toNativeSeparators(cesta)),
+        platform::Dialogs::Buttons::Ok);
 }

@@ -200,14 +200,21 @@ TEST_F(SalesOverview, TheChartIsSavedAsAPicture)
     QTest::mouseClick(prehlad->ButtonUlozitGraf, Qt::LeftButton);
     ASSERT_EQ(subory.asked.size(), 1u);
     EXPECT_EQ(QFileInfo(subory.asked[0].start).fileName(), "trzby-2024.png");
-    EXPECT_TRUE(dialogs.shown.empty());
     const QImage obrazok(dir.path("graf.png"), "PNG");
     ASSERT_FALSE(obrazok.isNull());
     EXPECT_EQ(obrazok.size(), dialog->Graf()->grab().size());
+    // The save is confirmed, naming the file, as an export is.
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Information);
+    EXPECT_EQ(dialogs.shown[0].title, "Uložiť graf ako PNG");
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QDir::toNativeSeparators(dir.path("graf.png"))))
+        << dialogs.shown[0].text.toStdString();
 
+    dialogs.shown.clear();
     subory.answerNext(dir.path("chyba/graf.png"));
     QTest::mouseClick(prehlad->ButtonUlozitGraf, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Error);
     EXPECT_TRUE(dialogs.shown[0].text.contains("súbor alebo priečinok neexistuje"))
         << dialogs.shown[0].text.toStdString();
 }

@@ -3,11 +3,11 @@
 // a real window on the offscreen platform, driven through its menu and dialogs as the tests drive
 // them (ScriptedFileChoices, ScriptedDialogs).
 //
-//   bench_stalls [--pocet=N] [--opakovania=R] [--akcie=katalog,nakupy,predaje,zaloha,obnova]
+//   bench_stalls [--pocet=N] [--opakovania=R] [--akcie=katalog,nakupy,predaje,zaloha,obnova,cistenie]
 //
 // The stall of an action is the longest time between two ticks of a 1 ms timer on the window's
 // thread, from the moment the action is started from the menu to the first tick after its final
-// message box (the export's, the backup's or the restore's "done"). A window that never blocks
+// message box (the export's, the backup's, the restore's or the cleanup's "done"). A window that never blocks
 // shows a stall of a few milliseconds; an action done in one piece on the window's thread shows
 // its whole length. Whether an action runs on the window's thread or on a worker makes no
 // difference to how it is driven: the final message is waited for either way.
@@ -225,6 +225,10 @@ std::vector<Akcia> Akcie()
                      QFile::remove(p.Cesta(subor));
              return m;
          }},
+        {"cistenie",
+         [](Program& p) {
+             return p.Akcia([&] { widgets::find<QAction>(p.Form(), "Vycistitdatabazu")->trigger(); });
+         }},
     };
 }
 
@@ -245,10 +249,10 @@ int main(int argc, char** argv)
         else if (std::strncmp(argv[i], "--akcie=", 8) == 0)
             vybrane = QString::fromLatin1(argv[i] + 8).split(QLatin1Char(','), Qt::SkipEmptyParts);
         else {
-            std::fprintf(
-                stderr,
-                "usage: %s [--pocet=N] [--opakovania=R] [--akcie=katalog,nakupy,predaje,zaloha,obnova]\n",
-                argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--pocet=N] [--opakovania=R] "
+                         "[--akcie=katalog,nakupy,predaje,zaloha,obnova,cistenie]\n",
+                         argv[0]);
             return 2;
         }
     }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 #include <QThread>
@@ -85,8 +86,9 @@ protected:
                                 {Kedy(2024, 4, 10, 16, 45, 30), {{Hex, 2, 80}}}}));
         spusti();
     }
-    // The dialog the menu item opens, and the choice of what to export.
-    TFormExport* otvor()
+    // The dialog the menu item opens, and the choice of what to export. Closed, it is deleted
+    // once the events run.
+    QPointer<TFormExport> otvor()
     {
         ui->Exportovat->trigger();
         // A dialog closed before is deleted later; the one just opened is the visible one.
@@ -98,16 +100,16 @@ protected:
     }
     // The export runs on its own: the window's events go on until it has ended (its message
     // shown, or the dialog back at its choices).
-    static void pockaj(TFormExport& dialog)
+    static void pockaj(const QPointer<TFormExport>& dialog)
     {
-        const OknoExportu ui(dialog);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !dialog.isVisible() || ui.ButtonExportovat->isEnabled(); }, 60000));
+        const QPointer<QPushButton> exportovat = OknoExportu(*dialog).ButtonExportovat;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return zatvoreny(dialog) || exportovat->isEnabled(); }, 60000));
     }
+    static bool zatvoreny(const QPointer<TFormExport>& dialog) { return !dialog || !dialog->isVisible(); }
     // Exportovať clicked, and the export waited for.
-    void exportuj(TFormExport& dialog)
+    void exportuj(const QPointer<TFormExport>& dialog)
     {
-        QTest::mouseClick(OknoExportu(dialog).ButtonExportovat, Qt::LeftButton);
+        QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
         pockaj(dialog);
     }
 
@@ -133,7 +135,7 @@ class Files : public Export, public ::testing::WithParamInterface<Vystup> {};
 TEST_P(Files, AreWrittenForASlovakSpreadsheet)
 {
     const Vystup& v = GetParam();
-    TFormExport* dialog = otvor();
+    const QPointer<TFormExport> dialog = otvor();
     ASSERT_TRUE(dialog);
     const OknoExportu ui(*dialog);
     QRadioButton* volba =
@@ -145,7 +147,7 @@ TEST_P(Files, AreWrittenForASlovakSpreadsheet)
         QTest::keyClick(ui.ComboBoxMesiac, Qt::Key_Up);
 
     subory.answerNext(dir.path("export"));
-    exportuj(*dialog);
+    exportuj(dialog);
 
     ASSERT_EQ(subory.asked.size(), 1u);
     EXPECT_EQ(subory.asked[0].kind, ScriptedFileChoices::Kind::Save);
@@ -154,7 +156,7 @@ TEST_P(Files, AreWrittenForASlovakSpreadsheet)
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Information);
     EXPECT_TRUE(dialogs.shown[0].text.contains("export.csv")) << dialogs.shown[0].text.toStdString();
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(zatvoreny(dialog));
 }
 
 const QByteArray Bom = "\xEF\xBB\xBF";
@@ -197,11 +199,11 @@ TEST_F(Export, TheTallyIsTheBestSellingDialogs)
 {
     // The order of the purchase list plays no part, as in the dialog.
     ui->RadioButtonCeny->click();
-    TFormExport* dialog = otvor();
+    const QPointer<TFormExport> dialog = otvor();
     ASSERT_TRUE(dialog);
     OknoExportu(*dialog).RadioButtonPredaje->setChecked(true);
     subory.answerNext(dir.path("predaje.csv"));
-    exportuj(*dialog);
+    exportuj(dialog);
     EXPECT_TRUE(dir.read("predaje.csv")
                     .startsWith(Bom + "Album;Predané množstvo\r\nElán - Hodina slovenčiny;3,50\r\n"));
 }
@@ -216,10 +218,10 @@ TEST_F(Export, AFailedWriteSaysWhyAndLeavesNoFile)
     for (const Pripad& p : {Pripad{dir.path("chyba/export.csv"), "súbor alebo priečinok neexistuje"},
                             Pripad{dir.path("subor/export.csv"), "časť cesty nie je priečinok"}}) {
         dialogs.shown.clear();
-        TFormExport* dialog = otvor();
+        const QPointer<TFormExport> dialog = otvor();
         ASSERT_TRUE(dialog);
         subory.answerNext(p.cesta);
-        exportuj(*dialog);
+        exportuj(dialog);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Error);
         EXPECT_EQ(dialogs.shown[0].title, "Chyba");
@@ -237,24 +239,24 @@ TEST_F(Export, AFailedWriteSaysWhyAndLeavesNoFile)
 TEST_F(Export, AnExistingFileIsReplacedWhole)
 {
     dir.write("nakupy.csv", QByteArray(100000, 'x'));
-    TFormExport* dialog = otvor();
+    const QPointer<TFormExport> dialog = otvor();
     ASSERT_TRUE(dialog);
     OknoExportu(*dialog).RadioButtonNakupy->setChecked(true);
     subory.answerNext(dir.path("nakupy.csv"));
-    exportuj(*dialog);
+    exportuj(dialog);
     EXPECT_TRUE(dir.read("nakupy.csv").startsWith(Bom + "Dátum nákupu;"));
     EXPECT_TRUE(dir.read("nakupy.csv").endsWith("15.5.2024 11:30:00;;Hex - Tri;1,00;80,00;80,00\r\n"));
 }
 
 TEST_F(Export, CancellingTheFileChoiceWritesNothing)
 {
-    TFormExport* dialog = otvor();
+    const QPointer<TFormExport> dialog = otvor();
     ASSERT_TRUE(dialog);
     QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(OknoExportu(*dialog).ButtonZrusit, Qt::LeftButton);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(zatvoreny(dialog));
 }
 
 // The controls an export shows while it runs.
@@ -278,7 +280,7 @@ TEST_F(Export, RunsOffTheWindowsThreadWithItsProgress)
                 ++(QThread::currentThread() == qApp->thread() ? naOkne : inde);
             return 0;
         });
-        TFormExport* dialog = otvor();
+        const QPointer<TFormExport> dialog = otvor();
         ASSERT_TRUE(dialog);
         const OknoExportu ui(*dialog);
         std::array{ui.RadioButtonKatalog, ui.RadioButtonNakupy, ui.RadioButtonPredaje}[volba]->setChecked(
@@ -301,13 +303,13 @@ TEST_F(Export, RunsOffTheWindowsThreadWithItsProgress)
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_FALSE(dir.exists(subor));
 
-        pockaj(*dialog);
+        pockaj(dialog);
         EXPECT_EQ(naOkne, 0);
         EXPECT_GT(inde, 0);
         EXPECT_TRUE(dir.read(subor).startsWith(Bom));
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Information);
-        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(zatvoreny(dialog));
     }
 }
 
@@ -319,7 +321,7 @@ TEST_F(Export, ZrusitStopsItAndLeavesNothing)
     const QStringList predtym = dir.entries();
     for (int volba = 0; volba < 3; ++volba) {
         SCOPED_TRACE(volba);
-        TFormExport* dialog = otvor();
+        const QPointer<TFormExport> dialog = otvor();
         ASSERT_TRUE(dialog);
         const OknoExportu ui(*dialog);
         QRadioButton* vybrana =
@@ -328,7 +330,7 @@ TEST_F(Export, ZrusitStopsItAndLeavesNothing)
         subory.answerNext(dir.path("export.csv"));
         QTest::mouseClick(ui.ButtonExportovat, Qt::LeftButton);
         QTest::mouseClick(ui.ButtonZrusit, Qt::LeftButton);
-        pockaj(*dialog);
+        pockaj(dialog);
 
         EXPECT_EQ(dir.read("export.csv"), "predtym");
         EXPECT_EQ(dir.entries(), predtym);
@@ -342,30 +344,30 @@ TEST_F(Export, ZrusitStopsItAndLeavesNothing)
         EXPECT_TRUE(vybrana->isChecked());
         EXPECT_EQ(ui.ComboBoxMesiac->isEnabled(), volba == 2);
         QTest::mouseClick(ui.ButtonZrusit, Qt::LeftButton);
-        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(zatvoreny(dialog));
     }
 
     // Another try writes the file.
-    TFormExport* dialog = otvor();
+    const QPointer<TFormExport> dialog = otvor();
     ASSERT_TRUE(dialog);
     OknoExportu(*dialog).RadioButtonNakupy->setChecked(true);
     subory.answerNext(dir.path("export.csv"));
-    exportuj(*dialog);
+    exportuj(dialog);
     EXPECT_TRUE(dir.read("export.csv").startsWith(Bom + "Dátum nákupu;"));
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(zatvoreny(dialog));
 }
 
 TEST_F(Export, ClosingTheDialogStopsItAndLeavesNothing)
 {
     dir.write("katalog.csv", "predtym");
     const QStringList predtym = dir.entries();
-    TFormExport* dialog = otvor();
+    const QPointer<TFormExport> dialog = otvor();
     ASSERT_TRUE(dialog);
     subory.answerNext(dir.path("katalog.csv"));
     QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
     QTest::keyClick(dialog, Qt::Key_Escape);
     // It closes once the export has stopped.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zatvoreny(dialog); }, 60000));
     EXPECT_EQ(dir.read("katalog.csv"), "predtym");
     EXPECT_EQ(dir.entries(), predtym);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -373,7 +375,7 @@ TEST_F(Export, ClosingTheDialogStopsItAndLeavesNothing)
 
 TEST_F(Export, TheWindowEndingMeanwhileStopsIt)
 {
-    TFormExport* dialog = otvor();
+    const QPointer<TFormExport> dialog = otvor();
     ASSERT_TRUE(dialog);
     subory.answerNext(dir.path("katalog.csv"));
     QTest::mouseClick(OknoExportu(*dialog).ButtonExportovat, Qt::LeftButton);
@@ -400,14 +402,14 @@ protected:
     }
     QByteArray exportujVolbu(int volba)
     {
-        TFormExport* dialog = otvor();
+        const QPointer<TFormExport> dialog = otvor();
         if (!dialog)
             return {};
         const OknoExportu ui(*dialog);
         std::array{ui.RadioButtonKatalog, ui.RadioButtonNakupy, ui.RadioButtonPredaje}[volba]->setChecked(
             true);
         subory.answerNext(dir.path("export.csv"));
-        exportuj(*dialog);
+        exportuj(dialog);
         return dir.read("export.csv");
     }
 };

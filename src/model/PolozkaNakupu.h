@@ -25,6 +25,10 @@ public:
     // The name's windows-1250 bytes while the line keeps the texts of its load; null otherwise.
     QByteArrayView NazovVBloku() const { return NazovTovaru.blockBytes(); }
 
+    // The price of the line: the unit price times the quantity, rounded once to a float, as a
+    // receipt and an export show it beside the unit price.
+    float DajCenu() const { return static_cast<float>(static_cast<long double>(Cena) * Mnozstvo); }
+
     float Mnozstvo = 0;
     float Cena = 0;
 };

@@ -10,12 +10,28 @@ SuctyPredajov::~SuctyPredajov() = default;
 
 void SuctyPredajov::ZapocitajMesiac(const Oddelenie& oddelenie, std::int16_t mesiac)
 {
+    ZapocitajMesiac(oddelenie, mesiac, {});
+}
+
+bool SuctyPredajov::ZapocitajMesiac(const Oddelenie& oddelenie, std::int16_t mesiac,
+                                    const Pokracovanie& dalej)
+{
+    // Purchases gone through between two questions whether to go on.
+    constexpr std::size_t Krok = 4096;
     const auto pocet = oddelenie.Nakupy().size();
+    std::size_t opytane = 0;
     for (std::int32_t i = 0; static_cast<std::size_t>(i) < pocet; ++i) {
-        if (const Nakup* nakup = oddelenie.NakupMesiaca(mesiac, i))
+        const Nakup* nakup = oddelenie.NakupMesiaca(mesiac, i);
+        if (dalej && static_cast<std::size_t>(i) - opytane >= Krok) {
+            opytane = static_cast<std::size_t>(i);
+            if (!dalej(opytane, pocet))
+                return false;
+        }
+        if (nakup)
             for (const PolozkaNakupu& polozka : nakup->Polozky())
                 Zapocitaj(polozka);
     }
+    return true;
 }
 
 void SuctyPredajov::Zapocitaj(const PolozkaNakupu& polozka)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     void Zapocitaj(const PolozkaNakupu& polozka);
     // Every line of the purchases of month `mesiac` (1-12) of this year, in the order of addition.
     void ZapocitajMesiac(const Oddelenie& oddelenie, std::int16_t mesiac);
+    // The same, telling `dalej` now and then how many of the purchases it went through; when that
+    // answers false it stops there and returns false, with the tally incomplete.
+    using Pokracovanie = std::function<bool(std::size_t hotovo, std::size_t spolu)>;
+    bool ZapocitajMesiac(const Oddelenie& oddelenie, std::int16_t mesiac, const Pokracovanie& dalej);
     void Vyprazdni();
 
     const ZoznamPredajov& Predaje() const { return Predaje_; }

@@ -1,6 +1,7 @@
 #include "CsvWriter.h"
 
-#include <charconv>
+#include "platform/NumberText.h"
+
 #include <cmath>
 
 namespace platform {
@@ -34,16 +35,15 @@ QByteArray CsvWriter::field(const QString& value)
     return bytes;
 }
 
-QByteArray CsvWriter::numberText(float value)
+// The spreadsheet is Slovak whatever the locale: a decimal comma.
+QByteArray CsvWriter::numberText(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        return {};
-    // Plain digits, never an exponent, and no more of them than the value needs to read back.
-    char digits[64];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-    QByteArray text(digits, result.ptr - digits);
-    text.replace('.', ',');
-    return text;
+    return std::isfinite(value) ? formatShown(value, decimals, QLatin1Char(',')).toLatin1() : QByteArray();
+}
+
+QByteArray CsvWriter::moneyText(double value)
+{
+    return std::isfinite(value) ? formatMoney(value, QLatin1Char(',')).toLatin1() : QByteArray();
 }
 
 void CsvWriter::separate()
@@ -59,10 +59,16 @@ void CsvWriter::text(const QString& value)
     buffer_.append(field(value));
 }
 
-void CsvWriter::number(float value)
+void CsvWriter::number(double value, int decimals)
 {
     separate();
-    buffer_.append(numberText(value));
+    buffer_.append(numberText(value, decimals));
+}
+
+void CsvWriter::money(double value)
+{
+    separate();
+    buffer_.append(moneyText(value));
 }
 
 void CsvWriter::endRow()
@@ -81,6 +87,12 @@ bool CsvWriter::commit()
         file_.write(buffer_);
     buffer_.clear();
     return file_.commit();
+}
+
+void CsvWriter::cancel()
+{
+    buffer_.clear();
+    file_.cancel();
 }
 
 } // namespace platform

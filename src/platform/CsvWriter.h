@@ -8,8 +8,9 @@
 namespace platform {
 
 // A table for a spreadsheet set to the Slovak locale: UTF-8 with a byte-order mark, fields
-// separated by semicolons, numbers with a decimal comma, fields quoted as RFC 4180 says, every
-// row ending in CR LF. The file appears whole or not at all (AtomicFile).
+// separated by semicolons, numbers as the program shows them but always with a decimal comma,
+// fields quoted as RFC 4180 says, every row ending in CR LF. The file appears whole or not at all
+// (AtomicFile).
 class CsvWriter {
 public:
     explicit CsvWriter(const QString& path);
@@ -18,21 +19,26 @@ public:
     bool open();
 
     void text(const QString& value);
-    // The shortest decimal text that reads back as the same 32-bit value ("12,57", "-0,1",
-    // "10000000"); an empty field for a value that is no number.
-    void number(float value);
+    // A number as the screen shows it with `decimals` decimals (platform::formatShown: "2,50",
+    // "20,0"); an empty field for a value that is no number.
+    void number(double value, int decimals);
+    // Money as the screen shows it (platform::formatMoney: "1082,80"); empty for no number.
+    void money(double value);
     void endRow();
 
     // Puts the whole table on the disk under its name; false with error(), and then no file of
     // that name was created or changed.
     bool commit();
+    // Drops the table: nothing of it remains, and a file of that name keeps what it held.
+    void cancel();
 
     // Why the file could not be written, in Slovak, with the system's reason.
     const QString& error() const { return file_.error(); }
 
     // One field as it stands in the file, quoted where it must be.
     static QByteArray field(const QString& value);
-    static QByteArray numberText(float value);
+    static QByteArray numberText(double value, int decimals);
+    static QByteArray moneyText(double value);
 
 private:
     void separate();

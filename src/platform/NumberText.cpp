@@ -162,6 +162,69 @@ QString formatFixed(double value, int precision, int digits)
     return withSeparator(s);
 }
 
+namespace {
+
+// formatShown, with a "0" after it where `trailingZero` asks for one.
+QString shownText(double value, int decimals, bool trailingZero, QChar separator)
+{
+    // Most values shown are floats with room for their decimals within seven digits: a float
+    // times 100 at most is exact in a double, so rounding it half away from zero there is the
+    // rounding of the exact value, and its digits are written straight away. Exports write
+    // millions of them.
+    if (decimals >= 0 && decimals <= 2 && std::fabs(value) < kPow10[static_cast<std::size_t>(7 - decimals)] &&
+        static_cast<double>(static_cast<float>(value)) == value) {
+        const long long scaled = std::llround(value * kPow10[static_cast<std::size_t>(decimals)]);
+        unsigned long long rest = static_cast<unsigned long long>(scaled < 0 ? -scaled : scaled);
+        std::array<char16_t, 16> digits{};
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0 || count <= static_cast<std::size_t>(decimals));
+        std::array<char16_t, 24> text{};
+        std::size_t length = 0;
+        if (scaled < 0)
+            text[length++] = u'-';
+        while (count > 0) {
+            if (count == static_cast<std::size_t>(decimals))
+                text[length++] = separator.unicode();
+            text[length++] = digits[--count];
+        }
+        if (trailingZero)
+            text[length++] = u'0';
+        return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(length));
+    }
+
+    QString text;
+    // The largest float below ten million is 9999999: every float from here on is a whole number.
+    // A double between them would round up into eight digits, which formatFixed writes with an
+    // exponent.
+    if (std::isfinite(value) && std::fabs(value) >= 9999999.5) {
+        text = QString::number(std::round(value), 'f', 0);
+        if (decimals > 0)
+            text += separator + QString(decimals, QLatin1Char('0'));
+    } else {
+        text = formatFixed(value, 7, decimals);
+        if (separator != decimalSeparator())
+            text.replace(decimalSeparator(), separator);
+    }
+    if (trailingZero)
+        text += QLatin1Char('0');
+    return text;
+}
+
+} // namespace
+
+QString formatShown(double value, int decimals, QChar separator)
+{
+    return shownText(value, decimals, false, separator);
+}
+
+QString formatMoney(double value, QChar separator)
+{
+    return shownText(value, 1, true, separator);
+}
+
 std::optional<float> parseFloat(const QString& text)
 {
     const QChar sep = decimalSeparator();

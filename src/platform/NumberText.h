@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Locale.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,5 +22,17 @@ QString formatGeneral(double value, int precision = 15);
 // A missing whole or fractional part counts as 0 ("5," is 5, ",5" is 0.5, "," is 0); an exponent
 // ("1,2E7") is accepted. Nothing else may stand in the text. Empty when unreadable or out of range.
 std::optional<float> parseFloat(const QString& text);
+
+// A number as the program shows it to a person: `decimals` decimals after rounding to seven
+// significant digits (formatFixed). From ten million on, which seven digits cannot hold, the
+// plain digits of the value rounded to a whole (ties away from zero) and `decimals` zeros rather
+// than an exponent: the number entry rule reads such a text back as the value it came from.
+// The decimal separator is the locale's unless a file for another reader wants its own.
+QString formatShown(double value, int decimals, QChar separator = decimalSeparator());
+
+// An amount of money as the till shows it wherever a person reads it (lists, basket, receipt,
+// exports, overview): rounded to ten halers and written with two decimals whose second is always
+// 0 ("1082,80"). So what is printed or exported adds up as the screen showed it.
+QString formatMoney(double value, QChar separator = decimalSeparator());
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include "model/Nakup.h"
 #include "platform/AtomicFile.h"
 #include "platform/DateTime.h"
-#include "platform/Locale.h"
+#include "platform/NumberText.h"
 #include "ui/Main.h"
 
 #include <QBuffer>
@@ -15,10 +15,10 @@
 
 namespace {
 
-// A receipt shows money to the haler, as it was stored, where the lists round to ten halers.
+// The customer reads on paper what the till showed.
 QString Peniaze(float hodnota)
 {
-    return platform::locale().toString(double(hodnota), 'f', 2);
+    return platform::formatMoney(hodnota);
 }
 
 } // namespace
@@ -27,7 +27,7 @@ DokladNakupu::DokladNakupu(const Nakup& nakup, const QString& oddelenie)
     : Oddelenie_(oddelenie), Datum_(nakup.DajDatumNakupu()), Celkom_(nakup.DajCenuCelkom())
 {
     for (const PolozkaNakupu& polozka : nakup.Polozky())
-        Riadky_.push_back({polozka.DajNazovTovaru(), polozka.Mnozstvo, polozka.Cena});
+        Riadky_.push_back({polozka.DajNazovTovaru(), polozka.Mnozstvo, polozka.Cena, polozka.DajCenu()});
 }
 
 QString DokladNakupu::Html() const
@@ -41,12 +41,10 @@ QString DokladNakupu::Html() const
                                   "<th align=\"right\">Cena/1</th><th align=\"right\">Cena</th></tr>")
                        .arg(Oddelenie_.toHtmlEscaped(), platform::formatPurchaseDateTime(Datum_));
     for (const Riadok& r : Riadky_) {
-        // The price of a line as the basket adds it to the total.
-        const auto cena = static_cast<float>(static_cast<long double>(r.Cena) * r.Mnozstvo);
         html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
                                "<td align=\"right\">%4</td></tr>")
                     .arg(r.Tovar.toHtmlEscaped(), TMainForm::TextCisla(r.Mnozstvo, 2), Peniaze(r.Cena),
-                         Peniaze(cena));
+                         Peniaze(r.CenaPolozky));
     }
     html += QStringLiteral("</table><p align=\"right\"><b>Spolu: %1 Sk</b></p></body></html>")
                 .arg(Peniaze(Celkom_));

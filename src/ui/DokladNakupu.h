@@ -27,6 +27,7 @@ private:
         QString Tovar;
         float Mnozstvo = 0;
         float Cena = 0;
+        float CenaPolozky = 0;
     };
 
     QString Oddelenie_;

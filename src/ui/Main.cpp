@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
+#include "ui/Export.h"
 #include "ui/Find.h"
 #include "ui/ModelPoloziekNakupu.h"
 #include "ui/ModelZoznamuNakupov.h"
@@ -85,6 +86,8 @@ TMainForm::~TMainForm()
 {
     // The controls go after this body, and the focus with them: no more focus changes to follow.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // An export still running reads the department on its thread: it stops with its dialog first.
+    qDeleteAll(findChildren<TFormExport*>(Qt::FindDirectChildrenOnly));
     // The lists read the department and the basket: they let go of them before those go.
     delete ModelKosika;
     delete ModelPoloziek;
@@ -222,21 +225,12 @@ void TMainForm::NormalizujOddelovac(QString& text)
 
 QString TMainForm::FormatujCislo(float hodnota, bool koncovaNula)
 {
-    return TextCisla(hodnota, 1) + (koncovaNula ? QStringLiteral("0") : QString());
+    return koncovaNula ? platform::formatMoney(hodnota) : platform::formatShown(hodnota, 1);
 }
 
 QString TMainForm::TextCisla(float hodnota, int desatinne)
 {
-    // Seven significant digits cannot hold ten million and more, and the exponent form would be
-    // mangled by the number entry rule; every float that large is a whole number, so it is shown
-    // in plain digits that read back to exactly the same value.
-    if (std::isfinite(hodnota) && std::fabs(hodnota) >= 1e7f) {
-        QString text = QString::number(static_cast<double>(hodnota), 'f', 0);
-        if (desatinne > 0)
-            text += platform::decimalSeparator() + QString(desatinne, QLatin1Char('0'));
-        return text;
-    }
-    return platform::formatFixed(hodnota, 7, desatinne);
+    return platform::formatShown(hodnota, desatinne);
 }
 
 int Tag(const QObject* control)

@@ -48,15 +48,17 @@ public:
 
     void NastavFormFind(TFormFind* formFind) { FormFind = formFind; }
 
-    // Number text helpers used by every page.
+    // Number text helpers used by every page. FormatujCislo with the trailing zero is the money
+    // of every list, receipt and export (platform::formatMoney); without it, one decimal.
     static void NormalizujOddelovac(QString& text);
     static QString FormatujCislo(float hodnota, bool koncovaNula);
     // An error message box: error icon, title "Chyba".
     static void UkazChybu(const QString& text);
     // The same with the reason of the failure on the line below the fixed text.
     static void UkazChybu(const QString& text, const QString& dovod);
-    // The text a number field shows for a value with `desatinne` decimals: seven significant
-    // digits, and plain digits for ten million and more (which the entry rule reads back unchanged).
+    // The text a number field shows for a value with `desatinne` decimals (platform::formatShown):
+    // seven significant digits, and plain digits for ten million and more (which the entry rule
+    // reads back unchanged).
     static QString TextCisla(float hodnota, int desatinne);
 
     // The day's automatic copy of the databases: scheduled once the window is shown, or started now.

@@ -13,12 +13,13 @@ namespace {
 using platform::Dialogs;
 
 // Damage found at loading: the user decides between a repair (the damaged part is kept in a side
-// file) and ending the program with the file untouched. False when the program must end.
+// file) and ending the program with the file untouched. False when the program must end. The repair
+// cuts the database, so only a deliberate "Áno" makes it; Enter keeps the file as it is.
 bool rieseniePoskodenia(RecordFile& subor, QWidget* okno)
 {
     const auto odpoved =
         Dialogs::instance().messageBox(Dialogs::Icon::Question, QStringLiteral("Poškodená databáza"),
-                                       subor.repairQuestion(), Dialogs::Buttons::YesNo);
+                                       subor.repairQuestion(), Dialogs::Buttons::YesNoDefaultNo);
     if (odpoved != Dialogs::Answer::Yes)
         return false;
     Result<> opravena;

@@ -4,8 +4,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
-#include "platform/Locale.h"
 #include "platform/NumberText.h"
 #include "ui/Main.h"
 
@@ -36,9 +36,10 @@ const QStringList& SkratkyMesiacov()
     return skratky;
 }
 
+// As the lists show money.
 QString Suma(double hodnota)
 {
-    return platform::locale().toString(hodnota, 'f', 2);
+    return platform::formatMoney(hodnota);
 }
 
 } // namespace
@@ -141,9 +142,11 @@ void TFormPrehladPredaja::Zobraz()
     albumy->clear();
     int poradie = 0;
     for (const PrehladPredaja::Album& album : Prehlad.Najpredavanejsie) {
+        // A summed quantity as the purchase list shows a quantity: a sum of tenths keeps no
+        // float's stray digits.
         auto* riadok =
             new QTreeWidgetItem(albumy, {QString::number(++poradie) + QLatin1Char('.'), album.Nazov,
-                                         platform::formatGeneral(album.Mnozstvo) + QStringLiteral(" ks")});
+                                         platform::formatShown(album.Mnozstvo, 2) + QStringLiteral(" ks")});
         riadok->setTextAlignment(0, Qt::AlignTrailing | Qt::AlignVCenter);
         riadok->setTextAlignment(2, Qt::AlignTrailing | Qt::AlignVCenter);
         riadok->setToolTip(1, album.Nazov);
@@ -168,6 +171,12 @@ void TFormPrehladPredaja::ButtonUlozitGrafClick()
         return;
     }
     QString chyba;
-    if (!platform::AtomicFile::writeWhole(cesta, png, chyba))
+    if (!platform::AtomicFile::writeWhole(cesta, png, chyba)) {
         TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), chyba);
+        return;
+    }
+    platform::Dialogs::instance().messageBox(
+        platform::Dialogs::Icon::Information, QStringLiteral("Uložiť graf ako PNG"),
+        QStringLiteral("Graf je uložený v súbore „%1“.").arg(QDir::toNativeSeparators(cesta)),
+        platform::Dialogs::Buttons::Ok);
 }

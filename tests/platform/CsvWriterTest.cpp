@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -28,18 +29,38 @@ TEST(CsvWriter, QuotesOnlyWhatMustBeQuoted)
         EXPECT_EQ(CsvWriter::field(p.pole), p.vCsv) << p.pole.toStdString();
 }
 
-TEST(CsvWriter, NumbersAreTheShortestThatReadBackWithADecimalComma)
+// As the screen shows them, never a float's digits: money rounded to ten halers with a trailing 0,
+// other numbers with the decimals their page shows.
+TEST(CsvWriter, NumbersAreTheScreensWithADecimalComma)
 {
     struct Pripad {
-        float cislo;
+        double cislo;
+        int desatinne; // -1: money
         QByteArray text;
     };
-    for (const Pripad& p : {Pripad{0, "0"}, Pripad{20, "20"}, Pripad{99.5f, "99,5"}, Pripad{12.57f, "12,57"},
-                            Pripad{0.1f, "0,1"}, Pripad{-0.25f, "-0,25"}, Pripad{1e7f, "10000000"},
-                            Pripad{123456.7f, "123456,7"}, Pripad{1e-3f, "0,001"},
-                            Pripad{std::numeric_limits<float>::quiet_NaN(), ""},
-                            Pripad{std::numeric_limits<float>::infinity(), ""}})
-        EXPECT_EQ(CsvWriter::numberText(p.cislo), p.text) << p.cislo;
+    for (const Pripad& p :
+         {Pripad{0, -1, "0,00"}, Pripad{20, -1, "20,00"}, Pripad{99.5f, -1, "99,50"},
+          Pripad{12.57f, -1, "12,60"}, Pripad{1082.75f, -1, "1082,80"}, Pripad{15.5f / 1.2f, -1, "12,90"},
+          Pripad{8.0f / 1.1f, -1, "7,30"}, Pripad{-0.25f, -1, "-0,30"}, Pripad{1e7f, -1, "10000000,00"},
+          Pripad{123456.7f, -1, "123456,70"}, Pripad{20, 1, "20,0"}, Pripad{2.5f, 2, "2,50"},
+          Pripad{0.1f + 0.2f, 2, "0,30"}, Pripad{99999, 0, "99999"},
+          Pripad{std::numeric_limits<double>::quiet_NaN(), -1, ""},
+          Pripad{std::numeric_limits<double>::infinity(), 2, ""}}) {
+        const QByteArray text =
+            p.desatinne < 0 ? CsvWriter::moneyText(p.cislo) : CsvWriter::numberText(p.cislo, p.desatinne);
+        EXPECT_EQ(text, p.text) << p.cislo << " " << p.desatinne;
+    }
+}
+
+// A spreadsheet set to the Slovak locale reads the file, whatever the locale of the program.
+TEST(CsvWriter, TheDecimalCommaStaysInAnotherLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QByteArray penaze = CsvWriter::moneyText(1082.75);
+    const QByteArray mnozstvo = CsvWriter::numberText(2.5, 2);
+    QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    EXPECT_EQ(penaze, "1082,80");
+    EXPECT_EQ(mnozstvo, "2,50");
 }
 
 TEST(CsvWriter, WritesABomSemicolonsAndCrLf)
@@ -51,18 +72,18 @@ TEST(CsvWriter, WritesABomSemicolonsAndCrLf)
     csv.text("Cena");
     csv.endRow();
     csv.text("Čierne \"ovce\"; live");
-    csv.number(120.5f);
+    csv.money(120.5);
     csv.endRow();
     // Rows past the size of one piece are written as they come.
     for (int i = 0; i < 100000; ++i) {
         csv.text(QStringLiteral("album %1").arg(i));
-        csv.number(float(i));
+        csv.number(i, 0);
         csv.endRow();
     }
     ASSERT_TRUE(csv.commit()) << csv.error().toStdString();
     const QByteArray obsah = dir.read("t.csv");
     EXPECT_TRUE(
-        obsah.startsWith("\xEF\xBB\xBFN\xC3\xA1zov;Cena\r\n\"\xC4\x8Cierne \"\"ovce\"\"; live\";120,5\r\n"));
+        obsah.startsWith("\xEF\xBB\xBFN\xC3\xA1zov;Cena\r\n\"\xC4\x8Cierne \"\"ovce\"\"; live\";120,50\r\n"));
     EXPECT_TRUE(obsah.endsWith("album 99999;99999\r\n"));
     EXPECT_EQ(obsah.count("\r\n"), 100002);
     EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
@@ -98,6 +119,22 @@ TEST(CsvWriter, ATableThatDoesNotReachTheDiskLeavesThePreviousFile)
     EXPECT_FALSE(csv.commit());
     EXPECT_TRUE(csv.error().endsWith(": chyba vstupu alebo výstupu zariadenia."))
         << csv.error().toStdString();
+    EXPECT_EQ(dir.read("t.csv"), "predtym");
+    EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
+}
+
+TEST(CsvWriter, ACancelledTableLeavesThePreviousFileAndNothingElse)
+{
+    WorkDir dir;
+    dir.write("t.csv", "predtym");
+    CsvWriter csv(dir.path("t.csv"));
+    ASSERT_TRUE(csv.open());
+    // More than one piece, so that part of it has reached its own file.
+    for (int i = 0; i < 100000; ++i) {
+        csv.text(QStringLiteral("album %1").arg(i));
+        csv.endRow();
+    }
+    csv.cancel();
     EXPECT_EQ(dir.read("t.csv"), "predtym");
     EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
 }

@@ -116,4 +116,22 @@ TEST(NumberText, FixedTextReadsBackWithinSevenDigits)
         EXPECT_EQ(parseFloat(formatFixed(v, 7, 2)).value(), v) << v;
 }
 
+// The money of every list, receipt, export and overview: sums of many purchases are doubles, and
+// are written as the lists write one purchase's total.
+TEST(NumberText, MoneyIsRoundedToTenHalersWithATrailingZero)
+{
+    struct Pripad {
+        double suma;
+        const char* text;
+    };
+    for (const Pripad& p :
+         {Pripad{1082.75, "1082,80"}, Pripad{289.75, "289,80"}, Pripad{0, "0,00"},
+          Pripad{12.916667f, "12,90"}, Pripad{-0.25, "-0,30"}, Pripad{1234567.5, "1234568,00"},
+          Pripad{9999999.4, "9999999,00"}, Pripad{9999999.6, "10000000,00"},
+          Pripad{123456789.5, "123456790,00"}, Pripad{2.5e9, "2500000000,00"}})
+        EXPECT_EQ(platform::formatMoney(p.suma), QString::fromUtf8(p.text)) << p.suma;
+    EXPECT_EQ(platform::formatShown(0.1f + 0.2f, 2), "0,30");
+    EXPECT_EQ(platform::formatShown(12345678.4, 1), "12345678,0");
+}
+
 } // namespace

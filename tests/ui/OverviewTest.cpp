@@ -13,6 +13,7 @@
 
 #include <QBarSet>
 #include <QChartView>
+#include <QDir>
 #include <QImage>
 #include <QSpinBox>
 #include <QTest>
@@ -145,7 +146,8 @@ TEST_F(SalesOverview, ShowsTheTakingsOfEachMonthOfThisYear)
     EXPECT_EQ(dialog->windowTitle(), "Prehľad predaja");
     EXPECT_EQ(prehlad->SpinBoxRok->value(), 2024);
     EXPECT_EQ(stlpce(), (std::vector<double>{100, 50, 30.75, 0, 0, 0, 78, 0, 0, 0, 0, 7}));
-    EXPECT_EQ(prehlad->LabelSpolu->text(), "Tržby za rok 2024 spolu: 265,75 Sk v 6 nákupoch");
+    // Money as the lists show it: 265,75 rounds to ten halers.
+    EXPECT_EQ(prehlad->LabelSpolu->text(), "Tržby za rok 2024 spolu: 265,80 Sk v 6 nákupoch");
     EXPECT_EQ(dialog->Graf()->chart()->title(), "Tržby v roku 2024");
 }
 
@@ -153,10 +155,10 @@ TEST_F(SalesOverview, ListsTheBestSellingAlbumsOfThisMonthFirst)
 {
     EXPECT_EQ(prehlad->ComboBoxObdobie->currentText(), "Marec");
     // Equal sums in the order the names were first met.
-    EXPECT_EQ(albumy(), (QStringList{"1. C 1 ks", "2. D 1 ks", "3. A 0,5 ks"}));
+    EXPECT_EQ(albumy(), (QStringList{"1. C 1,00 ks", "2. D 1,00 ks", "3. A 0,50 ks"}));
 
     vyberObdobie(2);
-    EXPECT_EQ(albumy(), (QStringList{"1. B 2 ks"}));
+    EXPECT_EQ(albumy(), (QStringList{"1. B 2,00 ks"}));
     vyberObdobie(4);
     EXPECT_TRUE(albumy().isEmpty());
 }
@@ -166,9 +168,10 @@ TEST_F(SalesOverview, ListsTheTenBestOfTheWholeYear)
     vyberObdobie(0);
     EXPECT_EQ(prehlad->ComboBoxObdobie->currentText(), "celý rok");
     // E (7) was met before Album 07 (7); A sums 1 + 0,5 and falls out with B, C and D.
-    EXPECT_EQ(albumy(), (QStringList{"1. Album 12 12 ks", "2. Album 11 11 ks", "3. Album 10 10 ks",
-                                     "4. Album 09 9 ks", "5. Album 08 8 ks", "6. E 7 ks", "7. Album 07 7 ks",
-                                     "8. Album 06 6 ks", "9. Album 05 5 ks", "10. Album 04 4 ks"}));
+    EXPECT_EQ(albumy(), (QStringList{"1. Album 12 12,00 ks", "2. Album 11 11,00 ks", "3. Album 10 10,00 ks",
+                                     "4. Album 09 9,00 ks", "5. Album 08 8,00 ks", "6. E 7,00 ks",
+                                     "7. Album 07 7,00 ks", "8. Album 06 6,00 ks", "9. Album 05 5,00 ks",
+                                     "10. Album 04 4,00 ks"}));
     // The chart did not change with the period.
     EXPECT_EQ(stlpce(), (std::vector<double>{100, 50, 30.75, 0, 0, 0, 78, 0, 0, 0, 0, 7}));
 }
@@ -179,11 +182,11 @@ TEST_F(SalesOverview, AnotherYearIsTypedIn)
     napisRok("2023");
     EXPECT_EQ(stlpce(), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 999}));
     EXPECT_EQ(prehlad->LabelSpolu->text(), "Tržby za rok 2023 spolu: 999,00 Sk v 1 nákupe");
-    EXPECT_EQ(albumy(), (QStringList{"1. A 9 ks"}));
+    EXPECT_EQ(albumy(), (QStringList{"1. A 9,00 ks"}));
 
     napisRok("2025");
     EXPECT_EQ(stlpce(), (std::vector<double>{888, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(albumy(), (QStringList{"1. A 8 ks"}));
+    EXPECT_EQ(albumy(), (QStringList{"1. A 8,00 ks"}));
 
     napisRok("1999");
     EXPECT_EQ(stlpce(), std::vector<double>(12, 0.0));
@@ -197,16 +200,40 @@ TEST_F(SalesOverview, TheChartIsSavedAsAPicture)
     QTest::mouseClick(prehlad->ButtonUlozitGraf, Qt::LeftButton);
     ASSERT_EQ(subory.asked.size(), 1u);
     EXPECT_EQ(QFileInfo(subory.asked[0].start).fileName(), "trzby-2024.png");
-    EXPECT_TRUE(dialogs.shown.empty());
     const QImage obrazok(dir.path("graf.png"), "PNG");
     ASSERT_FALSE(obrazok.isNull());
     EXPECT_EQ(obrazok.size(), dialog->Graf()->grab().size());
+    // The save is confirmed, naming the file, as an export is.
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Information);
+    EXPECT_EQ(dialogs.shown[0].title, "Uložiť graf ako PNG");
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QDir::toNativeSeparators(dir.path("graf.png"))))
+        << dialogs.shown[0].text.toStdString();
 
+    dialogs.shown.clear();
     subory.answerNext(dir.path("chyba/graf.png"));
     QTest::mouseClick(prehlad->ButtonUlozitGraf, Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, platform::Dialogs::Icon::Error);
     EXPECT_TRUE(dialogs.shown[0].text.contains("súbor alebo priečinok neexistuje"))
         << dialogs.shown[0].text.toStdString();
+}
+
+// Amounts as the purchase list shows them (1082,75 reads 1082,80 there), and quantities without a
+// float's stray digits (0,1 + 0,2).
+TEST_F(SalesOverview, ShowsTheAmountsOfTheScreen)
+{
+    QByteArray subor = FormatNakupov::Hlavicka.toByteArray();
+    Pridaj(subor, Hodnota(2024, 3, 10), {{"G", 2.5f, 249.5f}, {"H", 1, 459}});
+    Pridaj(subor, Hodnota(2024, 3, 11), {{"F", 0.1f, 1}, {"F", 0.2f, 1}});
+    dir.write("nakupy.dtb", subor);
+    spusti();
+    ui->Prehladpredaja->trigger();
+    dialog = form->findChild<TFormPrehladPredaja*>();
+    ASSERT_TRUE(dialog);
+    prehlad = std::make_unique<OknoPrehladu>(*dialog);
+    EXPECT_EQ(prehlad->LabelSpolu->text(), "Tržby za rok 2024 spolu: 1083,10 Sk v 2 nákupoch");
+    EXPECT_EQ(albumy(), (QStringList{"1. G 2,50 ks", "2. H 1,00 ks", "3. F 0,30 ks"}));
 }
 
 TEST_F(SalesOverview, ClosesWithItsButton)

@@ -41,17 +41,19 @@ QString TextPdf(const QString& cesta)
     return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
 }
 
-// Two purchases; the later one, of two lines, is the one printed.
+// Three purchases; the second, of two lines, is the one printed first.
 class Receipt : public ShownMainWindow {
 protected:
     void SetUp() override
     {
         platform::Clock::set(QDateTime(QDate(2024, 5, 15), QTime(12, 0)));
-        dir.write("nakupy.dtb",
-                  SuborNakupov(
-                      {{QDateTime(QDate(2024, 5, 1), QTime(8, 0)), {{"Hex - Tri", 1, 80}}},
-                       {QDateTime(QDate(2024, 5, 2), QTime(9, 7, 5)),
-                        {{"Žlté Ploty - Čierne ovce", 2, 120}, {"Elán - Hodina slovenčiny", 0.5f, 99.5f}}}}));
+        dir.write(
+            "nakupy.dtb",
+            SuborNakupov({{QDateTime(QDate(2024, 5, 1), QTime(8, 0)), {{"Hex - Tri", 1, 80}}},
+                          {QDateTime(QDate(2024, 5, 2), QTime(9, 7, 5)),
+                           {{"Žlté Ploty - Čierne ovce", 2, 120}, {"Elán - Hodina slovenčiny", 0.5f, 99.5f}}},
+                          {QDateTime(QDate(2024, 5, 3), QTime(10, 0)),
+                           {{"Elán - Hodina slovenčiny", 2.5f, 249.5f}, {"Hex - Tri", 1, 459}}}}));
         spusti();
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
     }
@@ -85,7 +87,7 @@ TEST_F(Receipt, TheSelectedPurchaseIsPreviewedAndSavedAsAPdf)
     for (const char* cast :
          {"Nákupno-predajné oddelenie - Hudba", "Doklad o nákupe", "Dátum nákupu: 2.5.2024 9:07:05",
           "Tovar Množstvo Cena/1 Cena", "Žlté Ploty - Čierne ovce 2,00 120,00 240,00",
-          "Elán - Hodina slovenčiny 0,50 99,50 49,75", "Spolu: 289,75 Sk"})
+          "Elán - Hodina slovenčiny 0,50 99,50 49,80", "Spolu: 289,80 Sk"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(cast))) << cast << " in: " << text.toStdString();
     EXPECT_FALSE(text.contains("Hex - Tri")) << text.toStdString();
 
@@ -94,6 +96,22 @@ TEST_F(Receipt, TheSelectedPurchaseIsPreviewedAndSavedAsAPdf)
     EXPECT_TRUE(dialogs.shown[0].text.contains("doklad.pdf")) << dialogs.shown[0].text.toStdString();
     ASSERT_EQ(subory.asked.size(), 1u);
     EXPECT_EQ(subory.asked[0].kind, ScriptedFileChoices::Kind::Save);
+}
+
+// The customer reads on paper the amounts the till showed: money rounded to ten halers.
+TEST_F(Receipt, ShowsTheAmountsOfTheScreen)
+{
+    QTreeView* nakupy = ui->ListViewZoznamNakupov;
+    itemViews::clickRow(nakupy, 2);
+    EXPECT_EQ(itemViews::cellText(nakupy, 2, 1), "1082,80");
+    EXPECT_EQ(itemViews::rowTexts(ui->ListViewPolozkyNakupu, 0),
+              (QStringList{"Elán - Hodina slovenčiny", "2,50", "249,50"}));
+    QTest::mouseClick(ui->ButtonTlacitDoklad, Qt::LeftButton);
+
+    const QString text = ulozAPrecitaj();
+    for (const char* cast :
+         {"Elán - Hodina slovenčiny 2,50 249,50 623,80", "Hex - Tri 1,00 459,00 459,00", "Spolu: 1082,80 Sk"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(cast))) << cast << " in: " << text.toStdString();
 }
 
 TEST_F(Receipt, TheContextMenuPrintsThePurchaseUnderTheMouse)

@@ -251,7 +251,8 @@ TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
         ASSERT_TRUE(form.Spustene());
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].icon, Icon::Question);
-        EXPECT_EQ(dialogs.shown[0].buttons, platform::Dialogs::Buttons::YesNo);
+        // The repair cuts the file: Enter declines it.
+        EXPECT_EQ(dialogs.shown[0].buttons, platform::Dialogs::Buttons::YesNoDefaultNo);
         EXPECT_TRUE(dialogs.shown[0].text.contains("tovar.dtb"));
         EXPECT_TRUE(dialogs.shown[0].text.contains(QString::number(goodsFile(2).size())));
         EXPECT_EQ(form.DajOddelenie().Tovary().size(), 2u);

@@ -17,7 +17,7 @@ cmake --build build-sanitize -j "$jobs"
 
 echo "== tests, sanitizer build"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs")
+    ctest --output-on-failure --timeout 600 -j "$jobs")
 echo "== tests"
 cd build
-ctest --output-on-failure -j "$jobs"
+ctest --output-on-failure --timeout 600 -j "$jobs"

@@ -34,17 +34,39 @@ TEST_P(QtMessageBox, HasItsTitleAndDefaultAnswer)
 {
     QString titul;
     QString predvolene;
-    QTimer::singleShot(0, qApp, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        titul = box->windowTitle();
-        predvolene = box->defaultButton() ? box->defaultButton()->text() : QString();
-        QTest::keyClick(box, Qt::Key_Return);
+    bool videna = false;
+    // The box is answered once it is up. Whatever goes wrong, it does not stay open: a box that
+    // is not a message box is closed, and after five seconds any modal window is.
+    QTimer odpovedaj;
+    odpovedaj.setInterval(10);
+    QObject::connect(&odpovedaj, &QTimer::timeout, qApp, [&] {
+        QWidget* okno = QApplication::activeModalWidget();
+        if (!okno)
+            return;
+        odpovedaj.stop();
+        if (auto* box = qobject_cast<QMessageBox*>(okno)) {
+            videna = true;
+            titul = box->windowTitle();
+            predvolene = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            okno->close();
+        }
     });
+    odpovedaj.start();
+    QTimer zachrana;
+    zachrana.setSingleShot(true);
+    QObject::connect(&zachrana, &QTimer::timeout, qApp, [] {
+        if (QWidget* okno = QApplication::activeModalWidget())
+            okno->close();
+    });
+    zachrana.start(5000);
     platform::QtDialogs dialogs;
     const Dialogs::Answer odpoved =
         dialogs.messageBox(Dialogs::Icon::Question, QStringLiteral("Odelenie Hudby"),
                            QStringLiteral("Otázka?"), GetParam().tlacidla);
+    odpovedaj.stop();
+    ASSERT_TRUE(videna) << "no message box was shown";
     // Exactly the title given: the program's name is no part of it.
     EXPECT_EQ(titul.toStdString(), "Odelenie Hudby");
     EXPECT_EQ(predvolene.toStdString(), GetParam().predvolene);

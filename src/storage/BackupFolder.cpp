@@ -1,11 +1,14 @@
 #include "BackupFolder.h"
 
+#include "platform/FileSystem.h"
 #include "platform/LockedFile.h"
 #include "platform/NewFile.h"
+#include "storage/DatabaseSnapshot.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -222,4 +225,23 @@ Result<> BackupFolder::pruneDaily(const QString& folder, int keep, QDate today)
     if (!error.isEmpty())
         return Failure{error};
     return {};
+}
+
+Result<> BackupFolder::makeDailyCopy(DatabaseSnapshot& snapshot, const QString& folder, QDate today, int keep,
+                                     const std::atomic<bool>* cancel)
+{
+    if (!QFileInfo(folder).isDir()) {
+        if (const int e = -platform::FileSystem::current().mkdir(QFile::encodeName(folder), 0777); e != 0)
+            return Failure{QStringLiteral("Priečinok „%1“ sa nepodarilo vytvoriť: %2.")
+                               .arg(QDir::toNativeSeparators(folder), platform::systemErrorText(e))};
+        platform::LockedFile::syncDirectory(folder);
+    }
+    removeLeftovers(folder);
+    if (Result<> ready = prepareDailyCopy(folder, today); !ready)
+        return ready;
+    const QString stamp = dayStamp(today);
+    if (Result<> written = snapshot.write(folder, goodsName(stamp), purchasesName(stamp), {}, cancel);
+        !written)
+        return written;
+    return pruneDaily(folder, keep, today);
 }

@@ -7,6 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
+class DatabaseSnapshot;
+
 // The names of database backups: a goods copy "tovar-<stamp>.dtb" and a purchases copy
 // "nakupy-<stamp>.dtb" side by side, the stamp telling when they were made ("2026-12-15-1030"
 // for a backup the user asked for, "2026-12-15" for the daily copy in the folder "zalohy" beside
@@ -59,4 +63,10 @@ public:
     // Deletes what copies into `folder` ended part way left behind: the own names of their new
     // files (platform::NewFile) that no running copy holds.
     static void removeLeftovers(const QString& folder);
+
+    // The day's copy of `snapshot` into `folder` (made when missing; a link to a folder is
+    // followed), as the pair of `today`, then the older copies pruned to `keep` days. `cancel`,
+    // once set, stops it with nothing of the copy left.
+    static Result<> makeDailyCopy(DatabaseSnapshot& snapshot, const QString& folder, QDate today, int keep,
+                                  const std::atomic<bool>* cancel = nullptr);
 };

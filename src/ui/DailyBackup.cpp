@@ -1,32 +1,12 @@
 #include "DailyBackup.h"
 
-#include "platform/FileSystem.h"
-#include "platform/LockedFile.h"
 #include "storage/BackupFolder.h"
 #include "storage/DatabaseSnapshot.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
 #include <QThread>
-
-namespace {
-
-// The folder of the copies, made when missing (a link to a folder elsewhere is followed).
-Result<> makeFolder(const QString& folder)
-{
-    if (QFileInfo(folder).isDir())
-        return {};
-    if (const int e = -platform::FileSystem::current().mkdir(QFile::encodeName(folder), 0777); e != 0)
-        return Failure{QStringLiteral("Priečinok „%1“ sa nepodarilo vytvoriť: %2.")
-                           .arg(QDir::toNativeSeparators(folder), platform::systemErrorText(e))};
-    platform::LockedFile::syncDirectory(folder);
-    return {};
-}
-
-} // namespace
 
 DailyBackup::DailyBackup(QObject* parent) : QObject(parent) {}
 
@@ -69,18 +49,7 @@ bool DailyBackup::start(const QString& goodsPath, const QString& purchasesPath,
     const QList<QDate> told = toldFuture_;
     thread_.reset(QThread::create([this, snapshot, folder, today, told] {
         QString error;
-        const QString stamp = BackupFolder::dayStamp(today);
-        Result<> done = makeFolder(folder);
-        if (done) {
-            BackupFolder::removeLeftovers(folder);
-            done = BackupFolder::prepareDailyCopy(folder, today);
-        }
-        if (done)
-            done = snapshot->write(folder, BackupFolder::goodsName(stamp), BackupFolder::purchasesName(stamp),
-                                   {}, &cancel_);
-        if (done)
-            done = BackupFolder::pruneDaily(folder, KeptDays, today);
-        if (!done)
+        if (Result<> done = BackupFolder::makeDailyCopy(*snapshot, folder, today, KeptDays, &cancel_); !done)
             error = done.error();
         QList<QDate> future = BackupFolder::futureCopies(folder, today);
         future.removeIf([&](QDate day) { return told.contains(day); });

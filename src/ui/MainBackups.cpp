@@ -87,8 +87,9 @@ void TMainForm::ZalohovatdatabazyClick()
         });
         zrusene = priebeh.cancelled();
     }
-    // A cancelled backup left nothing, and the user knows why.
-    if (zrusene)
+    // A cancelled backup left nothing, and the user knows why; one whose "Zrušiť" came after
+    // its last step is there, and told as any other.
+    if (zrusene && !hotovo)
         return;
     if (!hotovo) {
         UkazChybu(QStringLiteral("Databázy sa nepodarilo zálohovať."), hotovo.error());

@@ -749,15 +749,19 @@ private:
             return true;
         }
         // Until the file is cut nothing is changed and no side file is left; once it is cut, the
-        // side file holds the damaged part.
+        // side file holds the damaged part. A side file that could not be removed again (a kill,
+        // a failed removal) is a copy of the damaged part beside the whole file.
         Over(!opravene.error().isEmpty(), "a failed repair tells nothing");
+        const bool bocnyMohol = hak_.mrtvy || hak_.zlyhaloOdstranenie;
         if (!Existuje(bocny)) {
             Over(teraz == pred[d], "a failed repair changed the file without keeping the damaged part");
         } else {
             Over(Citaj(bocny) == poskodene,
                  "the side file of a failed repair does not hold the damaged part");
-            Over(teraz.startsWith(skratene) && db.hlavicka.sliced(std::min<qsizetype>(od, db.hlavicka.size()))
-                                                   .startsWith(teraz.sliced(skratene.size())),
+            Over((bocnyMohol && teraz == pred[d]) ||
+                     (teraz.startsWith(skratene) &&
+                      db.hlavicka.sliced(std::min<qsizetype>(od, db.hlavicka.size()))
+                          .startsWith(teraz.sliced(skratene.size()))),
                  "a failed repair left the file neither whole nor cut at the damage");
             bocne_.push_back({bocny, poskodene});
         }
@@ -1041,6 +1045,20 @@ private:
         return mena;
     }
 
+    // What a copy of the goods file holds: its bytes, with the mark of every record live in memory
+    // put back. Only after a failed mark that could not be taken back does the file have one; the
+    // copy then holds both versions of the item, never none.
+    QByteArray KopiaTovaru() const
+    {
+        QByteArray bajty = Citaj(Cesta(Tovary));
+        for (const auto& t : tovary_) {
+            const qsizetype znacka = qsizetype(t->PoziciaZaznamu) + FormatTovaru::PoziciaZnackyZmazania;
+            if (znacka < bajty.size())
+                bajty[znacka] = 0;
+        }
+        return bajty;
+    }
+
     std::vector<std::uint32_t> ZiveZaznamy() const
     {
         std::vector<std::uint32_t> pozicie;
@@ -1088,7 +1106,7 @@ private:
             BackupFolder::freeStamp(rucne_, QStringLiteral("2024-01-01-%1").arg(++pocetZaloh_));
         const QString tovar = rucne_ + QLatin1Char('/') + BackupFolder::goodsName(znacka);
         const QString nakupy = rucne_ + QLatin1Char('/') + BackupFolder::purchasesName(znacka);
-        const std::array<QByteArray, 2> teraz = {Citaj(Cesta(Tovary)), Citaj(Cesta(Nakupy))};
+        const std::array<QByteArray, 2> teraz = {KopiaTovaru(), Citaj(Cesta(Nakupy))};
         bool upratane = false;
         Zapni(porucha);
         const Result<> hotovo = [&]() -> Result<> {
@@ -1121,7 +1139,7 @@ private:
         const QString znacka = BackupFolder::dayStamp(den);
         const QString tovar = denne_ + QLatin1Char('/') + BackupFolder::goodsName(znacka);
         const QString nakupy = denne_ + QLatin1Char('/') + BackupFolder::purchasesName(znacka);
-        const std::array<QByteArray, 2> teraz = {Citaj(Cesta(Tovary)), Citaj(Cesta(Nakupy))};
+        const std::array<QByteArray, 2> teraz = {KopiaTovaru(), Citaj(Cesta(Nakupy))};
         const QList<QDate> buduce = BackupFolder::futureCopies(denne_, den);
         Zapni(porucha);
         const Result<> hotovo = [&]() -> Result<> {
@@ -1191,6 +1209,8 @@ private:
         if (zabity || naVzdy) {
             // The program ends; the next start finds one pair or the other.
             nedokoncenaObnova_ = NedokoncenaObnova{pred, zaloha, ponechanyTovar, ponechaneNakupy};
+            // Its work folder and journal are the next start's to finish with.
+            zvyskyDovolene_ = true;
             if (!zabity)
                 Zatvor();
             return;

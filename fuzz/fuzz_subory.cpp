@@ -1,8 +1,13 @@
 // The file layer under a script of operations read from the input: starts (with the damage found
 // repaired or left, as the input says), new, changed and deleted goods items, purchases, cleanups,
-// restarts, and raw damage done to the files while the program is not running. Failures of the
-// file steps (open, write, flush, link, rename, truncate) are injected at calls the input
-// chooses, with writes cut short and truncations refused besides.
+// backups into a folder, the day's copies (on days the input picks), restores from any whole pair
+// of copies, restarts, and raw damage done to the files while the program is not running.
+// Failures of the file steps (open, write, flush, link, rename, truncate, removal, a new folder)
+// are injected at calls the input chooses, with writes cut short and truncations refused besides;
+// a start, a cleanup, a backup, a day's copy and a restore may also be killed before a step the
+// input chooses (from there on nothing reaches the disk), and the next start must then find
+// the databases whole and from one moment, each pair of copies whole or only half made, and
+// leave nothing of what was ended part way.
 //
 // After every step the files are read as a start would read them and compared with what the
 // steps reported: every step that succeeded is there, every step that failed left the files as
@@ -17,7 +22,12 @@
 // The input, front to back: steps of one byte for the kind, then (except for raw damage) the
 // failures to inject, then the step's own bytes; a missing byte reads as 0.
 #include "FailingFileSystem.h"
+#include "platform/NewFile.h"
 #include "platform/Windows1250.h"
+#include "storage/BackupFolder.h"
+#include "storage/BackupRestore.h"
+#include "storage/DataFolder.h"
+#include "storage/DatabaseSnapshot.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
 #include "storage/FormatNakupov.h"
@@ -34,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -107,21 +118,24 @@ struct Porucha {
     std::int64_t rozpocet = -1;
     // Truncating one of the two open databases fails.
     int skratenieSubor = -1;
+    // The program is killed before its file step of this number (of any kind); 0: not.
+    int zabitie = 0;
 };
 
 // One byte: no failure unless its two low bits are set; then bit 2 adds a failing file step (two
-// more bytes), bit 3 a write budget (two more bytes), bit 4 a failing truncation (one more byte);
-// with none of them, a failing file step. The kinds of step in the order the seeds know them.
+// more bytes), bit 3 a write budget (two more bytes), bit 4 a failing truncation (one more byte),
+// bit 5 a kill (one more byte); with none of them, a failing file step. The kinds of step in the
+// order the seeds know them.
 Porucha CitajPoruchu(Vstup& v)
 {
     static constexpr int Chyby[] = {ENOSPC, EIO, EACCES, EPERM};
-    static constexpr Step Kroky[] = {Step::Open, Step::Write,  Step::Flush,
-                                     Step::Link, Step::Rename, Step::Truncate};
+    static constexpr Step Kroky[] = {Step::Open,   Step::Write,    Step::Flush,  Step::Link,
+                                     Step::Rename, Step::Truncate, Step::Remove, Step::MakeFolder};
     Porucha p;
     const std::uint8_t druh = v.Bajt();
     if ((druh & 3) != 3)
         return p;
-    if ((druh & 0x1C) == 0 || (druh & 4) != 0) {
+    if ((druh & 0x3C) == 0 || (druh & 4) != 0) {
         p.krok = true;
         p.druh = Kroky[v.Bajt() % std::size(Kroky)];
         const std::uint8_t b = v.Bajt();
@@ -135,6 +149,8 @@ Porucha CitajPoruchu(Vstup& v)
     }
     if (druh & 16)
         p.skratenieSubor = v.Bajt() % 2;
+    if (druh & 32)
+        p.zabitie = v.Bajt() % 96 + 1;
     return p;
 }
 
@@ -142,22 +158,35 @@ Porucha CitajPoruchu(Vstup& v)
 struct Hak {
     QString adresar; // every path of a file step is it (a directory sync) or lies in it
     Porucha porucha;
-    std::array<int, 6> volania{};
+    std::array<int, FailingFileSystem::StepCount> volania{};
+    int vsetky = 0;
     bool zlyhalPremenovanie = false;
+    // Some step was refused; a removal was.
+    bool zlyhalo = false;
+    bool zlyhaloOdstranenie = false;
+    // Killed: from here on no step reaches the disk until the harness ends the run of the program.
+    bool mrtvy = false;
 
     int Odpoved(Step krok, const QString& cesta)
     {
         Over(cesta == adresar || cesta.startsWith(adresar + QLatin1Char('/')),
              "a file step outside the run's directory");
         const int n = ++volania[std::size_t(krok)];
-        if (!porucha.krok || krok != porucha.druh)
-            return 0;
-        if (n == porucha.kty || (porucha.trvala && n > porucha.kty)) {
-            if (krok == Step::Rename)
-                zlyhalPremenovanie = true;
-            return porucha.chyba;
+        ++vsetky;
+        if (porucha.zabitie > 0 && vsetky >= porucha.zabitie)
+            mrtvy = true;
+        int chyba = 0;
+        if (mrtvy)
+            chyba = EIO;
+        else if (porucha.krok && krok == porucha.druh &&
+                 (n == porucha.kty || (porucha.trvala && n > porucha.kty)))
+            chyba = porucha.chyba;
+        if (chyba != 0) {
+            zlyhalo = true;
+            zlyhalPremenovanie = zlyhalPremenovanie || krok == Step::Rename;
+            zlyhaloOdstranenie = zlyhaloOdstranenie || krok == Step::Remove;
         }
-        return 0;
+        return chyba;
     }
 };
 
@@ -232,10 +261,10 @@ template <class Blok> Pohlad PohladNa(const Result<Nacitanie<Blok>>& nacitanie)
             p.zaznamy.push_back({z->PoziciaZaznamu, ZaznamTovaru(*z), FormatTovaru::JeUplny(*z)});
         } else {
             // Purchases lie back to back; their offsets follow from their sizes. A line without
-            // a name in the last record is taken for a torn append.
+            // a name, of 0 pieces or at 0, in the last record is taken for a torn append.
             const auto polozky = z->Polozky();
             const bool uplny = std::none_of(polozky.begin(), polozky.end(), [](const PolozkaNakupu& r) {
-                return r.DajNazovTovaru().isEmpty();
+                return r.DajNazovTovaru().isEmpty() || r.Mnozstvo == 0 || r.Cena == 0;
             });
             p.zaznamy.push_back({pozicia, ZaznamNakupu(*z), uplny});
             pozicia += std::uint32_t(p.zaznamy.back().bajty.size());
@@ -393,8 +422,11 @@ class Beh {
 public:
     Beh(const QString& koren)
         : koren_(koren), adresar_(koren + QStringLiteral("/data")), vedla_(koren + QStringLiteral("/vedla")),
-          zaloha_(adresar_ + QLatin1Char('/') + QLatin1String(DatabazaTovaru::NazovZalohy)), vonku_(koren_),
-          dnu_(adresar_)
+          zaloha_(adresar_ + QLatin1Char('/') + QLatin1String(DatabazaTovaru::NazovZalohy)),
+          rucne_(adresar_ + QStringLiteral("/zaloha")),
+          denne_(BackupFolder::dailyFolderFor(adresar_ + QLatin1Char('/') +
+                                              QLatin1String(DatabazaTovaru::Nazov))),
+          vonku_(koren_), dnu_(adresar_)
     {
         Zapis(vedla_, "vedla");
         db_[Tovary].nazov = QString::fromLatin1(DatabazaTovaru::Nazov);
@@ -412,14 +444,21 @@ public:
 
     void Krok(Vstup& v)
     {
-        const int druh = v.Bajt() % 8;
+        const int druh = v.Bajt() % 11;
         if (druh == 6) {
-            Poskod(v);
+            // A restore ended part way is put in order first.
+            if (!nedokoncenaObnova_ || Start(3, Porucha()))
+                Poskod(v);
         } else {
-            const Porucha porucha = CitajPoruchu(v);
+            Porucha porucha = CitajPoruchu(v);
+            // Steps that append or mark are killed like failed for good (the tests of the writes
+            // cover that); the others are killed for real.
+            if (druh >= 1 && druh <= 4)
+                porucha.zabitie = 0;
             if (stopa) {
-                static const char* const nazvy[] = {"start", "nový tovar", "zmena", "zmazanie",
-                                                    "nákup", "vyčistenie", "",      "nový tovar"};
+                static const char* const nazvy[] = {"start",  "nový tovar",   "zmena", "zmazanie",
+                                                    "nákup",  "vyčistenie",   "",      "nový tovar",
+                                                    "záloha", "denná záloha", "obnova"};
                 QString p;
                 if (porucha.krok)
                     p += QStringLiteral(" krok %1 #%2%3 errno %4")
@@ -433,6 +472,8 @@ public:
                              .arg(porucha.rozpocet);
                 if (porucha.skratenieSubor >= 0)
                     p += QStringLiteral(" skrátenie %1 zlyhá").arg(porucha.skratenieSubor);
+                if (porucha.zabitie > 0)
+                    p += QStringLiteral(" zabitie pred krokom %1").arg(porucha.zabitie);
                 Stopa(QStringLiteral("%1%2").arg(QString::fromUtf8(nazvy[druh]), p));
             }
             switch (druh) {
@@ -455,7 +496,20 @@ public:
             case 5:
                 Vycisti(v, porucha);
                 break;
+            case 8:
+                Zalohuj(v, porucha);
+                break;
+            case 9:
+                ZalohujDenne(v, porucha);
+                break;
+            case 10:
+                Obnov(v, porucha);
+                break;
             }
+            // A removal that failed may leave what it was to remove, until a start removes it.
+            zvyskyDovolene_ = zvyskyDovolene_ || hak_.zlyhaloOdstranenie;
+            if (hak_.mrtvy)
+                Zabity();
         }
         Skontroluj();
         if (stopa)
@@ -487,7 +541,10 @@ private:
     {
         hak_.porucha = p;
         hak_.volania = {};
+        hak_.vsetky = 0;
         hak_.zlyhalPremenovanie = false;
+        hak_.zlyhalo = false;
+        hak_.zlyhaloOdstranenie = false;
         if (!otvorene_)
             return;
         if (p.rozpocetSubor >= 0)
@@ -541,25 +598,31 @@ private:
         Zatvor();
         for (Databaza& db : db_)
             db.musiOdmietat = false;
-        const std::array<QByteArray, 2> pred = {Citaj(Cesta(Tovary)), Citaj(Cesta(Nakupy))};
-        for (Druh d : {Tovary, Nakupy})
-            Over(db_[d].Rozober(pred[d]) == db_[d].viditelny,
-                 "a file changed while the program was not running");
+        std::array<QByteArray, 2> pred = {Citaj(Cesta(Tovary)), Citaj(Cesta(Nakupy))};
+        // After a restore ended part way the pair is known only once the start has put it in order.
+        if (!nedokoncenaObnova_)
+            for (Druh d : {Tovary, Nakupy})
+                Over(db_[d].Rozober(pred[d]) == db_[d].viditelny,
+                     "a file changed while the program was not running");
 
         tovar_ = std::make_unique<DatabazaTovaru>(adresar_);
         nakupy_ = std::make_unique<DatabazaNakupov>(adresar_);
         otvorene_ = true;
         Zapni(porucha);
         const bool vysiel = StartSuborov(rozhodnutia, pred);
+        const bool bezChyby = !hak_.zlyhalo && !hak_.mrtvy;
         Vypni();
         if (!vysiel) {
             Zatvor();
             return false;
         }
+        // A start that nothing disturbed removed what was left of steps ended part way.
+        if (bezChyby)
+            zvyskyDovolene_ = false;
         return true;
     }
 
-    bool StartSuborov(std::uint8_t rozhodnutia, const std::array<QByteArray, 2>& pred)
+    bool StartSuborov(std::uint8_t rozhodnutia, std::array<QByteArray, 2>& pred)
     {
         const Result<> otvorenyTovar = tovar_->open();
         const Result<> otvorene = otvorenyTovar ? nakupy_->open() : otvorenyTovar;
@@ -570,6 +633,19 @@ private:
             NezmeneneOd(pred);
             return false;
         }
+        // What a restore or a cleanup ended part way left is finished or undone first.
+        const Result<QString> poriadok = DataFolder::putInOrder(*tovar_, *nakupy_);
+        Vysledok(poriadok);
+        if (!poriadok) {
+            Over(!poriadok.error().isEmpty(), "a start that cannot put the databases in order tells nothing");
+            return false;
+        }
+        if (poriadok->isEmpty())
+            Over(!nedokoncenaObnova_ || nedokoncenaObnova_->bezStopy(*this),
+                 "a restore ended part way was put in order without a word");
+        if (nedokoncenaObnova_)
+            PrevezmiObnovu();
+        pred = {Citaj(Cesta(Tovary)), Citaj(Cesta(Nakupy))};
         Result<Nacitanie<BlokTovarov>> tovary = tovar_->Rozober();
         Result<Nacitanie<BlokNakupov>> nakupy = nakupy_->Rozober();
         // A file that cannot be read loads as one without its header, which its bytes are not.
@@ -673,15 +749,19 @@ private:
             return true;
         }
         // Until the file is cut nothing is changed and no side file is left; once it is cut, the
-        // side file holds the damaged part.
+        // side file holds the damaged part. A side file that could not be removed again (a kill,
+        // a failed removal) is a copy of the damaged part beside the whole file.
         Over(!opravene.error().isEmpty(), "a failed repair tells nothing");
+        const bool bocnyMohol = hak_.mrtvy || hak_.zlyhaloOdstranenie;
         if (!Existuje(bocny)) {
             Over(teraz == pred[d], "a failed repair changed the file without keeping the damaged part");
         } else {
             Over(Citaj(bocny) == poskodene,
                  "the side file of a failed repair does not hold the damaged part");
-            Over(teraz.startsWith(skratene) && db.hlavicka.sliced(std::min<qsizetype>(od, db.hlavicka.size()))
-                                                   .startsWith(teraz.sliced(skratene.size())),
+            Over((bocnyMohol && teraz == pred[d]) ||
+                     (teraz.startsWith(skratene) &&
+                      db.hlavicka.sliced(std::min<qsizetype>(od, db.hlavicka.size()))
+                          .startsWith(teraz.sliced(skratene.size()))),
                  "a failed repair left the file neither whole nor cut at the damage");
             bocne_.push_back({bocny, poskodene});
         }
@@ -881,8 +961,9 @@ private:
         Over(kosik->PoziciaZaznamu == koniec, "a purchase is not at the end");
         Over(ZaznamNakupu(**ulozeny) == zaznam, "the purchase read back differs from the basket");
         const auto riadky = kosik->Polozky();
-        const bool uplny = std::none_of(riadky.begin(), riadky.end(),
-                                        [](const PolozkaNakupu& r) { return r.DajNazovTovaru().isEmpty(); });
+        const bool uplny = std::none_of(riadky.begin(), riadky.end(), [](const PolozkaNakupu& r) {
+            return r.DajNazovTovaru().isEmpty() || r.Mnozstvo == 0 || r.Cena == 0;
+        });
         db_[Nakupy].viditelny.zaznamy.push_back({koniec, zaznam, uplny});
     }
 
@@ -947,6 +1028,236 @@ private:
              "the working item does not follow its record");
         db_[Tovary].viditelny.zaznamy = zaznamy;
         zmazane_.clear();
+    }
+
+    // ---- backups, the day's copies, restores
+
+    static QStringList Mena(const QString& priecinok)
+    {
+        QStringList mena;
+        DIR* d = ::opendir(QFile::encodeName(priecinok).constData());
+        if (!d)
+            return mena;
+        while (const dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                mena.push_back(QFile::decodeName(e->d_name));
+        ::closedir(d);
+        return mena;
+    }
+
+    // What a copy of the goods file holds: its bytes, with the mark of every record live in memory
+    // put back. Only after a failed mark that could not be taken back does the file have one; the
+    // copy then holds both versions of the item, never none.
+    QByteArray KopiaTovaru() const
+    {
+        QByteArray bajty = Citaj(Cesta(Tovary));
+        for (const auto& t : tovary_) {
+            const qsizetype znacka = qsizetype(t->PoziciaZaznamu) + FormatTovaru::PoziciaZnackyZmazania;
+            if (znacka < bajty.size())
+                bajty[znacka] = 0;
+        }
+        return bajty;
+    }
+
+    std::vector<std::uint32_t> ZiveZaznamy() const
+    {
+        std::vector<std::uint32_t> pozicie;
+        for (const auto& t : tovary_)
+            pozicie.push_back(t->PoziciaZaznamu);
+        return pozicie;
+    }
+
+    // The program was killed: the system closes its files, nothing more of it runs.
+    void Zabity()
+    {
+        Stopa(QStringLiteral("    zabitý"));
+        Zatvor();
+        hak_.mrtvy = false;
+        hak_.porucha = Porucha();
+        zvyskyDovolene_ = true;
+    }
+
+    // What a copy left: a pair that is the databases of its moment, or after a failure nothing,
+    // unless a kill or a failed removal left a part of it (the goods copy alone, or the pair).
+    void PrevezmiKopiu(const QString& tovar, const QString& nakupy, const std::array<QByteArray, 2>& teraz,
+                       bool hotovo, bool mohloZostat)
+    {
+        if (hotovo)
+            Over(Existuje(tovar) && Existuje(nakupy), "a backup that succeeded is not there");
+        else
+            Over(mohloZostat || (!Existuje(tovar) && !Existuje(nakupy)), "a failed backup left a part of it");
+        Over(!Existuje(nakupy) || Existuje(tovar),
+             "a backup's purchases copy is there without its goods copy");
+        for (const auto& [cesta, obsah] : {std::pair{tovar, teraz[0]}, std::pair{nakupy, teraz[1]}}) {
+            if (!Existuje(cesta))
+                continue;
+            Over(Citaj(cesta) == obsah, "a copy is not the database of its moment");
+            kopie_[cesta] = obsah;
+        }
+    }
+
+    void Zalohuj(Vstup&, const Porucha& porucha)
+    {
+        if (!Bezi())
+            return;
+        if (!Existuje(rucne_))
+            Over(::mkdir(QFile::encodeName(rucne_).constData(), 0700) == 0, "no folder for the backups");
+        const QString znacka =
+            BackupFolder::freeStamp(rucne_, QStringLiteral("2024-01-01-%1").arg(++pocetZaloh_));
+        const QString tovar = rucne_ + QLatin1Char('/') + BackupFolder::goodsName(znacka);
+        const QString nakupy = rucne_ + QLatin1Char('/') + BackupFolder::purchasesName(znacka);
+        const std::array<QByteArray, 2> teraz = {KopiaTovaru(), Citaj(Cesta(Nakupy))};
+        bool upratane = false;
+        Zapni(porucha);
+        const Result<> hotovo = [&]() -> Result<> {
+            Result<std::unique_ptr<DatabaseSnapshot>> snimka =
+                DatabaseSnapshot::take(Cesta(Tovary), Cesta(Nakupy), ZiveZaznamy());
+            if (!snimka)
+                return Failure{snimka.error()};
+            BackupFolder::removeLeftovers(rucne_);
+            upratane = !hak_.zlyhaloOdstranenie && !hak_.mrtvy;
+            return (*snimka)->write(rucne_, BackupFolder::goodsName(znacka),
+                                    BackupFolder::purchasesName(znacka));
+        }();
+        const bool mohloZostat = hak_.mrtvy || hak_.zlyhaloOdstranenie;
+        Vypni();
+        Vysledok(hotovo);
+        Over(hotovo || !hotovo.error().isEmpty(), "a failed backup tells nothing");
+        PrevezmiKopiu(tovar, nakupy, teraz, bool(hotovo), mohloZostat);
+        rucneZvysky_ = (rucneZvysky_ && !upratane) || mohloZostat;
+    }
+
+    void ZalohujDenne(Vstup& v, const Porucha& porucha)
+    {
+        if (!Bezi())
+            return;
+        // Days back and forth around one day: a clock set back, copies from days to come.
+        const QDate den = QDate(2024, 3, 1).addDays(int(v.Bajt() % 32) - 8);
+        // As the program: a day's copy once a day.
+        if (BackupFolder::hasDailyCopy(denne_, den))
+            return;
+        const QString znacka = BackupFolder::dayStamp(den);
+        const QString tovar = denne_ + QLatin1Char('/') + BackupFolder::goodsName(znacka);
+        const QString nakupy = denne_ + QLatin1Char('/') + BackupFolder::purchasesName(znacka);
+        const std::array<QByteArray, 2> teraz = {KopiaTovaru(), Citaj(Cesta(Nakupy))};
+        const QList<QDate> buduce = BackupFolder::futureCopies(denne_, den);
+        Zapni(porucha);
+        const Result<> hotovo = [&]() -> Result<> {
+            Result<std::unique_ptr<DatabaseSnapshot>> snimka =
+                DatabaseSnapshot::take(Cesta(Tovary), Cesta(Nakupy), ZiveZaznamy());
+            if (!snimka)
+                return Failure{snimka.error()};
+            return BackupFolder::makeDailyCopy(**snimka, denne_, den, 7);
+        }();
+        const bool mohloZostat = hak_.mrtvy || hak_.zlyhaloOdstranenie;
+        Vypni();
+        Vysledok(hotovo);
+        Over(hotovo || !hotovo.error().isEmpty(), "a failed day's copy tells nothing");
+        PrevezmiKopiu(tovar, nakupy, teraz, bool(hotovo), mohloZostat);
+        // Seven days up to today; the days after it stay and do not count.
+        const QList<QDate> dni = BackupFolder::dailyCopies(denne_);
+        for (const QDate& buduci : buduce)
+            Over(dni.contains(buduci), "a copy from after today was deleted");
+        if (hotovo)
+            Over(std::count_if(dni.begin(), dni.end(), [&](QDate d) { return d <= den; }) <= 7,
+                 "more than seven days are kept");
+    }
+
+    void Obnov(Vstup& v, const Porucha& porucha)
+    {
+        if (!Bezi())
+            return;
+        // Any whole pair of copies: a backup, a day's copy, a pair an earlier restore kept.
+        QStringList pary;
+        for (const auto& [cesta, obsah] : kopie_) {
+            const QString nakupy = BackupFolder::purchasesFor(cesta);
+            if (!nakupy.isEmpty() && kopie_.count(nakupy) && Existuje(cesta) && Existuje(nakupy))
+                pary.append(cesta);
+        }
+        if (pary.isEmpty())
+            return;
+        const QString tovar = pary[v.Bajt() % pary.size()];
+        const QString nakupy = BackupFolder::purchasesFor(tovar);
+        const std::array<QByteArray, 2> zaloha = {Citaj(tovar), Citaj(nakupy)};
+        const std::array<QByteArray, 2> pred = {Citaj(Cesta(Tovary)), Citaj(Cesta(Nakupy))};
+        const QString znacka =
+            BackupFolder::freeStamp(adresar_, QStringLiteral("pred-obnovou-%1").arg(++pocetObnov_));
+        const QString ponechanyTovar = Cesta(BackupFolder::goodsName(znacka));
+        const QString ponechaneNakupy = Cesta(BackupFolder::purchasesName(znacka));
+        Stopa(QStringLiteral("    zo zálohy %1").arg(tovar.mid(adresar_.size() + 1)));
+
+        std::vector<std::unique_ptr<Hudba>> nove;
+        bool naVzdy = false;
+        Result<> obnovena = Failure{QString()};
+        Zapni(porucha);
+        {
+            BackupRestore obnova(*tovar_, *nakupy_);
+            obnovena = obnova.prepare(tovar, nakupy);
+            if (obnovena)
+                obnovena = obnova.replace(znacka);
+            naVzdy = obnova.failedForGood();
+            if (obnovena)
+                for (const Hudba* t : obnova.takeGoods().Zaznamy)
+                    nove.push_back(std::make_unique<Hudba>(*t));
+        }
+        const bool zabity = hak_.mrtvy;
+        const bool odstranenie = hak_.zlyhaloOdstranenie;
+        Vypni();
+        Vysledok(obnovena);
+        Over(obnovena || !obnovena.error().isEmpty(), "a failed restore tells nothing");
+        Over(!naVzdy || !obnovena, "a restore that succeeded failed for good");
+        if (zabity || naVzdy) {
+            // The program ends; the next start finds one pair or the other.
+            nedokoncenaObnova_ = NedokoncenaObnova{pred, zaloha, ponechanyTovar, ponechaneNakupy};
+            // Its work folder and journal are the next start's to finish with.
+            zvyskyDovolene_ = true;
+            if (!zabity)
+                Zatvor();
+            return;
+        }
+        if (!obnovena) {
+            Over(Citaj(Cesta(Tovary)) == pred[0] && Citaj(Cesta(Nakupy)) == pred[1],
+                 "a failed restore changed the databases");
+            Over(odstranenie || (!Existuje(ponechanyTovar) && !Existuje(ponechaneNakupy)),
+                 "a failed restore left the pair it kept");
+            return;
+        }
+        Over(Citaj(Cesta(Tovary)) == zaloha[0] && Citaj(Cesta(Nakupy)) == zaloha[1],
+             "a restore did not put the backup in place");
+        PrevezmiPonechane(ponechanyTovar, ponechaneNakupy, pred);
+        for (Druh d : {Tovary, Nakupy}) {
+            db_[d].viditelny = db_[d].Rozober(zaloha[d]);
+            db_[d].musiOdmietat = false;
+        }
+        zmazane_.clear();
+        tovary_ = std::move(nove);
+    }
+
+    void PrevezmiPonechane(const QString& tovar, const QString& nakupy, const std::array<QByteArray, 2>& pred)
+    {
+        Over(Citaj(tovar) == pred[0] && Citaj(nakupy) == pred[1],
+             "a restore did not keep the databases before it");
+        kopie_[tovar] = pred[0];
+        kopie_[nakupy] = pred[1];
+    }
+
+    // The start after a restore that had to end found one of the two pairs.
+    void PrevezmiObnovu()
+    {
+        const NedokoncenaObnova o = *nedokoncenaObnova_;
+        nedokoncenaObnova_.reset();
+        const QByteArray t = Citaj(Cesta(Tovary));
+        const QByteArray n = Citaj(Cesta(Nakupy));
+        const bool zoZalohy = t == o.zaloha[0] && n == o.zaloha[1];
+        Over(zoZalohy || (t == o.pred[0] && n == o.pred[1]), "a restore ended part way left a mixed pair");
+        if (zoZalohy && Existuje(o.ponechanyTovar)) {
+            PrevezmiPonechane(o.ponechanyTovar, o.ponechaneNakupy, o.pred);
+        } else {
+            Over(!Existuje(o.ponechanyTovar) && !Existuje(o.ponechaneNakupy),
+                 "a restore undone left the pair it kept");
+        }
+        for (Druh d : {Tovary, Nakupy})
+            db_[d].viditelny = db_[d].Rozober(d == Tovary ? t : n);
     }
 
     // ---- raw damage while the program is not running
@@ -1025,11 +1336,40 @@ private:
                                   nazov == QLatin1String(DatabazaTovaru::NazovZalohy);
             const bool bocny = nazov.startsWith(db_[Tovary].nazov + QStringLiteral(".poskodene-")) ||
                                nazov.startsWith(db_[Nakupy].nazov + QStringLiteral(".poskodene-"));
-            Over(databaza || bocny, "a file of the file layer was left behind");
+            const bool priecinok = Cesta(nazov) == rucne_ || Cesta(nazov) == denne_;
+            const bool kopia = kopie_.count(Cesta(nazov)) > 0;
+            const bool zvysok = zvyskyDovolene_ && (nazov.startsWith(QStringLiteral(".obnova-")) ||
+                                                    platform::NewFile::isTemporary(nazov) ||
+                                                    nazov.startsWith(QStringLiteral("tovar.old-")));
+            // The pair a restore that had to end kept, until a start completes or undoes it.
+            const bool ponechana =
+                nedokoncenaObnova_ && (Cesta(nazov) == nedokoncenaObnova_->ponechanyTovar ||
+                                       Cesta(nazov) == nedokoncenaObnova_->ponechaneNakupy);
+            Over(databaza || bocny || priecinok || kopia || zvysok || ponechana,
+                 "a file of the file layer was left behind");
         }
+        // Every copy is a database at the moment it was made; nothing else is in the copies' folders.
+        for (const auto& [priecinok, zvysky] :
+             {std::pair{rucne_, rucneZvysky_}, std::pair{denne_, zvyskyDovolene_}}) {
+            for (const QString& nazov : Mena(priecinok)) {
+                const QString cesta = priecinok + QLatin1Char('/') + nazov;
+                if (platform::NewFile::isTemporary(nazov)) {
+                    Over(zvysky, "a copy's new file was left behind");
+                    continue;
+                }
+                const auto kopia = kopie_.find(cesta);
+                Over(kopia != kopie_.end(), "a copy that was never made");
+                Over(Citaj(cesta) == kopia->second, "a copy is not the database of its moment");
+            }
+        }
+        for (const auto& [cesta, obsah] : kopie_)
+            Over(!Existuje(cesta) || Citaj(cesta) == obsah, "a copy changed");
         for (const auto& [cesta, obsah] : bocne_)
             Over(Citaj(cesta) == obsah, "a side file changed");
 
+        // Which pair a restore that had to end left is for the next start to find.
+        if (nedokoncenaObnova_)
+            return;
         for (Druh d : {Tovary, Nakupy}) {
             const Pohlad teraz = db_[d].Rozober(Citaj(Cesta(d)));
             if (stopa && !(teraz == db_[d].viditelny))
@@ -1053,6 +1393,9 @@ private:
     QString adresar_;
     QString vedla_;
     QString zaloha_;
+    // The folder of the backups made on demand, and the folder of the day's copies.
+    QString rucne_;
+    QString denne_;
     Adresar vonku_;
     Adresar dnu_;
     std::array<Databaza, 2> db_;
@@ -1067,6 +1410,33 @@ private:
     // Offsets of records marked in this file (for offsets that are no live item's).
     std::vector<std::uint32_t> zmazane_;
     std::vector<std::pair<QString, QByteArray>> bocne_;
+    // Every copy made (backups, the day's copies, the pairs a restore kept): what it must hold.
+    std::map<QString, QByteArray> kopie_;
+    int pocetZaloh_ = 0;
+    int pocetObnov_ = 0;
+    // What steps ended part way (a kill, a removal that failed) may leave, until a start that
+    // nothing disturbed, or the next backup into the folder, removes it.
+    bool zvyskyDovolene_ = false;
+    bool rucneZvysky_ = false;
+    // A restore that had to end (killed, or failed for good): the next start finds either pair.
+    struct NedokoncenaObnova {
+        std::array<QByteArray, 2> pred;
+        std::array<QByteArray, 2> zaloha;
+        QString ponechanyTovar;
+        QString ponechaneNakupy;
+        // Whether the restore left no trace a start could tell about: killed before its work
+        // folder, or after its last change.
+        bool bezStopy(const Beh& beh) const
+        {
+            const QByteArray t = Citaj(beh.Cesta(Tovary));
+            const QByteArray n = Citaj(beh.Cesta(Nakupy));
+            const bool predtym = t == pred[0] && n == pred[1] && !Existuje(ponechanyTovar);
+            const bool potom =
+                t == zaloha[0] && n == zaloha[1] && Existuje(ponechanyTovar) && Existuje(ponechaneNakupy);
+            return predtym || potom;
+        }
+    };
+    std::optional<NedokoncenaObnova> nedokoncenaObnova_;
 };
 
 // A run's files live under a directory of its own; on tmpfs the flushes cost nothing.
@@ -1093,10 +1463,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < NajviacKrokov && !v.Koniec(); ++i)
             beh.Krok(v);
     }
-    // Only files were made in the run's directory.
-    for (const QString& nazov : Adresar(koren + QStringLiteral("/data")).Mena())
-        ::unlink(QFile::encodeName(koren + QStringLiteral("/data/") + nazov).constData());
-    ::rmdir(QFile::encodeName(koren + QStringLiteral("/data")).constData());
+    // Files, and folders of files (the copies', a restore's work folder), were made in the run's
+    // directory.
+    const QString dnu = koren + QStringLiteral("/data");
+    for (const QString& nazov : Adresar(dnu).Mena()) {
+        const QByteArray cesta = QFile::encodeName(dnu + QLatin1Char('/') + nazov);
+        if (::unlink(cesta.constData()) == 0)
+            continue;
+        for (const QString& vnutri : Adresar(dnu + QLatin1Char('/') + nazov).Mena())
+            ::unlink(
+                QFile::encodeName(dnu + QLatin1Char('/') + nazov + QLatin1Char('/') + vnutri).constData());
+        ::rmdir(cesta.constData());
+    }
+    ::rmdir(QFile::encodeName(dnu).constData());
     ::unlink(QFile::encodeName(koren + QStringLiteral("/vedla")).constData());
     Over(::rmdir(QFile::encodeName(koren).constData()) == 0, "the run's directory cannot be removed");
     return 0;

@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     // The desktop entry the window belongs to, for the desktop's task bar and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("oddelenie-hudba"));
     platform::useProgramLocale();
-    QTranslator qtTexty;
+    gui::QtTranslator qtTexty;
     gui::installQtTranslations(qtTexty);
     try {
         TMainForm MainForm;

@@ -5,16 +5,18 @@ import os
 import struct
 
 START, NOVY, ZMENA, ZMAZANIE, NAKUP, VYCISTENIE, POSKODENIE = 0, 1, 2, 3, 4, 5, 6
-# Failures: none; a file step (open, write, flush, link, rename, truncate) failing at its k-th
-# call; writes cut after some bytes; truncation refused; or several of them.
+ZALOHA, DENNA, OBNOVA = 8, 9, 10
+# Failures: none; a file step (open, write, flush, link, rename, truncate, removal, a new folder)
+# failing at its k-th call; writes cut after some bytes; truncation refused; a kill before the
+# k-th file step of any kind; or several of them.
 BEZ = b"\x00"
-OPEN, WRITE, FLUSH, LINK, RENAME, TRUNCATE = range(6)
+OPEN, WRITE, FLUSH, LINK, RENAME, TRUNCATE, REMOVE, MAKEFOLDER = range(8)
 ENOSPC, EIO, EACCES, EPERM = range(4)
 TOVAR, NAKUPY = 0, 1
 
 
-def porucha(krok=None, rozpocet=None, skratenie=None):
-    """krok: (step, k, errno, sticky); rozpocet: (file, bytes); skratenie: file."""
+def porucha(krok=None, rozpocet=None, skratenie=None, zabitie=None):
+    """krok: (step, k, errno, sticky); rozpocet: (file, bytes); skratenie: file; zabitie: k."""
     druh, b = 3, b""
     if krok is not None:
         druh |= 4
@@ -26,7 +28,14 @@ def porucha(krok=None, rozpocet=None, skratenie=None):
     if skratenie is not None:
         druh |= 16
         b += bytes([skratenie])
+    if zabitie is not None:
+        druh |= 32
+        b += bytes([zabitie - 1])
     return bytes([druh]) + b
+
+
+def zabi(k):
+    return porucha(zabitie=k)
 
 
 def krok(kty, chyba, druh, trvala=False):
@@ -75,6 +84,20 @@ def vycistenie(index, porucha=BEZ):
     return bytes([VYCISTENIE]) + porucha + bytes([0, index])
 
 
+def zaloha(porucha=BEZ):
+    return bytes([ZALOHA]) + porucha
+
+
+def denna(den, porucha=BEZ):
+    """den: 8 is the day 2024-03-01, 0 a week before it, 31 three weeks after it."""
+    return bytes([DENNA]) + porucha + bytes([den])
+
+
+def obnova(index, porucha=BEZ):
+    """index: of the whole pairs of copies, in the order of their paths."""
+    return bytes([OBNOVA]) + porucha + bytes([index])
+
+
 def skrat(subor, na):
     return bytes([POSKODENIE, subor]) + struct.pack("<H", na)
 
@@ -108,7 +131,25 @@ SEEDS = {
     "vycistenie-zlyha": start() + novy(tovar("AB", "C")) + novy(tovar("D", "E")) + zmazanie(0)
     + vycistenie(0, krok(1, EIO, LINK)) + vycistenie(0, krok(1, ENOSPC, RENAME))
     + vycistenie(0, krok(1, EPERM, LINK)) + vycistenie(0, krok(2, EACCES, RENAME)) + start(),
+    "zaloha-a-obnova": start() + novy(tovar("AB", "C")) + novy(tovar("D", "E")) + nakup([("AB - C", 2, 120)])
+    + zaloha() + zmena(0, tovar("AB", "Nový", sklad=7)) + nakup([("D - E", 1, 5)]) + obnova(0) + nakup([("AB - C", 1, 120)])
+    + obnova(1) + start(),
+    "denne-zalohy": start() + novy(tovar("AB", "C")) + denna(8) + nakup([("AB - C", 1, 120)]) + denna(9) + denna(10)
+    + denna(31) + denna(30) + denna(11) + denna(12) + denna(13) + denna(14) + denna(15) + denna(16) + denna(2)
+    + denna(17, zabi(6)) + denna(17) + obnova(2) + start(),
+    "zaloha-zlyha": start() + novy(tovar("AB", "C")) + zaloha(krok(2, ENOSPC, WRITE)) + zaloha(krok(1, EIO, RENAME))
+    + zaloha(krok(2, EIO, RENAME)) + zaloha(zabi(9)) + zaloha(zabi(14)) + zaloha() + start(),
+    "obnova-zlyha": start() + novy(tovar("AB", "C")) + nakup([("AB - C", 2, 120)]) + zaloha() + novy(tovar("D", "E"))
+    + obnova(0, krok(1, EIO, MAKEFOLDER)) + obnova(0, krok(4, EIO, RENAME)) + obnova(0, krok(5, EIO, RENAME))
+    + obnova(0, krok(1, EIO, LINK)) + obnova(0, porucha(krok=(REMOVE, 1, EIO, True))) + start(),
+    "vycistenie-zabite": start() + novy(tovar("AB", "C")) + novy(tovar("D", "E")) + zmazanie(0)
+    + vycistenie(0, zabi(8)) + start() + zmazanie(0) + vycistenie(0, zabi(14)) + start(),
 }
+# A restore killed at many of its steps, and the start after it killed too.
+for k in (3, 8, 12, 16, 20, 24, 28, 32, 40):
+    SEEDS["obnova-zabita-%d" % k] = (start() + novy(tovar("AB", "C")) + nakup([("AB - C", 2, 120)]) + zaloha()
+                                     + novy(tovar("D", "E")) + nakup([("D - E", 1, 5)]) + obnova(0, zabi(k))
+                                     + start(porucha=zabi(k // 2)) + start() + nakup([("AB - C", 1, 120)]))
 
 adresar = os.path.join(os.path.dirname(os.path.abspath(__file__)), "subory")
 os.makedirs(adresar, exist_ok=True)

@@ -1,7 +1,9 @@
 #include "FileSystem.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -62,6 +64,13 @@ int FileSystem::rename(const QByteArray& from, const QByteArray& to)
     return result(::rename(from.constData(), to.constData()));
 }
 
+int FileSystem::renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    const int r = result(::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
+    // A kernel or a file system without the flag: the caller takes another way.
+    return r == -ENOSYS || r == -ENOTSUP ? -EINVAL : r;
+}
+
 int FileSystem::link(const QByteArray& existing, const QByteArray& alias)
 {
     return result(::link(existing.constData(), alias.constData()));
@@ -70,6 +79,16 @@ int FileSystem::link(const QByteArray& existing, const QByteArray& alias)
 int FileSystem::unlink(const QByteArray& path)
 {
     return result(::unlink(path.constData()));
+}
+
+int FileSystem::mkdir(const QByteArray& path, int mode)
+{
+    return result(::mkdir(path.constData(), mode_t(mode)));
+}
+
+int FileSystem::rmdir(const QByteArray& path)
+{
+    return result(::rmdir(path.constData()));
 }
 
 FileSystem& FileSystem::current()

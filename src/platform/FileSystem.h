@@ -24,8 +24,13 @@ public:
     virtual int fsync(int fd);
     virtual int ftruncate(int fd, std::int64_t size);
     virtual int rename(const QByteArray& from, const QByteArray& to);
+    // rename() that fails with EEXIST where `to` names anything (a link too) instead of replacing
+    // it; EINVAL where the file system cannot promise that.
+    virtual int renameNoReplace(const QByteArray& from, const QByteArray& to);
     virtual int link(const QByteArray& existing, const QByteArray& alias);
     virtual int unlink(const QByteArray& path);
+    virtual int mkdir(const QByteArray& path, int mode);
+    virtual int rmdir(const QByteArray& path);
 
     // The file system in use: the system's, unless a test installed another.
     static FileSystem& current();

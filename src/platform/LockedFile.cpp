@@ -351,13 +351,113 @@ bool LockedFile::remove(const QString& path, QString* error)
 bool LockedFile::link(const QString& existing, const QString& alias, QString* error)
 {
     int e = linkOrCopy(existing, alias);
-    if (e == 0)
+    if (e == 0) {
         e = syncDirectoryOf(alias);
+        // A name that may not survive a power cut is no second name to count on.
+        if (e != 0)
+            fs().unlink(nativePath(alias));
+    }
     if (e != 0) {
         setError(error, e);
         return false;
     }
     return true;
+}
+
+bool LockedFile::removeLeftover(const QString& path)
+{
+    const int fd = fs().open(nativePath(path), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0)
+        return fd == -ENOENT;
+    struct stat st {};
+    // The lock is held until the name is gone, so no program can take the file up meanwhile.
+    const bool unused = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int e = unused ? -fs().unlink(nativePath(path)) : EBUSY;
+    fs().close(fd);
+    return e == 0 || e == ENOENT;
+}
+
+bool LockedFile::removeFolder(const QString& path, QString* error)
+{
+    const int e = -fs().rmdir(nativePath(path));
+    if (e != 0 && e != ENOENT) {
+        setError(error, e);
+        return false;
+    }
+    return true;
+}
+
+QString LockedFile::makeUniqueFolder(const QString& directory, const QString& prefix, QString* error)
+{
+    int e = EEXIST;
+    for (int i = 0; i < UniqueNameTries && e == EEXIST; ++i) {
+        const QString folder = randomName(directory, prefix);
+        e = -fs().mkdir(nativePath(folder), 0700);
+        if (e == 0)
+            return folder;
+    }
+    setError(error, e);
+    return {};
+}
+
+bool LockedFile::renameToFreeName(const QString& from, const QString& to, QString* error)
+{
+    const QByteArray source = nativePath(from);
+    const QByteArray target = nativePath(to);
+    int e = -fs().renameNoReplace(source, target);
+    if (e == EINVAL) {
+        // A second name is never given over an existing one either.
+        e = -fs().link(source, target);
+        if (e == 0) {
+            fs().unlink(source);
+        } else if (e == EPERM || e == EXDEV || e == ENOTSUP || e == EMLINK) {
+            // Neither way exists here: the name is checked just before the rename.
+            e = entry(to) == Entry::Missing ? -fs().rename(source, target) : EEXIST;
+        }
+    }
+    if (e != 0) {
+        setError(error, e);
+        return false;
+    }
+    return true;
+}
+
+LockedFile::Entry LockedFile::entry(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(nativePath(path).constData(), &st) != 0)
+        return Entry::Missing;
+    if (S_ISREG(st.st_mode))
+        return Entry::File;
+    if (S_ISDIR(st.st_mode))
+        return Entry::Folder;
+    if (S_ISLNK(st.st_mode))
+        return Entry::Link;
+    return Entry::Other;
+}
+
+bool LockedFile::sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::lstat(nativePath(a).constData(), &sa) == 0 && ::lstat(nativePath(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString notARegularFileText(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return systemErrorText(EISDIR);
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("na mieste súboru je pomenovaná rúra, nie súbor");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("na mieste súboru je zariadenie, nie súbor");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("na mieste súboru je soket, nie súbor");
+    return QStringLiteral("na mieste súboru nie je obyčajný súbor");
 }
 
 QString LockedFile::linkUnique(const QString& existing, const QString& directory, const QString& prefix,

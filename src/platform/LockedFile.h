@@ -61,7 +61,18 @@ public:
 
     // Deletes a file; a missing file is no error.
     static bool remove(const QString& path, QString* error = nullptr);
+    // Deletes a file the program made for itself and left behind when it was ended part way: only
+    // a regular file that no running program holds locked (its maker would). False, and nothing
+    // deleted, for anything else; a missing file is no error.
+    static bool removeLeftover(const QString& path);
+    // Deletes an empty folder; a missing one is no error.
+    static bool removeFolder(const QString& path, QString* error = nullptr);
+    // Makes a new folder in `directory` under a name that begins with `prefix` and was not taken,
+    // open to this user only; returns its path, or an empty text. The directory is not synced.
+    static QString makeUniqueFolder(const QString& directory, const QString& prefix,
+                                    QString* error = nullptr);
     // Gives the file at `existing` the second name `alias`; a copy where the file system cannot.
+    // On failure no file of the name `alias` was made.
     static bool link(const QString& existing, const QString& alias, QString* error = nullptr);
     // As link(), under a name in `directory` that begins with `prefix` and was not taken; returns
     // that name, or an empty text on failure. The directory is not synced.
@@ -70,6 +81,16 @@ public:
     // Gives the file at `from` the name `to` in one step, replacing a file or link of that name
     // (never what a link points to). The directory is not synced.
     static bool replace(const QString& from, const QString& to, QString* error = nullptr);
+    // As replace(), but only while nothing (no file, folder or link) has the name `to`; fails with
+    // "súbor už existuje" otherwise. Where the file system has no such rename, a second name is
+    // given and the first removed. The directory is not synced.
+    static bool renameToFreeName(const QString& from, const QString& to, QString* error = nullptr);
+
+    // What a name is, looked at itself: a link is not followed.
+    enum class Entry { Missing, File, Folder, Link, Other };
+    static Entry entry(const QString& path);
+    // Whether the two names are the same file.
+    static bool sameFile(const QString& a, const QString& b);
     // Makes the names created, renamed or removed in the directory of `path` durable.
     static bool syncDirectory(const QString& path, QString* error = nullptr);
 
@@ -85,6 +106,9 @@ private:
 
 // A short text for a system error number, in the user's language.
 QString systemErrorText(int errorNumber);
+// Why the thing at `path` (links followed) is no regular file to be read, in the user's language
+// ("na mieste súboru je priečinok"); empty for a regular file or a missing one.
+QString notARegularFileText(const QString& path);
 // The reason of the system call that failed last, from errno (cleared before the call), so that
 // Qt's English texts stay unseen; `fallback` where the call left errno unset.
 QString lastErrorText(const QString& fallback);

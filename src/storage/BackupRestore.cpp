@@ -1,6 +1,8 @@
 #include "BackupRestore.h"
 
 #include "platform/LockedFile.h"
+#include "platform/NewFile.h"
+#include "platform/ReadFile.h"
 #include "storage/BackupFolder.h"
 #include "storage/DatabaseLoad.h"
 #include "storage/DatabazaNakupov.h"
@@ -8,14 +10,49 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
-#include <cerrno>
+#include <optional>
 
 namespace {
+
+using platform::LockedFile;
 
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// The names a restore makes beside the databases: the work folder, and the journal that turns up
+// beside it once the databases are to be replaced (".zurnal") or put back (".spat").
+const QString& workPrefix()
+{
+    static const QString prefix = QStringLiteral(".obnova-");
+    return prefix;
+}
+QString forwardJournal(const QString& work)
+{
+    return work + QStringLiteral(".zurnal");
+}
+QString undoJournal(const QString& work)
+{
+    return work + QStringLiteral(".spat");
+}
+// In the work folder: the backup's copy of a database under the database's own name, and the
+// previous database on its way back.
+QString copyIn(const QString& work, const QString& name)
+{
+    return QDir(work).filePath(name);
+}
+QString previousIn(const QString& work, const QString& name)
+{
+    return QDir(work).filePath(QStringLiteral("povodny-") + name);
+}
+
+const QString& nothingReplaced()
+{
+    static const QString text = QStringLiteral("\nDatabázy zostali tak, ako boli.");
+    return text;
 }
 
 // Why a loaded backup cannot take the databases' place; empty when it can.
@@ -33,64 +70,209 @@ template <class Blok> QString refusal(const Result<Nacitanie<Blok>>& load, const
     return {};
 }
 
+// What the journal of a restore says: the names the current files are kept under, and the backup.
+struct Journal {
+    QString keptGoods;
+    QString keptPurchases;
+    QString backup;
+};
+
+const QByteArray& journalHeader()
+{
+    static const QByteArray header = QByteArrayLiteral("ODDELENIE-HUDBA OBNOVA 1");
+    return header;
+}
+
+QByteArray composed(const Journal& journal)
+{
+    QByteArray bytes = journalHeader();
+    for (const QString& field : {journal.keptGoods, journal.keptPurchases, journal.backup})
+        bytes += '\n' + field.toUtf8().toPercentEncoding("/ ");
+    return bytes + '\n';
+}
+
+std::optional<Journal> readJournal(const QString& path)
+{
+    platform::ReadFile file;
+    // A journal is a few lines; anything larger is none of ours.
+    if (!file.open(path) || file.size() > 64 * 1024)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    if (file.read(bytes.data(), bytes.size(), 0) != bytes.size())
+        return std::nullopt;
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() != 5 || lines[0] != journalHeader() || !lines[4].isEmpty())
+        return std::nullopt;
+    const auto field = [&](int i) { return QString::fromUtf8(QByteArray::fromPercentEncoding(lines[i])); };
+    Journal journal{field(1), field(2), field(3)};
+    // The kept files lie beside the databases, under plain names.
+    for (const QString& name : {journal.keptGoods, journal.keptPurchases})
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+            return std::nullopt;
+    return journal;
+}
+
+// Removes the work folder of a restore with everything a restore puts in it; anything else in it
+// stays, and the folder with it.
+void removeWork(const QString& work)
+{
+    if (LockedFile::entry(work) != LockedFile::Entry::Folder)
+        return;
+    const QDir dir(work);
+    // The copies' new files, and those of an older program (Qt's "tovar.dtb.XXXXXX").
+    static const QRegularExpression older(QStringLiteral("^(?:tovar|nakupy)\\.dtb\\.[A-Za-z0-9]{6}$"));
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        for (const char* database : {DatabazaTovaru::Nazov, DatabazaNakupov::Nazov}) {
+            const QString own = QString::fromLatin1(database);
+            if (name == own || name == QFileInfo(previousIn(work, own)).fileName())
+                LockedFile::remove(dir.filePath(name));
+            else if (platform::NewFile::isTemporaryOf(name, own) || older.match(name).hasMatch())
+                LockedFile::removeLeftover(dir.filePath(name));
+        }
+    }
+    LockedFile::removeFolder(work);
+}
+
+// The work folders and journals of restores in `folder`, by work folder.
+QStringList restoresIn(const QString& folder)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\.obnova-[A-Za-z0-9]{6})(?:\\.zurnal|\\.spat|\\.zurnal\\.novy-[A-Za-z0-9]{6})?$"));
+    QStringList works;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch() && !works.contains(dir.filePath(match.captured(1))))
+            works.append(dir.filePath(match.captured(1)));
+    }
+    works.sort();
+    return works;
+}
+
+// The file at `from`, opened and locked first, takes the name of `database`, which works on it
+// from now on: at no moment can another program open the database's name.
+Result<> moveInto(const QString& from, RecordFile& database)
+{
+    LockedFile file;
+    if (!file.open(from))
+        return Failure{
+            QStringLiteral("Súbor „%1“ sa nepodarilo otvoriť: %2.").arg(shown(from), file.errorString())};
+    // When only making the name durable failed, the rename stands.
+    if (!file.rename(database.path()) && file.path() != database.path())
+        return Failure{QStringLiteral("Súbor „%1“ sa nepodarilo premenovať na „%2“: %3.")
+                           .arg(shown(from), database.fileName(), file.errorString())};
+    database.takeOver(std::move(file));
+    return {};
+}
+
 } // namespace
+
+struct BackupRestore::Work {
+    QString folder;
+    // The backup's copies in the work folder, open and locked.
+    std::unique_ptr<DatabazaTovaru> goods;
+    std::unique_ptr<DatabazaNakupov> purchases;
+};
 
 BackupRestore::BackupRestore(DatabazaTovaru& goods, DatabazaNakupov& purchases)
     : goods_(goods), purchases_(purchases)
 {
 }
 
-BackupRestore::~BackupRestore() = default;
+BackupRestore::~BackupRestore()
+{
+    dropWork();
+}
+
+void BackupRestore::leaveWork()
+{
+    if (!work_)
+        return;
+    if (work_->goods)
+        work_->goods->close();
+    if (work_->purchases)
+        work_->purchases->close();
+    work_.reset();
+}
+
+void BackupRestore::dropWork()
+{
+    if (!work_)
+        return;
+    if (work_->goods)
+        work_->goods->close();
+    if (work_->purchases)
+        work_->purchases->close();
+    removeWork(work_->folder);
+    LockedFile::syncDirectory(work_->folder);
+    work_.reset();
+}
 
 Result<> BackupRestore::prepare(const QString& goodsBackup, const QString& purchasesBackup,
-                                const DatabaseSnapshot::Progress& progress)
+                                const DatabaseSnapshot::Progress& progress, const std::atomic<bool>* cancel)
 {
     prepared_ = false;
+    dropWork();
+    backup_ = goodsBackup;
     const QString folder = QFileInfo(goods_.path()).absolutePath();
+    QString reason;
     // Beside the databases, so that the prepared copies take their names by a rename.
-    errno = 0;
-    work_ = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".obnova-XXXXXX")));
-    if (!work_->isValid())
+    const QString workFolder = LockedFile::makeUniqueFolder(folder, workPrefix(), &reason);
+    if (workFolder.isEmpty())
         return Failure{QStringLiteral("V priečinku „%1“ sa nepodarilo vytvoriť pracovný priečinok: %2.")
-                           .arg(shown(folder), platform::lastErrorText(work_->errorString()))};
+                           .arg(shown(folder), reason)};
+    work_ = std::make_unique<Work>();
+    work_->folder = workFolder;
+    const auto fail = [&](const QString& why) {
+        dropWork();
+        return Failure{why};
+    };
+    const auto cancelled = [&] { return cancel && cancel->load(); };
 
     const Result<std::unique_ptr<DatabaseSnapshot>> snapshot =
         DatabaseSnapshot::take(goodsBackup, purchasesBackup, std::nullopt);
     if (!snapshot)
-        return Failure{snapshot.error()};
+        return fail(snapshot.error());
     // The copy reads and checks every record; the load below then counts for the second half.
     const std::uint64_t total = 2 * (*snapshot)->size();
     const auto copied = [&](std::uint64_t done, std::uint64_t) {
         if (progress)
             progress(done, total);
     };
-    if (Result<> written = (*snapshot)->write(work_->path(), QString::fromLatin1(DatabazaTovaru::Nazov),
-                                              QString::fromLatin1(DatabazaNakupov::Nazov), copied);
+    if (Result<> written = (*snapshot)->write(workFolder, QString::fromLatin1(DatabazaTovaru::Nazov),
+                                              QString::fromLatin1(DatabazaNakupov::Nazov), copied, cancel);
         !written)
-        return written;
+        return fail(written.error());
 
-    DatabazaTovaru goods(work_->path());
-    DatabazaNakupov purchases(work_->path());
-    if (Result<> opened = goods.open(); !opened)
-        return opened;
-    if (Result<> opened = purchases.open(); !opened)
-        return opened;
+    work_->goods = std::make_unique<DatabazaTovaru>(workFolder);
+    work_->purchases = std::make_unique<DatabazaNakupov>(workFolder);
+    if (Result<> opened = work_->goods->open(); !opened)
+        return fail(opened.error());
+    if (Result<> opened = work_->purchases->open(); !opened)
+        return fail(opened.error());
 
     // The program's own loaders, as at start.
-    DatabaseLoad load(goods, purchases);
-    const auto waiting = [&] {
-        if (progress)
-            progress(total / 2 + load.read(), total);
-    };
-    Result<Nacitanie<BlokTovarov>> loadedGoods = load.takeGoods(waiting);
-    Result<Nacitanie<BlokNakupov>> loadedPurchases = load.takePurchases(waiting);
-    goods.close();
-    purchases.close();
-
+    Result<Nacitanie<BlokTovarov>> loadedGoods = Failure{QString()};
+    Result<Nacitanie<BlokNakupov>> loadedPurchases = Failure{QString()};
+    {
+        DatabaseLoad load(*work_->goods, *work_->purchases);
+        const auto waiting = [&] {
+            if (progress)
+                progress(total / 2 + load.read(), total);
+        };
+        loadedGoods = load.takeGoods(waiting);
+        loadedPurchases = load.takePurchases(waiting);
+    }
     if (QString why = refusal(loadedGoods, goodsBackup); !why.isEmpty())
-        return Failure{why};
+        return fail(why);
     if (QString why = refusal(loadedPurchases, purchasesBackup); !why.isEmpty())
-        return Failure{why};
+        return fail(why);
+    if (cancelled())
+        return fail(QStringLiteral("Obnovenie zo zálohy bolo zrušené."));
     goodsLoad_ = std::move(*loadedGoods);
     purchasesLoad_ = std::move(*loadedPurchases);
     if (progress)
@@ -101,90 +283,228 @@ Result<> BackupRestore::prepare(const QString& goodsBackup, const QString& purch
 
 Result<> BackupRestore::replace(const QString& keepStamp)
 {
-    if (!prepared_)
+    if (!prepared_ || !work_)
         return Failure{QStringLiteral("Záloha nie je pripravená na obnovenie.")};
     prepared_ = false;
-    using platform::LockedFile;
     const QString goodsPath = goods_.path();
     const QString purchasesPath = purchases_.path();
     const QDir folder = QFileInfo(goodsPath).absoluteDir();
     keptGoods_ = folder.filePath(BackupFolder::goodsName(keepStamp));
     keptPurchases_ = folder.filePath(BackupFolder::purchasesName(keepStamp));
-    const QString newGoods = QDir(work_->path()).filePath(QString::fromLatin1(DatabazaTovaru::Nazov));
-    const QString newPurchases = QDir(work_->path()).filePath(QString::fromLatin1(DatabazaNakupov::Nazov));
-    const QString nothingReplaced = QStringLiteral("\nDatabázy zostali tak, ako boli.");
-    const auto dropKept = [&] {
-        LockedFile::remove(keptGoods_);
-        LockedFile::remove(keptPurchases_);
+    const QString journal = forwardJournal(work_->folder);
+    QString reason;
+
+    // Nothing replaced yet: every name made so far goes, the journal before the work folder, so
+    // that an end part way never leaves a journal without the copies it would complete with.
+    bool keptGoodsMade = false;
+    bool keptPurchasesMade = false;
+    const auto undo = [&](const QString& why) {
+        if (keptPurchasesMade)
+            LockedFile::remove(keptPurchases_);
+        if (keptGoodsMade)
+            LockedFile::remove(keptGoods_);
+        QString left;
+        if (!LockedFile::remove(journal, &left)) {
+            failedForGood_ = true;
+            leaveWork();
+            return Failure{why + QStringLiteral("\nZáznam o obnove „%1“ sa nepodarilo zmazať: %2. Program sa "
+                                                "ukončí; pri ďalšom spustení obnovu zo zálohy dokončí.")
+                                     .arg(shown(journal), left)};
+        }
+        dropWork();
         LockedFile::syncDirectory(goodsPath);
+        return Failure{why + nothingReplaced()};
     };
 
-    // The current files are locked and written only by this thread, so a second name of each is
+    {
+        platform::NewFile file(journal);
+        const QByteArray bytes =
+            composed({QFileInfo(keptGoods_).fileName(), QFileInfo(keptPurchases_).fileName(), backup_});
+        if (!file.open() || !file.write(bytes) || !file.commit())
+            return undo(QStringLiteral("Záznam o obnove sa nepodarilo zapísať: %1").arg(file.error()));
+    }
+    // The current files are locked and written only by this program, so a second name of each is
     // the whole file as it is now.
-    QString reason;
     if (!LockedFile::link(goodsPath, keptGoods_, &reason))
-        return Failure{QStringLiteral("Súčasnú databázu tovaru sa nepodarilo ponechať ako „%1“: %2.")
-                           .arg(shown(keptGoods_), reason) +
-                       nothingReplaced};
-    if (!LockedFile::link(purchasesPath, keptPurchases_, &reason)) {
-        LockedFile::remove(keptGoods_);
-        return Failure{QStringLiteral("Súčasnú databázu nákupov sa nepodarilo ponechať ako „%1“: %2.")
-                           .arg(shown(keptPurchases_), reason) +
-                       nothingReplaced};
-    }
-    if (!LockedFile::syncDirectory(goodsPath, &reason)) {
-        dropKept();
-        return Failure{QStringLiteral("Ponechané databázy sa nepodarilo uložiť na disk: %1.").arg(reason) +
-                       nothingReplaced};
-    }
+        return undo(QStringLiteral("Súčasnú databázu tovaru sa nepodarilo ponechať ako „%1“: %2.")
+                        .arg(shown(keptGoods_), reason));
+    keptGoodsMade = true;
+    if (!LockedFile::link(purchasesPath, keptPurchases_, &reason))
+        return undo(QStringLiteral("Súčasnú databázu nákupov sa nepodarilo ponechať ako „%1“: %2.")
+                        .arg(shown(keptPurchases_), reason));
+    keptPurchasesMade = true;
 
-    if (!LockedFile::replace(newGoods, goodsPath, &reason)) {
-        dropKept();
-        return Failure{QStringLiteral("Databázu tovaru sa nepodarilo nahradiť zálohou: %1.").arg(reason) +
-                       nothingReplaced};
+    LockedFile newGoods = work_->goods->release();
+    LockedFile newPurchases = work_->purchases->release();
+    if (!newGoods.rename(goodsPath) && newGoods.path() != goodsPath) {
+        reason = newGoods.errorString();
+        work_->goods->takeOver(std::move(newGoods));
+        work_->purchases->takeOver(std::move(newPurchases));
+        return undo(QStringLiteral("Databázu tovaru sa nepodarilo nahradiť zálohou: %1.").arg(reason));
     }
-    if (!LockedFile::replace(newPurchases, purchasesPath, &reason)) {
-        // The goods file is the backup's already: the previous one goes back under its name.
+    if (!newPurchases.rename(purchasesPath) && newPurchases.path() != purchasesPath) {
+        reason = newPurchases.errorString();
+        newPurchases.close();
+        // The goods file is the backup's already: from here on the journal puts the previous one
+        // back, by a second name of it in the work folder.
+        const QString previous = previousIn(work_->folder, goods_.fileName());
+        const QString undoing = undoJournal(work_->folder);
         QString back;
-        const QString previous = LockedFile::linkUnique(
-            keptGoods_, folder.path(), QString::fromLatin1(DatabazaTovaru::Nazov) + QStringLiteral(".spat-"),
-            &back);
-        if (!previous.isEmpty() && LockedFile::replace(previous, goodsPath, &back)) {
-            dropKept();
-            return Failure{
-                QStringLiteral("Databázu nákupov sa nepodarilo nahradiť zálohou: %1.").arg(reason) +
-                nothingReplaced};
+        if (!LockedFile::link(keptGoods_, previous, &back) || !LockedFile::replace(journal, undoing, &back) ||
+            !LockedFile::syncDirectory(goodsPath, &back)) {
+            failedForGood_ = true;
+            leaveWork();
+            // Whichever journal is there decides the next start.
+            const bool undone = LockedFile::entry(undoing) != LockedFile::Entry::Missing;
+            return Failure{QStringLiteral("Databázu nákupov sa nepodarilo nahradiť zálohou (%1) a obnovu "
+                                          "sa nepodarilo vrátiť späť (%2). Program sa ukončí; pri ďalšom "
+                                          "spustení %3.")
+                               .arg(reason, back,
+                                    undone ? QStringLiteral("vráti databázy do stavu pred obnovou")
+                                           : QStringLiteral("obnovu zo zálohy dokončí"))};
         }
-        failedForGood_ = true;
-        return Failure{
-            QStringLiteral("Databázu nákupov sa nepodarilo nahradiť zálohou (%1) a databázu tovaru sa "
-                           "nepodarilo vrátiť do pôvodného stavu (%2). Pôvodné databázy sú uložené ako "
-                           "„%3“ a „%4“, databáza tovaru „%5“ je už zo zálohy. Program sa ukončí; "
-                           "pred ďalším spustením vráťte pôvodnú databázu tovaru na jej miesto.")
-                .arg(reason, back, shown(keptGoods_), shown(keptPurchases_), shown(goodsPath))};
+        // Where the second name is the very file still open, it takes the database's name back
+        // with its lock; a copy (a file system without second names) is opened and locked first,
+        // and then it is the file written from now on, holding what the one before held.
+        Result<> putBack;
+        if (goods_.holds(keptGoods_)) {
+            if (!LockedFile::replace(previous, goodsPath, &back) ||
+                !LockedFile::syncDirectory(goodsPath, &back))
+                putBack = Failure{back};
+        } else if (putBack = moveInto(previous, goods_); putBack) {
+            // Loaded already: the same records as the file held before.
+            Nacitanie<BlokTovarov> same;
+            putBack = goods_.finishLoad(same);
+        }
+        if (!putBack) {
+            failedForGood_ = true;
+            leaveWork();
+            return Failure{QStringLiteral("Databázu nákupov sa nepodarilo nahradiť zálohou (%1) a databázu "
+                                          "tovaru sa nepodarilo vrátiť (%2). Program sa ukončí; pri ďalšom "
+                                          "spustení vráti databázy do stavu pred obnovou.")
+                               .arg(reason, putBack.error())};
+        }
+        newGoods.close();
+        dropWork();
+        LockedFile::remove(keptGoods_);
+        LockedFile::remove(keptPurchases_);
+        LockedFile::remove(undoing);
+        LockedFile::syncDirectory(goodsPath);
+        return Failure{QStringLiteral("Databázu nákupov sa nepodarilo nahradiť zálohou: %1.").arg(reason) +
+                       nothingReplaced()};
     }
-    LockedFile::syncDirectory(goodsPath);
 
-    // The locks held so far are on the files kept aside; the databases' names now lead to the
-    // backup's copies, which are locked as soon as they are open.
-    goods_.close();
-    purchases_.close();
-    Result<> reopened = goods_.open();
-    if (reopened)
-        reopened = purchases_.open();
-    // The backup's files are neither new nor damaged, so finishing their loads writes nothing.
-    if (reopened)
-        reopened = goods_.finishLoad(goodsLoad_);
-    if (reopened)
-        reopened = purchases_.finishLoad(purchasesLoad_);
-    if (!reopened) {
+    // Both names lead to the backup's copies, locked all along; the files held so far go by the
+    // kept names only, and closing them ends their locks.
+    goods_.takeOver(std::move(newGoods));
+    purchases_.takeOver(std::move(newPurchases));
+    // The backup's files are neither new nor damaged, so finishing their loads writes nothing and
+    // cannot fail; should it all the same, nothing is to be written in this run.
+    Result<> finished = goods_.finishLoad(goodsLoad_);
+    if (finished)
+        finished = purchases_.finishLoad(purchasesLoad_);
+    // Done: the work folder first, the journal last, and only once the folder is gone: a work
+    // folder without its journal says that nothing was replaced.
+    work_->goods.reset();
+    work_->purchases.reset();
+    const QString workFolder = work_->folder;
+    removeWork(workFolder);
+    work_.reset();
+    LockedFile::syncDirectory(goodsPath);
+    if (LockedFile::entry(workFolder) == LockedFile::Entry::Missing) {
+        LockedFile::remove(journal);
+        LockedFile::syncDirectory(goodsPath);
+    }
+    if (!finished) {
         failedForGood_ = true;
-        goods_.close();
-        purchases_.close();
         return Failure{
-            QStringLiteral("Databázy sú obnovené zo zálohy, no nepodarilo sa ich znova otvoriť: %1\n"
+            QStringLiteral("Databázy sú obnovené zo zálohy, no program ich nemôže ďalej zapisovať (%1). "
                            "Program sa ukončí; pri ďalšom spustení načíta obnovené databázy.")
-                .arg(reopened.error())};
+                .arg(finished.error())};
     }
     return {};
+}
+
+Result<QString> BackupRestore::recover(DatabazaTovaru& goods, DatabazaNakupov& purchases)
+{
+    const QString folder = QFileInfo(goods.path()).absolutePath();
+    RecordFile* const databases[] = {&goods, &purchases};
+    QStringList told;
+    for (const QString& work : restoresIn(folder)) {
+        const QString forward = forwardJournal(work);
+        const QString undoing = undoJournal(work);
+        const bool back = LockedFile::entry(undoing) != LockedFile::Entry::Missing;
+        const QString journalPath = back ? undoing : forward;
+        if (!back && LockedFile::entry(forward) == LockedFile::Entry::Missing) {
+            // Ended before the journal: nothing was replaced.
+            const bool hadWork = LockedFile::entry(work) == LockedFile::Entry::Folder;
+            removeWork(work);
+            for (const QString& name : QDir(folder).entryList(
+                     {QFileInfo(forward).fileName() + QStringLiteral(".novy-*")}, QDir::Files | QDir::Hidden))
+                LockedFile::removeLeftover(QDir(folder).filePath(name));
+            if (hadWork)
+                told.append(QStringLiteral("Obnovenie zo zálohy sa skončilo skôr, než sa databázy nahradili; "
+                                           "databázy sú také, ako boli pred ním."));
+            continue;
+        }
+        const std::optional<Journal> journal = readJournal(journalPath);
+        if (!journal)
+            return Failure{
+                QStringLiteral("Záznam o obnove zo zálohy „%1“ sa nedá prečítať, preto nie je isté, "
+                               "či databázy treba obnovu dokončiť, alebo vrátiť. Obnovte databázy "
+                               "zo zálohy znova.")
+                    .arg(shown(journalPath))};
+        const QDir dir(folder);
+        const QString keptGoods = dir.filePath(journal->keptGoods);
+        const QString keptPurchases = dir.filePath(journal->keptPurchases);
+        const QString kept[] = {keptGoods, keptPurchases};
+        for (int i = 0; i < 2; ++i) {
+            RecordFile& database = *databases[i];
+            if (back) {
+                const QString previous = previousIn(work, database.fileName());
+                if (LockedFile::entry(previous) != LockedFile::Entry::File)
+                    continue;
+                if (Result<> moved = moveInto(previous, database); !moved)
+                    return Failure{moved.error()};
+                continue;
+            }
+            const QString copy = copyIn(work, database.fileName());
+            if (LockedFile::entry(copy) != LockedFile::Entry::File)
+                continue;
+            // Not replaced yet: the database is the previous file, which must keep a name.
+            const LockedFile::Entry keptEntry = LockedFile::entry(kept[i]);
+            QString reason;
+            if (keptEntry == LockedFile::Entry::Missing) {
+                if (!LockedFile::link(database.path(), kept[i], &reason))
+                    return Failure{QStringLiteral("Databázu „%1“ sa nepodarilo ponechať ako „%2“: %3.")
+                                       .arg(database.fileName(), shown(kept[i]), reason)};
+            } else if (keptEntry != LockedFile::Entry::File) {
+                return Failure{
+                    QStringLiteral("Na mieste „%1“, kde má zostať predchádzajúca databáza, je niečo "
+                                   "iné ako súbor; obnovu zo zálohy nemožno dokončiť.")
+                        .arg(shown(kept[i]))};
+            }
+            if (Result<> moved = moveInto(copy, database); !moved)
+                return Failure{moved.error()};
+        }
+        removeWork(work);
+        LockedFile::syncDirectory(journalPath);
+        if (back) {
+            LockedFile::remove(keptGoods);
+            LockedFile::remove(keptPurchases);
+        }
+        // A work folder without its journal would say that nothing was replaced.
+        if (LockedFile::entry(work) == LockedFile::Entry::Missing) {
+            LockedFile::remove(journalPath);
+            LockedFile::syncDirectory(journalPath);
+        }
+        told.append(
+            back ? QStringLiteral("Obnovenie zo zálohy „%1“ sa nedokončilo; databázy sú také, ako boli "
+                                  "pred ním.")
+                       .arg(shown(journal->backup))
+                 : QStringLiteral("Obnovenie zo zálohy „%1“ sa prerušilo a teraz sa dokončilo: databázy "
+                                  "sú zo zálohy. Predchádzajúce databázy sú uložené ako „%2“ a „%3“.")
+                       .arg(shown(journal->backup), journal->keptGoods, journal->keptPurchases));
+    }
+    return told.join(QStringLiteral("\n\n"));
 }

@@ -1,7 +1,7 @@
 #include "DatabaseSnapshot.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/LockedFile.h"
+#include "platform/NewFile.h"
 #include "storage/ByteStream.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -34,11 +33,10 @@ DatabaseSnapshot::take(const QString& goodsPath, const QString& purchasesPath,
                                        std::tuple{&snapshot->purchases_, purchasesPath, false}}) {
         source->path = path;
         source->goods = goods;
-        source->file = std::make_unique<QFile>(path);
-        errno = 0;
-        if (!source->file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        source->file = std::make_unique<platform::ReadFile>();
+        if (!source->file->open(path))
             return Failure{QStringLiteral("Súbor „%1“ sa nepodarilo otvoriť: %2.")
-                               .arg(shown(path), platform::lastErrorText(source->file->errorString()))};
+                               .arg(shown(path), source->file->errorString())};
         source->size = source->file->size();
     }
     // Sorted by the copy, off the thread that writes the files.
@@ -64,24 +62,29 @@ Result<> DatabaseSnapshot::write(const QString& folder, const QString& goodsName
     const std::uint64_t total = size();
     if (progress)
         progress(0, total);
-    if (Result<> copied = copy(goods_, dir.filePath(goodsName), done, total, progress, cancel); !copied)
+    platform::NewFile goods(dir.filePath(goodsName));
+    platform::NewFile purchases(dir.filePath(purchasesName));
+    if (Result<> copied = copy(goods_, goods, done, total, progress, cancel); !copied)
         return copied;
-    if (Result<> copied = copy(purchases_, dir.filePath(purchasesName), done, total, progress, cancel);
-        !copied) {
+    if (Result<> copied = copy(purchases_, purchases, done, total, progress, cancel); !copied)
+        return copied;
+    if (!goods.commit())
+        return Failure{goods.error()};
+    if (!purchases.commit()) {
         // Half a pair is no backup.
-        platform::LockedFile::remove(dir.filePath(goodsName));
-        return copied;
+        platform::LockedFile::remove(goods.path());
+        platform::LockedFile::syncDirectory(goods.path());
+        return Failure{purchases.error()};
     }
     return {};
 }
 
-Result<> DatabaseSnapshot::copy(Source& source, const QString& target, std::uint64_t& done,
+Result<> DatabaseSnapshot::copy(Source& source, platform::NewFile& out, std::uint64_t& done,
                                 std::uint64_t total, const Progress& progress,
                                 const std::atomic<bool>* cancel)
 {
     const QString name = shown(source.path);
     const std::int64_t end = source.size;
-    platform::AtomicFile out(target);
     if (!out.open())
         return Failure{out.error()};
     const auto stop = [&](const QString& text) {
@@ -113,12 +116,10 @@ Result<> DatabaseSnapshot::copy(Source& source, const QString& target, std::uint
         const std::int64_t count = std::min(std::max(n - (from - pos), Piece), end - from);
         const qsizetype old = buffer.size();
         buffer.resize(old + qsizetype(count));
-        errno = 0;
-        const std::int64_t read =
-            source.file->seek(from) ? source.file->read(buffer.data() + old, count) : -1;
+        const std::int64_t read = source.file->read(buffer.data() + old, count, from);
         if (read != count) {
             problem = read < 0 ? QStringLiteral("Súbor „%1“ sa nepodarilo prečítať: %2.")
-                                     .arg(name, platform::lastErrorText(source.file->errorString()))
+                                     .arg(name, source.file->errorString())
                                : QStringLiteral("Súbor „%1“ sa počas kopírovania skrátil.").arg(name);
             return false;
         }
@@ -197,7 +198,7 @@ Result<> DatabaseSnapshot::copy(Source& source, const QString& target, std::uint
     if (restoreMarks && nextLive < liveGoods_->size())
         return stop(changed((*liveGoods_)[nextLive]));
 
-    if (!out.write(QByteArrayView(buffer).first(qsizetype(pos - start))) || !out.commit())
+    if (!out.write(QByteArrayView(buffer).first(qsizetype(pos - start))) || !out.flush())
         return stop(out.error());
     return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/NewFile.h"
+#include "platform/ReadFile.h"
 #include "storage/Result.h"
 
-#include <QFile>
 #include <QString>
 
 #include <atomic>
@@ -24,7 +25,8 @@
 // copy even when the program renames others over them meanwhile (a cleanup, a restore).
 //
 // Every record is checked on the way by the readers the loaders use, so a copy that would not
-// load is never given its name.
+// load is never given its name. Only regular files are read: anything else is refused before it
+// is opened, so that a named pipe in a backup's place cannot hold the program up.
 class DatabaseSnapshot {
 public:
     // `done` of `total` bytes copied.
@@ -41,9 +43,10 @@ public:
     DatabaseSnapshot& operator=(const DatabaseSnapshot&) = delete;
     ~DatabaseSnapshot();
 
-    // Writes the two copies into `folder` under the names given: each written whole under a
-    // temporary name, put on the disk and renamed, the folder synced. On failure neither copy is
-    // left in the folder. `cancel`, when set, stops the copy the same way.
+    // Writes the two copies into `folder` under the names given (platform::NewFile): both written
+    // whole under names of their own and put on the disk before either takes its name, which must
+    // be free; the folder synced. On failure neither copy is left in the folder. `cancel`, when
+    // set, stops the copy the same way.
     Result<> write(const QString& folder, const QString& goodsName, const QString& purchasesName,
                    const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
 
@@ -53,13 +56,13 @@ public:
 private:
     struct Source {
         QString path;
-        std::unique_ptr<QFile> file;
+        std::unique_ptr<platform::ReadFile> file;
         std::int64_t size = 0;
         bool goods = false;
     };
 
     DatabaseSnapshot() = default;
-    Result<> copy(Source& source, const QString& target, std::uint64_t& done, std::uint64_t total,
+    Result<> copy(Source& source, platform::NewFile& out, std::uint64_t& done, std::uint64_t total,
                   const Progress& progress, const std::atomic<bool>* cancel);
     Source goods_;
     Source purchases_;

@@ -2,8 +2,12 @@
 
 #include "storage/FormatTovaru.h"
 
+#include "platform/NewFile.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -251,4 +255,45 @@ QString DatabazaTovaru::OdstranPomocny(const QString& cesta, QString dovod)
         dovod += QStringLiteral("\nPomocný súbor „%1“ sa nepodarilo zmazať: %2.")
                      .arg(QFileInfo(cesta).fileName(), preco);
     return dovod;
+}
+
+void DatabazaTovaru::DokonciPreruseneVycistenie()
+{
+    using platform::LockedFile;
+    const QDir adresar(directory_);
+    const QString zaloha = adresar.filePath(QString::fromLatin1(NazovZalohy));
+    static const QRegularExpression druheMeno(
+        QStringLiteral("^%1-[A-Za-z0-9]{6}$")
+            .arg(QRegularExpression::escape(QString::fromLatin1(NazovZalohy))));
+    QString najnovsi;
+    QDateTime kedy;
+    QStringList starsie;
+    const QStringList mena = adresar.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& meno : mena) {
+        const QString cesta = adresar.filePath(meno);
+        // The cleanup's new file has the form of a platform::NewFile's own name.
+        if (platform::NewFile::isTemporaryOf(meno, name_)) {
+            LockedFile::removeLeftover(cesta);
+            continue;
+        }
+        if (!druheMeno.match(meno).hasMatch() || LockedFile::entry(cesta) != LockedFile::Entry::File)
+            continue;
+        if (holds(cesta)) {
+            LockedFile::remove(cesta);
+            continue;
+        }
+        const QDateTime zmeneny = QFileInfo(cesta).lastModified();
+        if (najnovsi.isEmpty() || zmeneny > kedy) {
+            if (!najnovsi.isEmpty())
+                starsie.append(najnovsi);
+            najnovsi = cesta;
+            kedy = zmeneny;
+        } else {
+            starsie.append(cesta);
+        }
+    }
+    if (!najnovsi.isEmpty() && LockedFile::replace(najnovsi, zaloha))
+        for (const QString& cesta : starsie)
+            LockedFile::remove(cesta);
+    LockedFile::syncDirectory(path());
 }

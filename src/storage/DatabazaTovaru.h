@@ -66,6 +66,13 @@ public:
             tovary.size(), [&tovary](std::size_t i) -> Hudba& { return *tovary[i]; }, pracovny, priebeh);
     }
 
+    // At start, with the file open and locked, before anything is written: finishes what a cleanup
+    // that was ended part way left. Its new file that never took the database's name goes; a second
+    // name of the previous file goes too when it names the database still, and otherwise takes
+    // the name "tovar.old" (of several, the newest). Nothing else is touched; what cannot be done
+    // is left for the next start.
+    void DokonciPreruseneVycistenie();
+
 private:
     // Whether `pozicia` is the offset of a live record within the file.
     Result<> OverZivyZaznam(std::uint32_t pozicia);

@@ -21,6 +21,18 @@ QString PolozkaNaBajte(std::uint64_t pozicia)
     return QStringLiteral("položka nákupu na bajte %1").arg(pozicia);
 }
 
+// Why a line is none that a writer stores, as the end of a sentence about its purchase; empty for
+// a line that is.
+QString ChybaPolozky(const Zaznam::Riadok& r)
+{
+    if (r.DlzkaNazvu == 0)
+        return QStringLiteral(" je neúplný: jeho položka nemá názov tovaru, ktorý má každá uložená položka");
+    if (r.Mnozstvo == 0 || r.Cena == 0)
+        return QStringLiteral(" je neúplný: jeho položka má nulové množstvo alebo cenu, aké žiadna uložená "
+                              "položka nemá");
+    return {};
+}
+
 } // namespace
 
 Result<> Rozloz(ByteStream& prud, Zaznam& zaznam)
@@ -177,6 +189,11 @@ Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
         const auto nedaSa = [&](const QString& preco) {
             return zlyhalo(QStringLiteral("Názov tovaru „%1“ %2.").arg(polozka.DajNazovTovaru(), preco));
         };
+        // A line of 0 pieces or at a price of 0 is what a torn append leaves, so none is written.
+        if (polozka.Mnozstvo == 0 || polozka.Cena == 0)
+            return zlyhalo(QStringLiteral("Položka „%1“ má nulové množstvo alebo cenu; taká sa do databázy "
+                                          "nákupov neukladá.")
+                               .arg(polozka.DajNazovTovaru()));
         if (nazov.isNull()) {
             Result<QByteArray> zakodovany = ZakodujNazov(polozka.DajNazovTovaru());
             if (!zakodovany)
@@ -209,18 +226,16 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
 
     BlokNakupov& blok = vysledok.Zaznamy;
     Zaznam zaznam;
-    bool poslednyMaPrazdnyNazov = false;
+    // What makes the last purchase look torn (empty when nothing does).
+    QString poslednyNeuplny;
     std::uint32_t poslednaPozicia = 0;
-    // A line without a name is what a torn append whose data never reached the disk (only zero
-    // bytes did) leaves at the end; no writer stores one. Such a last purchase is not loaded, and
-    // the damage starts with it.
+    // A line without a name, or with a quantity or a price of 0, is what a torn append whose data
+    // never reached the disk (only zero bytes did) leaves at the end; no writer stores one. Such a
+    // last purchase is not loaded, and the damage starts with it.
     const auto neuplnyPosledny = [&] {
         blok.Zoznam.pop_back();
-        vysledok.Poskodenie = MiestoPoskodenia{
-            poslednaPozicia,
-            NaBajte(poslednaPozicia) +
-                QStringLiteral(" je neúplný: jeho položka nemá názov tovaru, ktorý má každá uložená položka"),
-            QString()};
+        vysledok.Poskodenie =
+            MiestoPoskodenia{poslednaPozicia, NaBajte(poslednaPozicia) + poslednyNeuplny, QString()};
     };
     while (!prud.atEnd()) {
         const auto pozicia = std::uint32_t(prud.position());
@@ -230,7 +245,7 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
             // A repair cuts the file here and makes the purchase before the last one: if no writer
             // stores such a purchase, the damage starts with it already, or the repaired file
             // would be found damaged at the next start.
-            if (poslednyMaPrazdnyNazov)
+            if (!poslednyNeuplny.isEmpty())
                 neuplnyPosledny();
             else
                 vysledok.Poskodenie = MiestoPoskodenia{pozicia, rozlozeny.error(), QString()};
@@ -242,19 +257,20 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
             zaznam.Nazvy.isEmpty() ? nullptr : blok.Texty.allocate(std::size_t(zaznam.Nazvy.size()));
         if (nazvy)
             std::memcpy(nazvy, zaznam.Nazvy.constData(), std::size_t(zaznam.Nazvy.size()));
-        poslednyMaPrazdnyNazov = false;
+        poslednyNeuplny.clear();
         for (std::uint32_t i = 0; i < pocet; ++i) {
             const Zaznam::Riadok& r = zaznam.Riadky[i];
             polozky[i] = PolozkaNakupu(CompactText::inBlock(nazvy + r.NazovOd, std::uint32_t(r.DlzkaNazvu)),
                                        r.Mnozstvo, r.Cena);
-            poslednyMaPrazdnyNazov = poslednyMaPrazdnyNazov || r.DlzkaNazvu == 0;
+            if (poslednyNeuplny.isEmpty())
+                poslednyNeuplny = ChybaPolozky(r);
         }
         Nakup* nakup = blok.Nakupy.make(zaznam.DatumNakupu, zaznam.CenaCelkom);
         nakup->PouziPolozky(polozky, pocet);
         blok.Zoznam.push_back(nakup);
         poslednaPozicia = pozicia;
     }
-    if (poslednyMaPrazdnyNazov)
+    if (!poslednyNeuplny.isEmpty())
         neuplnyPosledny();
     return vysledok;
 }

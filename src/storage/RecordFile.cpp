@@ -39,6 +39,20 @@ void RecordFile::close()
     loaded_ = false;
 }
 
+void RecordFile::takeOver(platform::LockedFile file)
+{
+    file_ = std::move(file);
+    loaded_ = false;
+    blocked_ = false;
+    damage_.reset();
+}
+
+platform::LockedFile RecordFile::release()
+{
+    loaded_ = false;
+    return std::move(file_);
+}
+
 Failure RecordFile::failure(const QString& activity, const QString& reason)
 {
     return Failure{QStringLiteral("Nepodarilo sa %1: %2.").arg(activity, reason)};

@@ -41,6 +41,15 @@ public:
     bool isOpen() const { return file_.isOpen(); }
     // Size in bytes (for progress), -1 when it cannot be told.
     std::int64_t size() { return file_.size(); }
+    // Whether `path` names the file held open.
+    bool holds(const QString& path) const { return file_.isNamed(path); }
+
+    // Works from now on with `file`, open and locked, which has taken this file's name (a restore
+    // puts a backup's copy there so, with the lock held throughout); the file held so far is
+    // closed. The new one is to be loaded before anything is written.
+    void takeOver(platform::LockedFile file);
+    // Gives up the file held open, still locked, for another to take over; this one holds nothing.
+    platform::LockedFile release();
 
     // Finishes a load on the thread that writes the file: a new, empty file gets its header and
     // damage is remembered for the repair. Writes are allowed afterwards (unless damaged). Fails

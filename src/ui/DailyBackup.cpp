@@ -1,14 +1,12 @@
 #include "DailyBackup.h"
 
-#include "platform/LockedFile.h"
 #include "storage/BackupFolder.h"
 #include "storage/DatabaseSnapshot.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QMetaObject>
 #include <QThread>
-
-#include <cerrno>
 
 DailyBackup::DailyBackup(QObject* parent) : QObject(parent) {}
 
@@ -42,29 +40,37 @@ bool DailyBackup::start(const QString& goodsPath, const QString& purchasesPath,
         DatabaseSnapshot::take(goodsPath, purchasesPath, liveGoods());
     if (!taken) {
         QMetaObject::invokeMethod(
-            this, [this, error = taken.error()] { emit finished(error); }, Qt::QueuedConnection);
+            this, [this, error = taken.error()] { emit finished(error, QString()); }, Qt::QueuedConnection);
         return false;
     }
     std::shared_ptr<DatabaseSnapshot> snapshot = std::move(*taken);
 
     cancel_ = false;
-    thread_.reset(QThread::create([this, snapshot, folder, today] {
+    const QList<QDate> told = toldFuture_;
+    thread_.reset(QThread::create([this, snapshot, folder, today, told] {
         QString error;
-        const QString stamp = BackupFolder::dayStamp(today);
-        errno = 0;
-        if (!QDir().mkpath(folder)) {
-            error = QStringLiteral("Priečinok „%1“ sa nepodarilo vytvoriť: %2.")
-                        .arg(QDir::toNativeSeparators(folder),
-                             platform::lastErrorText(QStringLiteral("neznáma chyba")));
-        } else if (Result<> written = snapshot->write(folder, BackupFolder::goodsName(stamp),
-                                                      BackupFolder::purchasesName(stamp), {}, &cancel_);
-                   !written) {
-            error = written.error();
-        } else if (Result<> pruned = BackupFolder::pruneDaily(folder, KeptDays, today); !pruned) {
-            error = pruned.error();
+        if (Result<> done = BackupFolder::makeDailyCopy(*snapshot, folder, today, KeptDays, &cancel_); !done)
+            error = done.error();
+        QList<QDate> future = BackupFolder::futureCopies(folder, today);
+        future.removeIf([&](QDate day) { return told.contains(day); });
+        QString notice;
+        if (!future.isEmpty()) {
+            QStringList days;
+            for (QDate day : future)
+                days.append(QLocale().toString(day, QLocale::ShortFormat));
+            notice = QStringLiteral("V priečinku „%1“ sú denné zálohy s dátumom po dnešku (%2). Program ich "
+                                    "nemaže ani nezapočítava medzi zálohy posledných %3 dní, ktoré uchováva. "
+                                    "Ak je dátum v počítači správny, presuňte ich inam alebo ich zmažte.")
+                         .arg(QDir::toNativeSeparators(folder), days.join(QStringLiteral(", ")))
+                         .arg(KeptDays);
         }
         QMetaObject::invokeMethod(
-            this, [this, error] { emit finished(error); }, Qt::QueuedConnection);
+            this,
+            [this, error, notice, future] {
+                toldFuture_.append(future);
+                emit finished(error, notice);
+            },
+            Qt::QueuedConnection);
     }));
     thread_->start(QThread::IdlePriority);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -14,9 +15,10 @@
 class QThread;
 
 // The automatic copy of both databases, once a day, into the folder "zalohy" beside them, where
-// the copies of the seven latest days are kept. The moment of the copy is taken on the thread
-// that writes the databases (DatabaseSnapshot); the copying and the pruning run on a thread of
-// the lowest priority, so the window works on meanwhile.
+// the copies of the seven latest days up to today are kept; copies dated after today (a clock
+// that was or is wrong) are kept too, and told about once. The moment of the copy is taken on the
+// thread that writes the databases (DatabaseSnapshot); the copying and the pruning run on a thread
+// of the lowest priority, so the window works on meanwhile.
 class DailyBackup final : public QObject {
     Q_OBJECT
 
@@ -40,10 +42,13 @@ public:
     void wait();
 
 signals:
-    // A copy ended: `error` is empty, or tells why it failed or which old copy stayed.
-    void finished(const QString& error);
+    // A copy ended: `error` is empty, or tells why it failed or which old copy stayed; `notice`,
+    // when not empty, tells about copies dated after today not told about before.
+    void finished(const QString& error, const QString& notice);
 
 private:
     std::unique_ptr<QThread> thread_;
     std::atomic<bool> cancel_{false};
+    // The days after today whose copies were told about.
+    QList<QDate> toldFuture_;
 };

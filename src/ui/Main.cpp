@@ -144,6 +144,11 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A backup or a restore at work ends first; its dialog offers to cancel it.
+    if (PracaVPozadi) {
+        event->ignore();
+        return;
+    }
     // Nothing is saved here: every confirmed change already reached its file. Only a basket with
     // lines would be lost without a word, so that one is asked about first.
     const bool kosik = JeKartaViditelna(ui->TabSheetNovyNakup);

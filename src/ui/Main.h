@@ -246,6 +246,8 @@ private:
     std::unique_ptr<ProgressFeedback> Priebeh;
     // Set while the program itself selects rows: no row is picked by the user.
     bool VyberaProgram = false;
+    // Set while a backup or a restore works on a thread of its own.
+    bool PracaVPozadi = false;
     bool Spustene_ = false;
     bool Zobrazene_ = false;
 

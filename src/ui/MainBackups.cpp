@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -42,6 +43,20 @@ std::vector<std::uint32_t> ziveZaznamy(const Oddelenie& oddelenie)
     return pozicie;
 }
 
+// When the backup was made, for the question before a restore: as its name tells, or else when
+// its goods copy was last written.
+QString kedyJeZaloha(const QString& zalohaTovaru)
+{
+    bool sCasom = false;
+    const QDateTime kedy = BackupFolder::momentOf(zalohaTovaru, &sCasom);
+    const QLocale miestne;
+    if (kedy.isValid())
+        return sCasom ? QStringLiteral("z %1").arg(miestne.toString(kedy, QLocale::ShortFormat))
+                      : QStringLiteral("zo dňa %1").arg(miestne.toString(kedy.date(), QLocale::ShortFormat));
+    const QDateTime zapisana = QFileInfo(zalohaTovaru).lastModified();
+    return QStringLiteral("(zapísanou %1)").arg(miestne.toString(zapisana, QLocale::ShortFormat));
+}
+
 } // namespace
 
 void TMainForm::ZalohovatdatabazyClick()
@@ -57,14 +72,25 @@ void TMainForm::ZalohovatdatabazyClick()
     const QString nakupy = BackupFolder::purchasesName(znacka);
     // Every write of the databases happens on this thread, so nothing is written between taking
     // the moment and the copy; the live records are given all the same.
-    const Result<> hotovo = [&]() -> Result<> {
-        const Result<std::unique_ptr<DatabaseSnapshot>> snimka =
-            DatabaseSnapshot::take(SuborTovar->path(), SuborNakupy->path(), ziveZaznamy(*HudobneOddelenie));
-        if (!snimka)
-            return Failure{snimka.error()};
-        ProgressFeedback priebeh(this, QStringLiteral("Zálohujú sa databázy…"));
-        return (*snimka)->write(priecinok, tovar, nakupy, priebeh.callback());
-    }();
+    const Result<std::unique_ptr<DatabaseSnapshot>> snimka =
+        DatabaseSnapshot::take(SuborTovar->path(), SuborNakupy->path(), ziveZaznamy(*HudobneOddelenie));
+    Result<> hotovo = snimka ? Result<>() : Result<>(Failure{snimka.error()});
+    bool zrusene = false;
+    if (snimka) {
+        const QScopedValueRollback pracuje(PracaVPozadi, true);
+        ProgressFeedback priebeh(this, QStringLiteral("Zálohujú sa databázy…"),
+                                 ProgressFeedback::Cancel::Offered);
+        priebeh.run([&](const ProgressFeedback::Progress& postup, const std::atomic<bool>& zrus) {
+            // What a backup into this folder ended part way left goes first.
+            BackupFolder::removeLeftovers(priecinok);
+            hotovo = (*snimka)->write(priecinok, tovar, nakupy, postup, &zrus);
+        });
+        zrusene = priebeh.cancelled();
+    }
+    // A cancelled backup left nothing, and the user knows why; one whose "Zrušiť" came after
+    // its last step is there, and told as any other.
+    if (zrusene && !hotovo)
+        return;
     if (!hotovo) {
         UkazChybu(QStringLiteral("Databázy sa nepodarilo zálohovať."), hotovo.error());
         return;
@@ -82,15 +108,24 @@ void TMainForm::NaplanujDennuZalohu()
 
 void TMainForm::ZalohujDenne()
 {
+    // A restore may be giving the databases new files: the day's copy waits for it.
+    if (PracaVPozadi) {
+        NaplanujDennuZalohu();
+        return;
+    }
     auto* zaloha = findChild<DailyBackup*>();
     if (!zaloha) {
         zaloha = new DailyBackup(this);
-        connect(zaloha, &DailyBackup::finished, this, [](const QString& chyba) {
+        connect(zaloha, &DailyBackup::finished, this, [](const QString& chyba, const QString& oznam) {
             if (!chyba.isEmpty())
                 Dialogs::instance().messageBox(Dialogs::Icon::Warning, QStringLiteral("Automatická záloha"),
                                                QStringLiteral("Automatickú zálohu databáz sa nepodarilo "
                                                               "vytvoriť.\n") +
                                                    chyba,
+                                               Dialogs::Buttons::Ok);
+            if (!oznam.isEmpty())
+                Dialogs::instance().messageBox(Dialogs::Icon::Information,
+                                               QStringLiteral("Automatická záloha"), oznam,
                                                Dialogs::Buttons::Ok);
         });
     }
@@ -136,31 +171,63 @@ void TMainForm::ObnovitzozalohyClick()
 
     const QString znacka = BackupFolder::freeStamp(databazy, QStringLiteral("pred-obnovou-") +
                                                                  BackupFolder::stamp(platform::Clock::now()));
+    // The question names what it concerns, and its default answer replaces nothing.
     const auto odpoved = Dialogs::instance().messageBox(
         Dialogs::Icon::Question, nadpis,
-        QStringLiteral("Nahradiť databázy tovaru a nákupov zálohou „%1“ a „%2“?\n\n"
-                       "Súčasné databázy sa ponechajú vedľa nich ako „%3“ a „%4“.")
+        QStringLiteral("Nahradiť databázy tovaru a nákupov zálohou „%1“ a „%2“ %3?\n\n"
+                       "Nahradia sa súbory „%4“ a „%5“. "
+                       "Súčasné databázy sa ponechajú vedľa nich ako „%6“ a „%7“.")
             .arg(QFileInfo(zalohaTovaru).fileName(), QFileInfo(zalohaNakupov).fileName(),
+                 kedyJeZaloha(zalohaTovaru), zobraz(SuborTovar->path()), zobraz(SuborNakupy->path()),
                  BackupFolder::goodsName(znacka), BackupFolder::purchasesName(znacka)),
-        Dialogs::Buttons::YesNo);
+        Dialogs::Buttons::YesNoDefaultNo);
     if (odpoved != Dialogs::Answer::Yes)
         return;
 
+    // The backup is read, checked, loaded and made a department on a thread of its own, and put in
+    // the databases' place there too; this thread only swaps the department in at the end.
+    const bool zoradit = ui->CheckBoxZoraditTovar->isChecked();
+    const std::int32_t poradie = ui->RadioButtonDatumu->group()->checkedId();
     BackupRestore obnova(*SuborTovar, *SuborNakupy);
+    std::unique_ptr<Oddelenie> nove;
     Result<> pripravena;
+    Result<> nahradena = Failure{QString()};
+    bool zrusena = false;
     {
-        ProgressFeedback priebeh(this, QStringLiteral("Overuje sa záloha…"));
-        pripravena = obnova.prepare(zalohaTovaru, zalohaNakupov, priebeh.callback());
+        const QScopedValueRollback pracuje(PracaVPozadi, true);
+        ProgressFeedback priebeh(this, QStringLiteral("Overuje sa záloha…"),
+                                 ProgressFeedback::Cancel::Offered);
+        priebeh.run([&](const ProgressFeedback::Progress& postup, const std::atomic<bool>& zrus) {
+            pripravena = obnova.prepare(zalohaTovaru, zalohaNakupov, postup, &zrus);
+            if (!pripravena)
+                return;
+            nove = std::make_unique<Oddelenie>();
+            nove->PridajTovary(std::move(obnova.takeGoods().Zaznamy));
+            nove->PridajNakupy(std::move(obnova.takePurchases().Zaznamy));
+            nove->NastavZoradenie(zoradit);
+            nove->NastavPoradieNakupov(poradie);
+            if (!priebeh.passPointOfNoReturn(QStringLiteral("Nahrádzajú sa databázy…")))
+                return;
+            nahradena = obnova.replace(znacka);
+        });
+        zrusena = priebeh.cancelled();
     }
+    // Cancelled: nothing was replaced, and the user knows why.
+    if (zrusena)
+        return;
     if (!pripravena) {
         UkazChybu(QStringLiteral("Zo zálohy sa nepodarilo obnoviť databázy; zostali tak, ako boli."),
                   pripravena.error());
         return;
     }
-    if (Result<> nahradena = obnova.replace(znacka); !nahradena) {
-        UkazChybu(QStringLiteral("Zo zálohy sa nepodarilo obnoviť databázy."), nahradena.error());
-        if (obnova.failedForGood())
+    if (!nahradena) {
+        // A failure the program cannot go on after says itself what the next start does.
+        if (obnova.failedForGood()) {
+            UkazChybu(nahradena.error());
             close();
+        } else {
+            UkazChybu(QStringLiteral("Zo zálohy sa nepodarilo obnoviť databázy."), nahradena.error());
+        }
         return;
     }
 
@@ -168,14 +235,9 @@ void TMainForm::ObnovitzozalohyClick()
     // on; the purchase lines shown belong to the old one. Nothing is drawn in between.
     ModelPoloziek->Zobraz(nullptr);
     SetTag(ui->ListViewPolozkyNakupu, -1);
-    HudobneOddelenie = std::make_unique<Oddelenie>();
-    Oddelenie* oddelenie = HudobneOddelenie.get();
-    oddelenie->PridajTovary(std::move(obnova.takeGoods().Zaznamy));
-    oddelenie->PridajNakupy(std::move(obnova.takePurchases().Zaznamy));
-    oddelenie->NastavZoradenie(ui->CheckBoxZoraditTovar->isChecked());
-    oddelenie->NastavPoradieNakupov(ui->RadioButtonDatumu->group()->checkedId());
+    HudobneOddelenie = std::move(nove);
     PracovnyTovar = Hudba();
-    IndexTovaru = oddelenie->Tovary().empty() ? -1 : 0;
+    IndexTovaru = HudobneOddelenie->Tovary().empty() ? -1 : 0;
     {
         const QScopedValueRollback ticho(VyberaProgram, true);
         ModelTovarov->Obnov();

@@ -3,6 +3,7 @@
 #include "ui_Main.h"
 
 #include "platform/Dialogs.h"
+#include "storage/DataFolder.h"
 #include "storage/DatabaseLoad.h"
 #include "ui/ProgressFeedback.h"
 
@@ -61,8 +62,14 @@ template <class Blok> bool BezOtazok(const Result<Nacitanie<Blok>>& nacitanie)
 
 bool TMainForm::OtvorDatabazy()
 {
-    SuborTovar = std::make_unique<DatabazaTovaru>();
-    SuborNakupy = std::make_unique<DatabazaNakupov>();
+    // Databases that are links are worked with where they lead.
+    const Result<QString> priecinok = DataFolder::find(QStringLiteral("."));
+    if (!priecinok) {
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), priecinok.error());
+        return false;
+    }
+    SuborTovar = std::make_unique<DatabazaTovaru>(*priecinok);
+    SuborNakupy = std::make_unique<DatabazaNakupov>(*priecinok);
     for (RecordFile* subor :
          {static_cast<RecordFile*>(SuborTovar.get()), static_cast<RecordFile*>(SuborNakupy.get())}) {
         if (Result<> otvoreny = subor->open(); !otvoreny) {
@@ -71,6 +78,16 @@ bool TMainForm::OtvorDatabazy()
             return false;
         }
     }
+    // Locked, so no other copy of the program is at work in the folder: what a restore or a
+    // cleanup ended part way left is finished or undone before anything is read.
+    const Result<QString> poriadok = DataFolder::putInOrder(*SuborTovar, *SuborNakupy);
+    if (!poriadok) {
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), poriadok.error());
+        return false;
+    }
+    if (!poriadok->isEmpty())
+        Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Obnoviť zo zálohy"),
+                                       *poriadok, Dialogs::Buttons::Ok);
 
     // The two files are independent: each is read on a thread of its own, the goods with their
     // ordering keys. Nothing is written and nothing reaches the department before the files are

@@ -1,40 +1,162 @@
 #include "ProgressFeedback.h"
 
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <exception>
 
 namespace {
 
 // The dialog counts in thousandths: sizes of files and catalogues do not fit its int range.
 constexpr int Steps = 1000;
+// How often the window's thread takes over what the work reported.
+constexpr int TickMs = 50;
+
+// Escape or closing the dialog asks to cancel, as the button does; where nothing can be cancelled
+// they do nothing, so the dialog stays until the operation ends.
+class Dialog final : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    bool canCancel = false;
+
+    void reject() override
+    {
+        if (canCancel)
+            emit canceled();
+    }
+};
 
 } // namespace
 
-ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label)
-    : dialog_(label, QString(), 0, Steps, parent)
+ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label, Cancel cancel)
 {
+    auto* dialog = new Dialog(label, QString(), 0, Steps, parent);
+    dialog_.reset(dialog);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    dialog_.setWindowTitle(QGuiApplication::applicationDisplayName());
-    dialog_.setWindowModality(Qt::ApplicationModal);
-    dialog_.setMinimumDuration(500);
-    dialog_.setAutoReset(false);
-    dialog_.setAutoClose(false);
+    dialog_->setWindowTitle(QGuiApplication::applicationDisplayName());
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumDuration(500);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+    if (cancel == Cancel::Offered) {
+        cancelButton_ = new QPushButton(QStringLiteral("Zrušiť"));
+        dialog_->setCancelButton(cancelButton_);
+        dialog->canCancel = true;
+        // The dialog stays until the operation has stopped; it only learns that it is to stop.
+        QObject::disconnect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(),
+                            &QProgressDialog::cancel);
+        QObject::connect(dialog_.get(), &QProgressDialog::canceled, dialog_.get(), [this, dialog] {
+            const std::lock_guard lock(stageMutex_);
+            if (!dialog->canCancel || beyondReturn_)
+                return;
+            cancelled_ = true;
+            dialog->canCancel = false;
+            if (cancelButton_)
+                cancelButton_->setEnabled(false);
+            dialog_->setLabelText(QStringLiteral("Ruší sa…"));
+        });
+    } else {
+        dialog_->setCancelButton(nullptr);
+    }
     // Starts the dialog's clock: it appears from a later report on, when it is due.
-    dialog_.setValue(0);
+    dialog_->setValue(0);
 }
 
 ProgressFeedback::~ProgressFeedback()
 {
+    dialog_.reset();
     QGuiApplication::restoreOverrideCursor();
 }
 
 void ProgressFeedback::report(std::uint64_t done, std::uint64_t total)
 {
     const int value = total == 0 || done >= total ? Steps : int(done * Steps / total);
-    dialog_.setValue(value);
+    dialog_->setValue(value);
 }
 
 std::function<void(std::uint64_t, std::uint64_t)> ProgressFeedback::callback()
 {
     return [this](std::uint64_t done, std::uint64_t total) { report(done, total); };
+}
+
+void ProgressFeedback::setStage(const QString& label)
+{
+    const std::lock_guard lock(stageMutex_);
+    stageLabel_ = label;
+    stageChanged_ = true;
+}
+
+bool ProgressFeedback::passPointOfNoReturn(const QString& label)
+{
+    const std::lock_guard lock(stageMutex_);
+    if (cancelled_)
+        return false;
+    beyondReturn_ = true;
+    stageLabel_ = label;
+    stageChanged_ = true;
+    return true;
+}
+
+void ProgressFeedback::showReported()
+{
+    {
+        const std::lock_guard lock(stageMutex_);
+        if (stageChanged_) {
+            stageChanged_ = false;
+            if (beyondReturn_) {
+                static_cast<Dialog*>(dialog_.get())->canCancel = false;
+                if (cancelButton_)
+                    cancelButton_->setEnabled(false);
+            }
+            if (!cancelled_)
+                dialog_->setLabelText(stageLabel_);
+        }
+    }
+    const std::uint64_t total = total_.load();
+    report(std::min(done_.load(), total), total);
+}
+
+void ProgressFeedback::run(const Work& work)
+{
+    std::atomic<bool> ended{false};
+    std::exception_ptr thrown;
+    total_ = 1;
+    done_ = 0;
+    const Progress progress = [this](std::uint64_t done, std::uint64_t total) {
+        total_ = total;
+        done_ = done;
+    };
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work(progress, cancelled_);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        ended = true;
+    }));
+    QEventLoop loop;
+    // Its end wakes the loop at once; the ticks bring the progress meanwhile.
+    QObject::connect(thread.get(), &QThread::finished, &loop, [] {});
+    QTimer tick;
+    tick.setInterval(TickMs);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [this] { showReported(); });
+    thread->start();
+    tick.start();
+    while (!ended.load()) {
+        // Until the modal dialog is up, user input waits: nothing may reach the window while the
+        // work uses its files.
+        QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+        if (!dialog_->isVisible())
+            flags |= QEventLoop::ExcludeUserInputEvents;
+        loop.processEvents(flags);
+    }
+    thread->wait();
+    tick.stop();
+    showReported();
+    if (thrown)
+        std::rethrow_exception(thrown);
 }

@@ -1,20 +1,31 @@
 #pragma once
 
+#include <QPointer>
 #include <QProgressDialog>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 
+class QPushButton;
 class QWidget;
 
-// What the user sees while a long operation of storage runs on the user-interface thread: the
-// busy cursor for the whole time and, once the operation has run, or promises to run, longer
-// than half a second, a modal progress dialog without a cancel button. Both end with the object,
-// so that whatever message follows the operation is shown without them.
+// What the user sees while a long operation runs: the busy cursor for the whole time and, once
+// the operation has run, or promises to run, longer than half a second, a modal progress dialog.
+// Both end with the object, so that whatever message follows the operation is shown without them.
+//
+// An operation of storage may run on the user-interface thread, reporting through report(); then
+// the dialog offers nothing to cancel. Or it runs on a thread of its own (run()): the window's
+// thread goes on drawing the window and the progress meanwhile, user input reaches nothing but
+// the dialog, and the dialog may offer "Zrušiť", which asks the operation to stop.
 class ProgressFeedback {
 public:
-    ProgressFeedback(QWidget* parent, const QString& label);
+    enum class Cancel { NotOffered, Offered };
+
+    ProgressFeedback(QWidget* parent, const QString& label, Cancel cancel = Cancel::NotOffered);
     ~ProgressFeedback();
     ProgressFeedback(const ProgressFeedback&) = delete;
     ProgressFeedback& operator=(const ProgressFeedback&) = delete;
@@ -24,6 +35,33 @@ public:
     // report() in the form storage calls it.
     std::function<void(std::uint64_t, std::uint64_t)> callback();
 
+    // The progress of an operation on its own thread, and the flag that "Zrušiť" sets.
+    using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+    using Work = std::function<void(const Progress& progress, const std::atomic<bool>& cancelled)>;
+    // Runs `work` on a thread of its own and returns once it has ended; an exception it throws is
+    // thrown here. `progress` may be called from the work's thread as often as it likes.
+    void run(const Work& work);
+    // From the work's thread: what it does from now on.
+    void setStage(const QString& label);
+    // From the work's thread: the work goes on past the point from which it cannot be stopped,
+    // doing what `label` says, and "Zrušiť" is disabled. False, when the user asked it to stop
+    // before; then it must stop.
+    bool passPointOfNoReturn(const QString& label);
+    // Whether the user asked the operation to stop.
+    bool cancelled() const { return cancelled_.load(); }
+
 private:
-    QProgressDialog dialog_;
+    // What the work's thread reported, taken over by the window's thread.
+    void showReported();
+
+    std::unique_ptr<QProgressDialog> dialog_;
+    QPointer<QPushButton> cancelButton_;
+    std::atomic<bool> cancelled_{false};
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<std::uint64_t> total_{0};
+    // Guards the stage, and the decision between "Zrušiť" and the point of no return.
+    std::mutex stageMutex_;
+    QString stageLabel_;
+    bool stageChanged_ = false;
+    bool beyondReturn_ = false;
 };

@@ -1,13 +1,22 @@
 #pragma once
 
-class QTranslator;
+#include <QTranslator>
 
 namespace gui {
 
-// Qt's own texts (an edit field's context menu, the calendar's buttons) in Slovak like every other
-// text of the program, from the translations installed with Qt (Debian's qt6-translations-l10n).
+// Qt's own texts (an edit field's context menu, the calendar's buttons, the buttons of a file
+// dialog's question "… už existuje. Chcete ho nahradiť?") in Slovak like every other text of the
+// program, from the translations installed with Qt (Debian's qt6-translations-l10n). Those lack
+// the words of the standard buttons where Qt 6 looks for them (the platform theme's); they are
+// taken from where the translations have them (the button box's).
+class QtTranslator final : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override;
+};
+
 // Installs `translator` (which must outlive the application's use of it) and returns true; false,
 // with Qt's English texts left in place, when the translations are not installed.
-bool installQtTranslations(QTranslator& translator);
+bool installQtTranslations(QtTranslator& translator);
 
 } // namespace gui

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(BackupFolder, NamesCarryTheStamp)
@@ -70,6 +72,8 @@ TEST(BackupFolder, PruningKeepsTheNewestDaysAndTouchesNothingElse)
     EXPECT_FALSE(dir.exists("nakupy-2026-01-02.dtb"));
 }
 
+// The copies of the days after today were made while the clock was right, or are what a wrong
+// clock made: none of them is deleted in place of a real one, nor for one.
 TEST(BackupFolder, TodaysCopyStaysEvenWhenTheClockWentBack)
 {
     WorkDir dir;
@@ -80,9 +84,33 @@ TEST(BackupFolder, TodaysCopyStaysEvenWhenTheClockWentBack)
     }
     ASSERT_TRUE(Ok(BackupFolder::pruneDaily(dir.path("."), 7, QDate(2026, 1, 10))));
     const QList<QDate> ostali = BackupFolder::dailyCopies(dir.path("."));
-    EXPECT_EQ(ostali.size(), 7);
+    EXPECT_EQ(ostali.size(), 8);
     EXPECT_TRUE(ostali.contains(QDate(2026, 1, 10)));
-    EXPECT_FALSE(ostali.contains(QDate(2026, 1, 11)));
+    EXPECT_TRUE(ostali.contains(QDate(2026, 1, 11)));
+}
+
+TEST(BackupFolder, CopiesFromTheFuturePushNoRealOneOut)
+{
+    WorkDir dir;
+    const QDate dnes(2026, 3, 20);
+    QList<QDate> realne;
+    for (int i = 1; i <= 8; ++i)
+        realne.append(dnes.addDays(-i));
+    QList<QDate> buduce;
+    for (int rok = 2030; rok <= 2035; ++rok)
+        buduce.append(QDate(rok, 6, 1));
+    for (const QDate& den : realne + buduce) {
+        dir.write(BackupFolder::goodsName(BackupFolder::dayStamp(den)), "x");
+        dir.write(BackupFolder::purchasesName(BackupFolder::dayStamp(den)), "x");
+    }
+    ASSERT_TRUE(Ok(BackupFolder::pruneDaily(dir.path("."), 7, dnes)));
+    // No copy of today yet: the seven newest real days stay, the eighth goes; the future stays.
+    QList<QDate> ocakavane = buduce;
+    std::reverse(ocakavane.begin(), ocakavane.end());
+    ocakavane.append(realne.first(7));
+    EXPECT_EQ(BackupFolder::dailyCopies(dir.path(".")), ocakavane);
+    EXPECT_EQ(BackupFolder::futureCopies(dir.path("."), dnes), buduce);
+    EXPECT_TRUE(BackupFolder::futureCopies(dir.path("."), QDate(2036, 1, 1)).isEmpty());
 }
 
 } // namespace

@@ -93,6 +93,14 @@ const Pripad Pripady[] = {
     {"GoodsAppendOfZeros", "tovar.dtb", "TOVAR" + T + SDlzkou(QByteArray(42, 0), 38), 1, 52},
     {"GoodsAppendWithoutItsUnitPrice", "tovar.dtb", "TOVAR" + T + SBajtom(SBajtom(T, 26, 0), 27, 0), 1, 52},
     {"PurchaseLineOfZeros", "nakupy.dtb", "NAKUP" + N + SPolozkouNul(), 1, 41},
+    // Only the tail of the append was lost: the line's quantity and price, or its price alone,
+    // or the name's end with both, are zero bytes. No writer stores a line of 0 pieces or at 0.
+    {"PurchaseLineWithoutItsQuantityAndPrice", "nakupy.dtb", "NAKUP" + N + N.left(28) + QByteArray(8, 0), 1,
+     41},
+    {"PurchaseLineWithoutItsPrice", "nakupy.dtb", "NAKUP" + N + N.left(32) + QByteArray(4, 0), 1, 41},
+    {"PurchaseLineZeroFromItsNamesEnd", "nakupy.dtb", "NAKUP" + N + N.left(27) + QByteArray(9, 0), 1, 41},
+    {"PurchaseLineWithoutItsQuantityBeforeDamage", "nakupy.dtb",
+     "NAKUP" + N + N.left(28) + QByteArray(4, 0) + N.mid(32) + N.left(25), 1, 41},
     // Such a record right before other damage goes with it: the repair would leave it last.
     {"GoodsAppendOfZerosBeforeDamage", "tovar.dtb", "TOVAR" + T + SDlzkou(QByteArray(42, 0), 38) + T.left(30),
      1, 52},

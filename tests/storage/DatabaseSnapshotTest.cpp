@@ -3,6 +3,7 @@
 #include "Samples.h"
 #include "TestGoods.h"
 #include "WorkDir.h"
+#include "platform/LockedFile.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
 #include "storage/FormatNakupov.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -240,6 +243,20 @@ TEST(DatabaseSnapshot, AFolderThatCannotTakeTheCopyIsTold)
     ASSERT_TRUE(snimka);
     EXPECT_TRUE(Fails(snimka->write(d.dir.path("subor"), "t.dtb", "n.dtb"),
                       QStringLiteral("časť cesty nie je priečinok")));
+}
+
+// A named pipe or a folder in a backup's place is refused before it is opened: opening a pipe
+// for reading would wait for a writer that never comes.
+TEST(DatabaseSnapshot, WhatIsNoRegularFileIsRefusedBeforeItIsOpened)
+{
+    WorkDir dir;
+    dir.write("nakupy-x.dtb", "NAKUP" + ZaznamPrikladuNakupu());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("tovar-x.dtb")).constData(), 0600), 0);
+    EXPECT_TRUE(Fails(DatabaseSnapshot::take(dir.path("tovar-x.dtb"), dir.path("nakupy-x.dtb"), std::nullopt),
+                      QStringLiteral("pomenovaná rúra")));
+    ASSERT_TRUE(QDir(dir.path(".")).mkdir("priecinok"));
+    EXPECT_TRUE(Fails(DatabaseSnapshot::take(dir.path("priecinok"), dir.path("nakupy-x.dtb"), std::nullopt),
+                      platform::systemErrorText(EISDIR)));
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST(Format, EmptyTextsAndEmptyPurchases)
     bezPoloziek.ZalozZoznamPoloziek();
     ASSERT_TRUE(db.nakupy.UlozNakup(bezPoloziek));
     Nakup sPrazdnymNazvom;
-    sPrazdnymNazvom.PridajPolozku(PolozkaNakupu());
+    sPrazdnymNazvom.PridajPolozku(PolozkaNakupu(QString(), 1, 1));
     ASSERT_TRUE(db.nakupy.UlozNakup(sPrazdnymNazvom));
     const QByteArray nakupy = dir.read("nakupy.dtb");
     ASSERT_EQ(nakupy.size(), 5 + 20 + 30);
@@ -358,6 +358,24 @@ TEST(Format, AFileReadInChunksLoadsAsTheSameBytesInMemory)
     EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky().size(), 120000u);
     EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky()[119999].DajNazovTovaru(),
               QStringLiteral("Elán - Album 119999"));
+}
+
+// A line of 0 pieces or at a price of 0 is what the tail of a torn append leaves: none is ever
+// written, so that a start can tell such a tail from a purchase.
+TEST(Format, APurchaseLineOfZeroPiecesOrAtZeroIsNeverWritten)
+{
+    for (const auto& [mnozstvo, cena] :
+         {std::pair{0.0f, 120.0f}, std::pair{2.0f, 0.0f}, std::pair{-0.0f, -0.0f}}) {
+        SCOPED_TRACE(cena);
+        WorkDir dir;
+        Databazy db;
+        Nakup nakup;
+        nakup.NastavDatumNakupu(37714);
+        nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("AB - C"), 2, 120));
+        nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("D - E"), mnozstvo, cena));
+        EXPECT_TRUE(Fails(db.nakupy.UlozNakup(nakup), QStringLiteral("nulové množstvo alebo cenu")));
+        EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov);
+    }
 }
 
 } // namespace

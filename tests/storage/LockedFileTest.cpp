@@ -3,6 +3,7 @@
 #include "ResultCheck.h"
 #include "Samples.h"
 #include "WorkDir.h"
+#include "platform/NewFile.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
 
@@ -291,6 +292,97 @@ TEST(LockedFile, ReplacingTakesOverANameWithoutFollowingIt)
 
     EXPECT_FALSE(LockedFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba));
     EXPECT_EQ(chyba, platform::systemErrorText(ENOENT));
+}
+
+// A second name whose folder could not be synced may not outlive a power cut: none is left.
+TEST(LockedFile, ASecondNameThatCannotBeMadeDurableIsNotLeft)
+{
+    WorkDir dir;
+    dir.write("a", "data");
+    FailingFileSystem zlyhanie([](FailingFileSystem::Step krok, const QString&) {
+        return krok == FailingFileSystem::Step::Flush ? EIO : 0;
+    });
+    QString chyba;
+    EXPECT_FALSE(LockedFile::link(dir.path("a"), dir.path("b"), &chyba));
+    EXPECT_EQ(chyba, platform::systemErrorText(EIO));
+    EXPECT_FALSE(dir.exists("b"));
+}
+
+// A new file takes its name only while nothing has it: a file, a folder, a link that leads to a
+// file or nowhere. Nothing is followed, nothing of the new file is left.
+TEST(NewFile, TakesOnlyAFreeNameAndFollowsNoLink)
+{
+    WorkDir dir;
+    QTemporaryDir inde;
+    const QString cudzi = QDir(inde.path()).filePath("cudzi");
+    {
+        QFile c(cudzi);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly) && c.write("cudzí") > 0);
+    }
+    ASSERT_TRUE(QFile::link(cudzi, dir.path("odkaz")));
+    ASSERT_TRUE(QFile::link(QDir(inde.path()).filePath("novy"), dir.path("nikam")));
+    ASSERT_TRUE(QDir(dir.path(".")).mkdir("priecinok"));
+    dir.write("subor", "môj");
+    for (const char* nazov : {"odkaz", "nikam", "priecinok", "subor"}) {
+        SCOPED_TRACE(nazov);
+        platform::NewFile f(dir.path(nazov));
+        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.write("nový"));
+        EXPECT_FALSE(f.commit());
+        EXPECT_TRUE(f.error().contains(platform::systemErrorText(EEXIST))) << f.error().toStdString();
+    }
+    QFile c(cudzi);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), "cudzí");
+    EXPECT_FALSE(QFileInfo::exists(QDir(inde.path()).filePath("novy")));
+    EXPECT_EQ(dir.read("subor"), "môj");
+    EXPECT_EQ(dir.entries(), (QStringList{"nikam", "odkaz", "priecinok", "subor"}));
+
+    platform::NewFile novy(dir.path("volny"));
+    ASSERT_TRUE(novy.open() && novy.write("celý") && novy.commit()) << novy.error().toStdString();
+    EXPECT_EQ(dir.read("volny"), "celý");
+    EXPECT_EQ(dir.entries(), (QStringList{"nikam", "odkaz", "priecinok", "subor", "volny"}));
+}
+
+// Where the file system has neither a rename that refuses a taken name nor second names, the
+// name is looked at just before the rename.
+TEST(NewFile, TakesAFreeNameWithoutHelpFromTheFileSystem)
+{
+    class BezPomoci final : public platform::FileSystem {
+    public:
+        BezPomoci() { install(this); }
+        ~BezPomoci() override { install(nullptr); }
+        int renameNoReplace(const QByteArray&, const QByteArray&) override { return -EINVAL; }
+        int link(const QByteArray&, const QByteArray&) override { return -EPERM; }
+    } bezPomoci;
+    WorkDir dir;
+    dir.write("subor", "môj");
+    platform::NewFile taken(dir.path("subor"));
+    ASSERT_TRUE(taken.open() && taken.write("nový"));
+    EXPECT_FALSE(taken.commit());
+    EXPECT_EQ(dir.read("subor"), "môj");
+    platform::NewFile volny(dir.path("volny"));
+    ASSERT_TRUE(volny.open() && volny.write("celý") && volny.commit()) << volny.error().toStdString();
+    EXPECT_EQ(dir.read("volny"), "celý");
+    EXPECT_EQ(dir.entries(), (QStringList{"subor", "volny"}));
+}
+
+// A leftover is removed only when it is a plain file no running program holds.
+TEST(LockedFile, ALeftoverIsRemovedOnlyWhenNobodyHoldsIt)
+{
+    WorkDir dir;
+    LockedFile pise;
+    ASSERT_TRUE(pise.createUnique(dir.path("."), QStringLiteral("x.novy-")));
+    EXPECT_FALSE(LockedFile::removeLeftover(pise.path()));
+    EXPECT_TRUE(QFileInfo::exists(pise.path()));
+    const QString nazov = pise.path();
+    pise.close();
+    EXPECT_TRUE(LockedFile::removeLeftover(nazov));
+    EXPECT_FALSE(QFileInfo::exists(nazov));
+    ASSERT_TRUE(QFile::link(dir.path("f"), dir.path("odkaz")));
+    dir.write("f", "x");
+    EXPECT_FALSE(LockedFile::removeLeftover(dir.path("odkaz")));
+    EXPECT_TRUE(QFileInfo(dir.path("odkaz")).isSymLink());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "WorkDir.h"
 #include "storage/FormatTovaru.h"
 
+#include <QProcess>
+
 Hudba PrikladTovaru()
 {
     return TestGoods{}.build();
@@ -75,4 +77,18 @@ void OcakavajRovnake(const Nakup& a, const Nakup& b)
             return ::testing::AssertionFailure() << "byte " << i << " is " << int(quint8(teraz[i]));
     }
     return ::testing::AssertionSuccess();
+}
+
+Zabitie ZabiPriKroku(int krok, const QString& adresar, const QStringList& argumenty)
+{
+    QProcess proces;
+    proces.start(QStringLiteral(ZABITY_KROK), QStringList{QString::number(krok), adresar} + argumenty);
+    if (!proces.waitForFinished(60000)) {
+        ADD_FAILURE() << "storage_zabity_krok did not end";
+        proces.kill();
+        proces.waitForFinished();
+        return {};
+    }
+    return {proces.exitStatus() == QProcess::CrashExit, proces.exitCode(),
+            QString::fromUtf8(proces.readAllStandardOutput())};
 }

@@ -6,6 +6,8 @@
 #include "WorkDir.h"
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -27,3 +29,14 @@ void OcakavajRovnake(const Nakup& a, const Nakup& b);
 // `povodne` and `teraz` differ in exactly the byte at `pozicia`, which became `hodnota`.
 ::testing::AssertionResult LisiSaLenBajtom(const QByteArray& povodne, const QByteArray& teraz,
                                            qsizetype pozicia, char hodnota);
+
+// How the operation of storage_zabity_krok ended: killed before the step asked for, or at its
+// own end (exit code 0, or 1 with the reason in `vystup`).
+struct Zabitie {
+    bool zabity = false;
+    int kod = 0;
+    QString vystup;
+};
+// Runs storage_zabity_krok with `argumenty` ("obnova …" or "vycistenie") on the databases in
+// `adresar`, killed before its step `krok`.
+Zabitie ZabiPriKroku(int krok, const QString& adresar, const QStringList& argumenty);

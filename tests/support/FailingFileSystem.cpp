@@ -32,8 +32,15 @@ FailingFileSystem::~FailingFileSystem()
     platform::FileSystem::install(nullptr);
 }
 
+void FailingFileSystem::failWhen(Rule rule)
+{
+    const std::lock_guard lock(mutex_);
+    rule_ = std::move(rule);
+}
+
 void FailingFileSystem::setWriteBudget(const QString& file, std::int64_t bytes)
 {
+    const std::lock_guard lock(mutex_);
     if (bytes < 0)
         writeBudget_.remove(file);
     else
@@ -42,12 +49,14 @@ void FailingFileSystem::setWriteBudget(const QString& file, std::int64_t bytes)
 
 void FailingFileSystem::setFails(Step step, const QString& file, bool fails)
 {
+    const std::lock_guard lock(mutex_);
     int& steps = failing_[file];
     steps = fails ? steps | bit(step) : steps & ~bit(step);
 }
 
 QString FailingFileSystem::pathOf(int fd) const
 {
+    const std::lock_guard lock(mutex_);
     if (const auto it = open_.constFind(fd); it != open_.cend())
         return *it;
     return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
@@ -55,9 +64,15 @@ QString FailingFileSystem::pathOf(int fd) const
 
 int FailingFileSystem::fault(Step step, const QString& path) const
 {
-    if (failing_.value(name(path)) & bit(step))
-        return EIO;
-    return rule_ ? rule_(step, path) : 0;
+    Rule rule;
+    {
+        const std::lock_guard lock(mutex_);
+        if (failing_.value(name(path)) & bit(step))
+            return EIO;
+        rule = rule_;
+    }
+    // Without the lock: a rule may wait for another thread's step.
+    return rule ? rule(step, path) : 0;
 }
 
 int FailingFileSystem::open(const QByteArray& path, int flags, int mode)
@@ -66,6 +81,7 @@ int FailingFileSystem::open(const QByteArray& path, int flags, int mode)
     if (const int e = fault(Step::Open, decoded))
         return -e;
     const int fd = FileSystem::open(path, flags, mode);
+    const std::lock_guard lock(mutex_);
     if (fd >= 0)
         open_[fd] = decoded;
     return fd;
@@ -73,6 +89,7 @@ int FailingFileSystem::open(const QByteArray& path, int flags, int mode)
 
 void FailingFileSystem::close(int fd)
 {
+    const std::lock_guard lock(mutex_);
     open_.remove(fd);
     FileSystem::close(fd);
 }
@@ -82,6 +99,7 @@ std::int64_t FailingFileSystem::pwrite(int fd, const char* buffer, std::int64_t 
     const QString path = pathOf(fd);
     if (const int e = fault(Step::Write, path))
         return -e;
+    const std::lock_guard lock(mutex_);
     const auto budget = writeBudget_.find(name(path));
     if (budget == writeBudget_.end())
         return FileSystem::pwrite(fd, buffer, n, offset);
@@ -114,13 +132,49 @@ int FailingFileSystem::rename(const QByteArray& from, const QByteArray& to)
     if (const int e = fault(Step::Rename, target))
         return -e;
     const int r = FileSystem::rename(from, to);
-    if (r == 0) {
-        const QString source = QFile::decodeName(from);
-        for (auto it = open_.begin(); it != open_.end(); ++it)
-            if (*it == source)
-                *it = target;
-    }
+    if (r == 0)
+        renamed(QFile::decodeName(from), target);
     return r;
+}
+
+int FailingFileSystem::renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    const QString target = QFile::decodeName(to);
+    if (const int e = fault(Step::Rename, target))
+        return -e;
+    const int r = FileSystem::renameNoReplace(from, to);
+    if (r == 0)
+        renamed(QFile::decodeName(from), target);
+    return r;
+}
+
+void FailingFileSystem::renamed(const QString& source, const QString& target)
+{
+    const std::lock_guard lock(mutex_);
+    for (auto it = open_.begin(); it != open_.end(); ++it)
+        if (*it == source)
+            *it = target;
+}
+
+int FailingFileSystem::unlink(const QByteArray& path)
+{
+    if (const int e = fault(Step::Remove, QFile::decodeName(path)))
+        return -e;
+    return FileSystem::unlink(path);
+}
+
+int FailingFileSystem::mkdir(const QByteArray& path, int mode)
+{
+    if (const int e = fault(Step::MakeFolder, QFile::decodeName(path)))
+        return -e;
+    return FileSystem::mkdir(path, mode);
+}
+
+int FailingFileSystem::rmdir(const QByteArray& path)
+{
+    if (const int e = fault(Step::Remove, QFile::decodeName(path)))
+        return -e;
+    return FileSystem::rmdir(path);
 }
 
 int FailingFileSystem::link(const QByteArray& existing, const QByteArray& alias)

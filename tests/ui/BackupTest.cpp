@@ -11,16 +11,30 @@
 #include "platform/Clock.h"
 #include "platform/LockedFile.h"
 #include "storage/BackupFolder.h"
+#include "storage/BackupRestore.h"
+#include "storage/DatabazaNakupov.h"
+#include "storage/DatabazaTovaru.h"
 #include "ui/DailyBackup.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +42,38 @@ using platform::Clock;
 using platform::Dialogs;
 
 const QDateTime Teraz(QDate(2024, 5, 15), QTime(12, 0));
+
+bool NaOknovomVlakne()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Clicks "Zrušiť" of the progress shown now, asked from the thread of the work: the window's
+// thread clicks it between two of its events, as a user's click comes, and the work goes on once
+// it has. False when there is no such button (or when asked on the window's thread, which cannot
+// wait for itself).
+bool ZrusPracu()
+{
+    if (NaOknovomVlakne())
+        return false;
+    std::promise<bool> kliknute;
+    std::future<bool> hotovo = kliknute.get_future();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            QPushButton* zrusit = nullptr;
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* priebeh = qobject_cast<QProgressDialog*>(w))
+                    for (QPushButton* b : priebeh->findChildren<QPushButton*>())
+                        if (b->text() == QStringLiteral("Zrušiť") && b->isEnabled())
+                            zrusit = b;
+            if (zrusit)
+                zrusit->click();
+            kliknute.set_value(zrusit != nullptr);
+        },
+        Qt::QueuedConnection);
+    return hotovo.get();
+}
 
 // Three albums and two purchases in the working directory, the program started on them.
 class Backups : public ShownMainWindow {
@@ -107,6 +153,16 @@ TEST_F(Backups, BackupAndRestoreGiveBackTheFilesByteForByte)
     ASSERT_EQ(dialogs.shown.size(), pred + 2);
     EXPECT_EQ(dialogs.shown[pred].icon, Dialogs::Icon::Question);
     EXPECT_TRUE(dialogs.shown[pred].text.contains("tovar-pred-obnovou-2024-05-15-1300.dtb"))
+        << dialogs.shown[pred].text.toStdString();
+    // It names when the backup was made and the files it replaces, and its default is "Nie".
+    EXPECT_EQ(dialogs.shown[pred].buttons, Dialogs::Buttons::YesNoDefaultNo);
+    EXPECT_TRUE(dialogs.shown[pred].text.contains("15. 5. 2024 12:00"))
+        << dialogs.shown[pred].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[pred].text.contains(
+        QDir::toNativeSeparators(QFileInfo(dir.path("tovar.dtb")).absoluteFilePath())))
+        << dialogs.shown[pred].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[pred].text.contains(
+        QDir::toNativeSeparators(QFileInfo(dir.path("nakupy.dtb")).absoluteFilePath())))
         << dialogs.shown[pred].text.toStdString();
     EXPECT_EQ(posledna().icon, Dialogs::Icon::Information) << posledna().text.toStdString();
 
@@ -243,8 +299,12 @@ TEST_F(Backups, AFailedSecondReplacePutsTheFirstBack)
     const QByteArray tovar = dir.read("tovar.dtb");
     const QByteArray nakupy = dir.read("nakupy.dtb");
 
+    // The databases' own name: the backup's copy is given its name in the work folder first.
     FailingFileSystem chyby([](FailingFileSystem::Step krok, const QString& cesta) {
-        return krok == FailingFileSystem::Step::Rename && cesta.endsWith("/nakupy.dtb") ? EIO : 0;
+        return krok == FailingFileSystem::Step::Rename && cesta.endsWith("/nakupy.dtb") &&
+                       !cesta.contains("/.obnova-")
+                   ? EIO
+                   : 0;
     });
     subory.answerNext(dir.path("zaloha/tovar-2024-05-15-1200.dtb"));
     dialogs.answerNext(Dialogs::Answer::Yes);
@@ -392,6 +452,346 @@ TEST_F(DailyCopy, ClosingTheWindowStopsACopyAndLeavesNoPart)
     EXPECT_TRUE(zostalo.isEmpty() ||
                 zostalo == (QStringList{"nakupy-2024-05-15.dtb", "tovar-2024-05-15.dtb"}))
         << zostalo.join(' ').toStdString();
+}
+
+// What a backup is read from and written to is never touched on the window's thread: it goes on
+// drawing and taking events meanwhile.
+TEST_F(Backups, BackupsAreReadAndWrittenOnAThreadOfTheirOwn)
+{
+    ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+    std::mutex zamok;
+    int kroky = 0;
+    int naOknovom = 0;
+    FailingFileSystem pozor([&](FailingFileSystem::Step, const QString& cesta) {
+        if (cesta.contains("/zaloha/") || cesta.contains("/.obnova-")) {
+            const std::lock_guard lock(zamok);
+            ++kroky;
+            naOknovom += NaOknovomVlakne();
+        }
+        return 0;
+    });
+    subory.answerNext(dir.path("zaloha"));
+    ui->Zalohovatdatabazy->trigger();
+    ASSERT_EQ(posledna().icon, Dialogs::Icon::Information) << posledna().text.toStdString();
+    subory.answerNext(dir.path("zaloha/tovar-2024-05-15-1200.dtb"));
+    dialogs.answerNext(Dialogs::Answer::Yes);
+    ui->Obnovitzozalohy->trigger();
+    ASSERT_EQ(posledna().icon, Dialogs::Icon::Information) << posledna().text.toStdString();
+    EXPECT_GT(kroky, 10);
+    EXPECT_EQ(naOknovom, 0);
+}
+
+TEST_F(Backups, CancellingABackupLeavesNoPartOfIt)
+{
+    ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+    const QByteArray tovar = dir.read("tovar.dtb");
+    const QByteArray nakupy = dir.read("nakupy.dtb");
+    bool zrusene = false;
+    FailingFileSystem zrus([&](FailingFileSystem::Step krok, const QString& cesta) {
+        if (krok == FailingFileSystem::Step::Write && cesta.contains("/zaloha/") && !zrusene)
+            zrusene = ZrusPracu();
+        return 0;
+    });
+    subory.answerNext(dir.path("zaloha"));
+    ui->Zalohovatdatabazy->trigger();
+    EXPECT_TRUE(zrusene) << "no \"Zrušiť\" to click while the copy was written";
+    EXPECT_TRUE(dir.entries("zaloha").isEmpty()) << dir.entries("zaloha").join(' ').toStdString();
+    // The user asked for it: nothing to tell.
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(dir.read("tovar.dtb"), tovar);
+    EXPECT_EQ(dir.read("nakupy.dtb"), nakupy);
+    // The window works on.
+    zmenDatabazy();
+}
+
+TEST_F(Backups, CancellingARestoreReplacesNothing)
+{
+    ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+    subory.answerNext(dir.path("zaloha"));
+    ui->Zalohovatdatabazy->trigger();
+    zmenDatabazy();
+    const QByteArray tovar = dir.read("tovar.dtb");
+    const QByteArray nakupy = dir.read("nakupy.dtb");
+    const QStringList predtym = dir.entries();
+    const QStringList albumyPredtym = albumy();
+    const auto pred = dialogs.shown.size();
+    bool zrusene = false;
+    FailingFileSystem zrus([&](FailingFileSystem::Step krok, const QString& cesta) {
+        if (krok == FailingFileSystem::Step::Write && cesta.contains("/.obnova-") && !zrusene)
+            zrusene = ZrusPracu();
+        return 0;
+    });
+    subory.answerNext(dir.path("zaloha/tovar-2024-05-15-1200.dtb"));
+    dialogs.answerNext(Dialogs::Answer::Yes);
+    ui->Obnovitzozalohy->trigger();
+    EXPECT_TRUE(zrusene) << "no \"Zrušiť\" to click while the backup was copied";
+    ASSERT_EQ(dialogs.shown.size(), pred + 1) << "the question only";
+    EXPECT_EQ(dir.read("tovar.dtb"), tovar);
+    EXPECT_EQ(dir.read("nakupy.dtb"), nakupy);
+    EXPECT_EQ(dir.entries(), predtym);
+    EXPECT_EQ(albumy(), albumyPredtym);
+    zmenDatabazy();
+}
+
+// Not regular files: refused at once with the reason, before they could be opened.
+TEST_F(Backups, ABackupThatIsNoFileIsRefusedAtOnce)
+{
+    struct Pripad {
+        const char* nazov;
+        std::function<bool(const QString& tovar, const QString& nakupy)> priprav;
+        const char* dovod;
+    };
+    const auto subor = [](const QString& cesta) {
+        QFile f(cesta);
+        return f.open(QIODevice::WriteOnly) && f.write("NAKUP" + ZaznamPrikladuNakupu()) > 0;
+    };
+    const Pripad pripady[] = {
+        {"GoodsAPipe",
+         [&](const QString& t, const QString& n) {
+             return ::mkfifo(QFile::encodeName(t), 0600) == 0 && subor(n);
+         },
+         "pomenovaná rúra"},
+        {"PurchasesAPipe",
+         [&](const QString& t, const QString& n) {
+             QFile f(t);
+             return f.open(QIODevice::WriteOnly) && f.write("TOVAR" + ZaznamPrikladuTovaru()) > 0 &&
+                    ::mkfifo(QFile::encodeName(n), 0600) == 0;
+         },
+         "pomenovaná rúra"},
+        {"GoodsAFolder", [&](const QString& t, const QString& n) { return QDir().mkdir(t) && subor(n); },
+         "na mieste súboru je priečinok"},
+    };
+    const QByteArray tovar = dir.read("tovar.dtb");
+    const QByteArray nakupy = dir.read("nakupy.dtb");
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        QDir(dir.path("zaloha")).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+        ASSERT_TRUE(p.priprav(dir.path("zaloha/tovar-1.dtb"), dir.path("zaloha/nakupy-1.dtb")));
+        subory.answerNext(dir.path("zaloha/tovar-1.dtb"));
+        dialogs.answerNext(Dialogs::Answer::Yes);
+        ui->Obnovitzozalohy->trigger();
+        EXPECT_EQ(posledna().icon, Dialogs::Icon::Error);
+        EXPECT_TRUE(posledna().text.contains(QString::fromUtf8(p.dovod))) << posledna().text.toStdString();
+        EXPECT_FALSE(posledna().text.contains("directory") || posledna().text.contains("file"))
+            << posledna().text.toStdString();
+        EXPECT_EQ(dir.read("tovar.dtb"), tovar);
+        EXPECT_EQ(dir.read("nakupy.dtb"), nakupy);
+        EXPECT_EQ(dir.entries(), (QStringList{"nakupy.dtb", "tovar.dtb", "zaloha"}));
+    }
+}
+
+// A name in the chosen folder that leads elsewhere is never written through: the backup takes
+// names of its own.
+TEST_F(Backups, ALinkInTheChosenFolderIsNeverFollowed)
+{
+    ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+    QTemporaryDir inde;
+    const QString mimo = QDir(inde.path()).filePath("novy.txt");
+    ASSERT_TRUE(QFile::link(mimo, dir.path("zaloha/tovar-2024-05-15-1200.dtb")));
+    subory.answerNext(dir.path("zaloha"));
+    ui->Zalohovatdatabazy->trigger();
+    EXPECT_EQ(posledna().icon, Dialogs::Icon::Information) << posledna().text.toStdString();
+    EXPECT_TRUE(posledna().text.contains("tovar-2024-05-15-1200-2.dtb")) << posledna().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(mimo));
+    EXPECT_TRUE(QFileInfo(dir.path("zaloha/tovar-2024-05-15-1200.dtb")).isSymLink());
+    EXPECT_EQ(dir.read("zaloha/tovar-2024-05-15-1200-2.dtb"), dir.read("tovar.dtb"));
+}
+
+// A restore ended part way (here the power went once the goods file had taken its place) is
+// completed at the next start, which says so.
+TEST_F(Backups, TheStartAfterAnInterruptedRestoreSaysWhatItFound)
+{
+    ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+    const QByteArray tovar = dir.read("tovar.dtb");
+    const QByteArray nakupy = dir.read("nakupy.dtb");
+    subory.answerNext(dir.path("zaloha"));
+    ui->Zalohovatdatabazy->trigger();
+    zmenDatabazy();
+    ui.reset();
+    form.reset();
+    {
+        DatabazaTovaru t;
+        DatabazaNakupov n;
+        ASSERT_TRUE(t.open() && n.open());
+        ASSERT_TRUE(t.Nacitaj() && n.Nacitaj());
+        bool vypadok = false;
+        FailingFileSystem prud([&](FailingFileSystem::Step krok, const QString& cesta) {
+            vypadok = vypadok || (krok == FailingFileSystem::Step::Rename && cesta.endsWith("/nakupy.dtb") &&
+                                  !cesta.contains("/.obnova-"));
+            return vypadok ? EIO : 0;
+        });
+        BackupRestore obnova(t, n);
+        ASSERT_TRUE(obnova.prepare(dir.path("zaloha/tovar-2024-05-15-1200.dtb"),
+                                   dir.path("zaloha/nakupy-2024-05-15-1200.dtb")));
+        ASSERT_FALSE(obnova.replace("pred-obnovou-2024-05-15-1300"));
+        ASSERT_EQ(dir.read("tovar.dtb"), tovar);
+        ASSERT_NE(dir.read("nakupy.dtb"), nakupy);
+    }
+    dialogs.shown.clear();
+    spusti();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(dialogs.shown[0].text.contains("databázy sú zo zálohy"))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.contains("tovar-pred-obnovou-2024-05-15-1300.dtb"))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_EQ(dir.read("nakupy.dtb"), nakupy);
+    EXPECT_EQ(albumy(), (QStringList{"Elán - Hodina slovenčiny", "Hex - Tri", "Žlté Ploty - Čierne ovce"}));
+}
+
+// Names of today's copy that are taken by something that is no file: the day's copy says why, in
+// Slovak, and writes nothing there or where a link leads.
+TEST_F(DailyCopy, TodaysNamesTakenByNoFileAreTold)
+{
+    QTemporaryDir inde;
+    const QString cudzi = QDir(inde.path()).filePath("cudzi.txt");
+    const QString novy = QDir(inde.path()).filePath("novy.txt");
+    {
+        QFile f(cudzi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("cudzí") > 0);
+    }
+    struct Pripad {
+        const char* nazov;
+        std::function<bool()> priprav;
+        const char* dovod;
+    };
+    const Pripad pripady[] = {
+        {"BothFolders",
+         [&] {
+             return QDir().mkpath(dir.path("zalohy/tovar-2024-05-15.dtb")) &&
+                    QDir().mkpath(dir.path("zalohy/nakupy-2024-05-15.dtb"));
+         },
+         "je priečinok"},
+        {"OneFolder", [&] { return QDir().mkpath(dir.path("zalohy/tovar-2024-05-15.dtb")); }, "je priečinok"},
+        {"Links",
+         [&] {
+             return QDir().mkpath(dir.path("zalohy")) &&
+                    QFile::link(cudzi, dir.path("zalohy/tovar-2024-05-15.dtb")) &&
+                    QFile::link(novy, dir.path("zalohy/nakupy-2024-05-15.dtb"));
+         },
+         "symbolický odkaz"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        QDir(dir.path("zalohy")).removeRecursively();
+        ASSERT_TRUE(p.priprav());
+        dialogs.shown.clear();
+        ASSERT_TRUE(zalohuj());
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(posledna().icon, Dialogs::Icon::Warning);
+        EXPECT_TRUE(posledna().text.contains(QString::fromUtf8(p.dovod))) << posledna().text.toStdString();
+        EXPECT_FALSE(posledna().text.contains("directory") || posledna().text.contains("Filename"))
+            << posledna().text.toStdString();
+        EXPECT_FALSE(BackupFolder::hasDailyCopy(dir.path("zalohy"), Teraz.date()));
+    }
+    QFile f(cudzi);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "cudzí");
+    EXPECT_FALSE(QFileInfo::exists(novy));
+}
+
+// Copies dated after today (a clock that was wrong) push no real copy out; they are told once.
+TEST_F(DailyCopy, CopiesFromTheFutureAreKeptAndToldOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.path("zalohy")));
+    QList<QDate> buduce;
+    for (int rok = 2030; rok <= 2035; ++rok)
+        buduce.append(QDate(rok, 1, 1));
+    QList<QDate> minule;
+    for (int i = 1; i <= 8; ++i)
+        minule.append(Teraz.date().addDays(-i));
+    for (const QDate& den : buduce + minule) {
+        dir.write("zalohy/" + BackupFolder::goodsName(BackupFolder::dayStamp(den)), "x");
+        dir.write("zalohy/" + BackupFolder::purchasesName(BackupFolder::dayStamp(den)), "x");
+    }
+    ASSERT_TRUE(zalohuj());
+    QList<QDate> ocakavane = buduce;
+    std::reverse(ocakavane.begin(), ocakavane.end());
+    ocakavane.append(Teraz.date());
+    ocakavane.append(minule.first(6));
+    EXPECT_EQ(dni(), ocakavane);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(posledna().icon, Dialogs::Icon::Information);
+    EXPECT_TRUE(posledna().text.contains("1. 1. 2030")) << posledna().text.toStdString();
+    EXPECT_TRUE(posledna().text.contains("1. 1. 2035")) << posledna().text.toStdString();
+
+    // The next day's copy does not tell them again.
+    Clock::set(Teraz.addDays(1));
+    ASSERT_TRUE(zalohuj());
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dni().contains(QDate(2035, 1, 1)));
+}
+
+// Databases that are links to another folder: the program works there, and a cleanup and a
+// restore leave the links leading to the files every confirmed change went to.
+class LinkedDatabases : public Backups {
+protected:
+    void SetUp() override
+    {
+        Clock::set(Teraz);
+        const QDir tam(inde.path());
+        for (const char* nazov : {"tovar.dtb", "nakupy.dtb"}) {
+            ASSERT_TRUE(QFile::link(tam.filePath(nazov), dir.path(nazov)));
+        }
+        QFile t(tam.filePath("tovar.dtb"));
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write(SuborTovaru(
+            {TovarNaPredaj("Elán", "Hodina slovenčiny", 10, 120), TovarNaPredaj("Hex", "Tri", 7, 80)}));
+        t.close();
+        QFile n(tam.filePath("nakupy.dtb"));
+        ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+        n.write(SuborNakupov({{QDateTime(QDate(2024, 5, 2), QTime(9, 7, 5)), {{"Hex - Tri", 2, 80}}}}));
+        n.close();
+        spusti();
+    }
+    QByteArray tam(const QString& nazov) const
+    {
+        QFile f(QDir(inde.path()).filePath(nazov));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void odkazyPlatia()
+    {
+        for (const char* nazov : {"tovar.dtb", "nakupy.dtb"}) {
+            EXPECT_TRUE(QFileInfo(dir.path(nazov)).isSymLink()) << nazov;
+            EXPECT_EQ(dir.read(nazov), tam(nazov)) << nazov;
+        }
+    }
+    QTemporaryDir inde;
+};
+
+TEST_F(LinkedDatabases, ACleanupAndARestoreKeepTheLinksAndTheirFiles)
+{
+    ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+    subory.answerNext(dir.path("zaloha"));
+    ui->Zalohovatdatabazy->trigger();
+    zmenDatabazy();
+    odkazyPlatia();
+    const QByteArray tovarPredCistenim = tam("tovar.dtb");
+
+    ui->Vycistitdatabazu->trigger();
+    EXPECT_EQ(posledna().text, "Databáza tovaru je vyčistená!");
+    odkazyPlatia();
+    EXPECT_EQ(tam("tovar.old"), tovarPredCistenim);
+    EXPECT_FALSE(dir.exists("tovar.old"));
+    const QByteArray tovarPredObnovou = tam("tovar.dtb");
+    const QByteArray nakupyPredObnovou = tam("nakupy.dtb");
+
+    subory.answerNext(dir.path("zaloha/tovar-2024-05-15-1200.dtb"));
+    dialogs.answerNext(Dialogs::Answer::Yes);
+    ui->Obnovitzozalohy->trigger();
+    EXPECT_EQ(posledna().icon, Dialogs::Icon::Information) << posledna().text.toStdString();
+    odkazyPlatia();
+    EXPECT_EQ(tam("tovar.dtb"), dir.read("zaloha/tovar-2024-05-15-1200.dtb"));
+    EXPECT_EQ(tam("tovar-pred-obnovou-2024-05-15-1200.dtb"), tovarPredObnovou);
+    EXPECT_EQ(tam("nakupy-pred-obnovou-2024-05-15-1200.dtb"), nakupyPredObnovou);
+
+    // What is confirmed after it goes where the links lead.
+    zmenDatabazy();
+    odkazyPlatia();
+    EXPECT_NE(tam("nakupy.dtb"), dir.read("zaloha/nakupy-2024-05-15-1200.dtb"));
+    spusti();
+    EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 2u);
 }
 
 } // namespace

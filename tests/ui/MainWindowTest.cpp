@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTranslator>
 
@@ -162,7 +164,7 @@ TEST_F(MainWindow, SearchBoxAndListsAreNamed)
 
 TEST(QtTexts, AreSlovak)
 {
-    QTranslator preklad;
+    gui::QtTranslator preklad;
     ASSERT_TRUE(gui::installQtTranslations(preklad));
     QLineEdit pole;
     const std::unique_ptr<QMenu> menu(pole.createStandardContextMenu());
@@ -173,6 +175,25 @@ TEST(QtTexts, AreSlovak)
     EXPECT_TRUE(texty.contains(QStringLiteral("V&ložiť"))) << texty.join(' ').toStdString();
     EXPECT_TRUE(texty.contains(QStringLiteral("&Späť"))) << texty.join(' ').toStdString();
     EXPECT_FALSE(texty.contains(QStringLiteral("&Paste")));
+}
+
+// The question a file dialog asks before it replaces a file is Qt's own message box; its
+// buttons take their words from the platform theme, which the installed translations lack.
+TEST(QtTexts, TheButtonsOfQtsOwnQuestionsAreSlovak)
+{
+    gui::QtTranslator preklad;
+    ASSERT_TRUE(gui::installQtTranslations(preklad));
+    const QString text =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QStringLiteral("nakupy.csv"));
+    QMessageBox otazka(QMessageBox::Warning, QStringLiteral("Uložiť"), text,
+                       QMessageBox::Yes | QMessageBox::No);
+    QString ano = otazka.button(QMessageBox::Yes)->text();
+    QString nie = otazka.button(QMessageBox::No)->text();
+    QCoreApplication::removeTranslator(&preklad);
+    EXPECT_TRUE(text.contains(QStringLiteral("už existuje"))) << text.toStdString();
+    EXPECT_EQ(ano.remove(QLatin1Char('&')), QStringLiteral("Áno"));
+    EXPECT_EQ(nie.remove(QLatin1Char('&')), QStringLiteral("Nie"));
 }
 
 } // namespace

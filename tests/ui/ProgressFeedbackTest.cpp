@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+
 namespace {
 
 QProgressDialog* dialogOf(const QWidget& parent)
@@ -78,6 +81,87 @@ TEST(ProgressFeedback, NothingToDoIsDoneAtOnce)
     feedback.report(0, 0);
     ASSERT_NE(dialogOf(window), nullptr);
     EXPECT_EQ(dialogOf(window)->value(), dialogOf(window)->maximum());
+}
+
+// Work on a thread of its own: the window's thread goes on with its events meanwhile, and the
+// dialog offers "Zrušiť", which the work sees.
+TEST(ProgressFeedback, WorkOnItsOwnThreadCanBeCancelled)
+{
+    QWidget window;
+    window.show();
+    ProgressFeedback feedback(&window, QStringLiteral("Zálohujú sa databázy…"),
+                              ProgressFeedback::Cancel::Offered);
+    QProgressDialog* dialog = dialogOf(window);
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* zrusit = dialog->findChild<QPushButton*>();
+    ASSERT_NE(zrusit, nullptr);
+    EXPECT_EQ(zrusit->text(), QStringLiteral("Zrušiť"));
+
+    const QThread* okno = QThread::currentThread();
+    const QThread* praca = nullptr;
+    bool videlZrusenie = false;
+    // The window's thread clicks while the work waits for it: only a thread that takes its
+    // events meanwhile can.
+    std::atomic<bool> kliknute{false};
+    feedback.run([&](const ProgressFeedback::Progress& postup, const std::atomic<bool>& zrusene) {
+        praca = QThread::currentThread();
+        postup(1, 4);
+        QMetaObject::invokeMethod(
+            zrusit,
+            [&] {
+                zrusit->click();
+                kliknute = true;
+            },
+            Qt::QueuedConnection);
+        while (!kliknute)
+            QThread::msleep(1);
+        videlZrusenie = zrusene.load();
+    });
+    EXPECT_NE(praca, okno);
+    EXPECT_TRUE(videlZrusenie);
+    EXPECT_TRUE(feedback.cancelled());
+    EXPECT_FALSE(zrusit->isEnabled());
+}
+
+// Past the point of no return "Zrušiť" is disabled and changes nothing; before it, a click wins.
+TEST(ProgressFeedback, ThePointOfNoReturnTakesTheCancelAway)
+{
+    QWidget window;
+    {
+        ProgressFeedback feedback(&window, QStringLiteral("Overuje sa záloha…"),
+                                  ProgressFeedback::Cancel::Offered);
+        QPushButton* zrusit = dialogOf(window)->findChild<QPushButton*>();
+        bool dalej = false;
+        feedback.run([&](const ProgressFeedback::Progress&, const std::atomic<bool>&) {
+            dalej = feedback.passPointOfNoReturn(QStringLiteral("Nahrádzajú sa databázy…"));
+        });
+        EXPECT_TRUE(dalej);
+        EXPECT_FALSE(zrusit->isEnabled());
+        EXPECT_EQ(dialogOf(window)->labelText(), QStringLiteral("Nahrádzajú sa databázy…"));
+        zrusit->click();
+        EXPECT_FALSE(feedback.cancelled());
+    }
+    {
+        ProgressFeedback feedback(&window, QStringLiteral("Overuje sa záloha…"),
+                                  ProgressFeedback::Cancel::Offered);
+        dialogOf(window)->findChild<QPushButton*>()->click();
+        bool dalej = true;
+        feedback.run([&](const ProgressFeedback::Progress&, const std::atomic<bool>&) {
+            dalej = feedback.passPointOfNoReturn(QStringLiteral("Nahrádzajú sa databázy…"));
+        });
+        EXPECT_FALSE(dalej);
+        EXPECT_TRUE(feedback.cancelled());
+    }
+}
+
+TEST(ProgressFeedback, AnExceptionOfTheWorkReachesTheCaller)
+{
+    QWidget window;
+    ProgressFeedback feedback(&window, QStringLiteral("Pracuje sa…"), ProgressFeedback::Cancel::Offered);
+    EXPECT_THROW(feedback.run([](const ProgressFeedback::Progress&, const std::atomic<bool>&) {
+        throw std::runtime_error("x");
+    }),
+                 std::runtime_error);
 }
 
 } // namespace

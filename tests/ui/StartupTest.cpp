@@ -315,6 +315,33 @@ TEST_F(Startup, DamagedPurchasesAreOfferedARepairToo)
     EXPECT_EQ(dir.read("nakupy.dtb"), purchases);
 }
 
+// The last purchase's line lost its tail (zero bytes where its quantity and price were): no
+// purchase of 0 pieces at 0 is ever written, so it is a torn append, offered its repair.
+TEST_F(Startup, APurchaseWhoseTailNeverReachedTheDiskIsOfferedTheRepair)
+{
+    const QByteArray nakup = ZaznamPrikladuNakupu();
+    const QByteArray cely = "NAKUP" + nakup;
+    for (const QByteArray& torn :
+         {nakup.left(nakup.size() - 8) + QByteArray(8, 0), nakup.left(27) + QByteArray(9, 0)}) {
+        dialogs.shown.clear();
+        dir.write("nakupy.dtb", cely + torn);
+        dialogs.answerNext(Answer::Yes);
+        {
+            TMainForm form;
+            ASSERT_TRUE(form.Spustene());
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].icon, Icon::Question);
+            EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("nakupy.dtb")));
+            EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("od bajtu %1").arg(cely.size())))
+                << dialogs.shown[0].text.toStdString();
+            EXPECT_EQ(form.DajOddelenie().Nakupy().size(), 1u);
+        }
+        EXPECT_EQ(dir.read("nakupy.dtb"), cely);
+        for (const QString& bocny : QDir(dir.path(".")).entryList({"nakupy.dtb.poskodene-*"}, QDir::Files))
+            QFile::remove(dir.path(bocny));
+    }
+}
+
 TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
 {
     // Two records, the first deleted: the cleanup leaves only the second.

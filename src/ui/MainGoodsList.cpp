@@ -123,22 +123,26 @@ void TMainForm::ListBoxZoznamTovaruClick()
     }
 
     IndexTovaru = riadok;
-    const QLocale locale = platform::locale();
-    const QString jednotka = tovar->DajMernuJednotku();
-    ui->LabelZoznamTovaruNaSklade->setText(
-        QStringLiteral("%1 %2").arg(locale.toString(tovar->DajStavNaSklade(), 'f', 2), jednotka));
-    ui->LabelZoznamTovaruCena->setText(
-        QStringLiteral("%1 Sk").arg(locale.toString(tovar->DajJednotkovuCenu(), 'f', 2)));
-    ui->LabelNakupovaneMnozstvoJednotka->setText(jednotka);
-    const QStringList& nosice = Hudba::Nosice();
-    const int nosic = tovar->DajNosic();
-    ui->LabelNosic->setText(nosic >= 0 && nosic < nosice.size() ? nosice[nosic] : QString());
-
-    PracovnyTovar = *tovar;
+    UkazTovarZoznamu(*tovar);
     SkontrolujMnozstvo(false);
 
     if (!JeKartaViditelna(ui->TabSheetNovyNakup))
         UkazKartu(ui->TabSheetUdajeoTovare, true);
+}
+
+void TMainForm::UkazTovarZoznamu(const Hudba& tovar)
+{
+    const QLocale locale = platform::locale();
+    const QString jednotka = tovar.DajMernuJednotku();
+    ui->LabelZoznamTovaruNaSklade->setText(
+        QStringLiteral("%1 %2").arg(locale.toString(tovar.DajStavNaSklade(), 'f', 2), jednotka));
+    ui->LabelZoznamTovaruCena->setText(
+        QStringLiteral("%1 Sk").arg(locale.toString(tovar.DajJednotkovuCenu(), 'f', 2)));
+    ui->LabelNakupovaneMnozstvoJednotka->setText(jednotka);
+    const QStringList& nosice = Hudba::Nosice();
+    const int nosic = tovar.DajNosic();
+    ui->LabelNosic->setText(nosic >= 0 && nosic < nosice.size() ? nosice[nosic] : QString());
+    PracovnyTovar = tovar;
 }
 
 void TMainForm::ListBoxZoznamTovaruDblClick()

@@ -590,6 +590,29 @@ TEST_F(Backups, CancellingARestoreReplacesNothing)
     zmenDatabazy();
 }
 
+// A "Zrušiť" that comes once the copy is whole, while it is put on the disk and named, stops
+// nothing: the backup is there, and told as any other.
+TEST_F(Backups, ZrusitAfterTheLastStepOfABackupLeavesItWholeAndTold)
+{
+    ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+    const QByteArray tovar = dir.read("tovar.dtb");
+    const QByteArray nakupy = dir.read("nakupy.dtb");
+    bool zrusene = false;
+    FailingFileSystem zrus([&](FailingFileSystem::Step krok, const QString& cesta) {
+        if (krok == FailingFileSystem::Step::Flush && cesta.contains("/zaloha/nakupy-") && !zrusene)
+            zrusene = ZrusPracu();
+        return 0;
+    });
+    subory.answerNext(dir.path("zaloha"));
+    ui->Zalohovatdatabazy->trigger();
+    EXPECT_TRUE(zrusene) << "no \"Zrušiť\" to click while the copy was put on the disk";
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(posledna().icon, Dialogs::Icon::Information) << posledna().text.toStdString();
+    EXPECT_TRUE(posledna().text.contains("tovar-2024-05-15-1200.dtb")) << posledna().text.toStdString();
+    EXPECT_EQ(dir.read("zaloha/tovar-2024-05-15-1200.dtb"), tovar);
+    EXPECT_EQ(dir.read("zaloha/nakupy-2024-05-15-1200.dtb"), nakupy);
+}
+
 // Not regular files: refused at once with the reason, before they could be opened.
 TEST_F(Backups, ABackupThatIsNoFileIsRefusedAtOnce)
 {

@@ -13,6 +13,10 @@ DailyBackup::DailyBackup(QObject* parent) : QObject(parent) {}
 DailyBackup::~DailyBackup()
 {
     cancel_ = true;
+    // Its thread is asked to stop too: whatever runs on it can see that the copy is no longer
+    // wanted.
+    if (thread_)
+        thread_->requestInterruption();
     wait();
 }
 

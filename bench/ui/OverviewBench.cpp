@@ -13,9 +13,9 @@
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
 #include "storage/BackupFolder.h"
+#include "storage/DailyBackup.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
-#include "ui/DailyBackup.h"
 #include "ui/Prehlad.h"
 
 #include "GoodsSample.h"

@@ -20,7 +20,7 @@
 #include "Shop.h"
 #include "platform/Clock.h"
 #include "storage/BackupFolder.h"
-#include "ui/DailyBackup.h"
+#include "storage/DailyBackup.h"
 #include "ui/Export.h"
 
 #include <QAction>

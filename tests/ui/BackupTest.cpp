@@ -14,9 +14,9 @@
 #include "platform/NewFile.h"
 #include "storage/BackupFolder.h"
 #include "storage/BackupRestore.h"
+#include "storage/DailyBackup.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
-#include "ui/DailyBackup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,14 +5,17 @@
 
 #include <QDir>
 
+#include <QFileInfo>
+
 #include <cerrno>
 
 namespace platform {
 
-AtomicFile::AtomicFile(const QString& path) : path_(path), file_(path)
+AtomicFile::AtomicFile(const QString& path) : path_(path) {}
+
+AtomicFile::~AtomicFile()
 {
-    // Where no file can be made beside the target, the target is not written in place either.
-    file_.setDirectWriteFallback(false);
+    cancel();
 }
 
 bool AtomicFile::fail(const QString& reason)
@@ -22,19 +25,15 @@ bool AtomicFile::fail(const QString& reason)
         error_ = QStringLiteral("Súbor „%1“ sa nepodarilo zapísať: %2.")
                      .arg(QDir::toNativeSeparators(path_), reason);
     }
+    cancel();
     return false;
-}
-
-bool AtomicFile::failFromErrno()
-{
-    return fail(lastErrorText(file_.errorString()));
 }
 
 bool AtomicFile::open()
 {
-    errno = 0;
-    if (!file_.open(QIODevice::WriteOnly))
-        return failFromErrno();
+    const QFileInfo info(path_);
+    if (!file_.createUnique(info.absolutePath(), info.fileName() + QStringLiteral(".novy-")))
+        return fail(file_.errorString());
     return true;
 }
 
@@ -42,38 +41,31 @@ bool AtomicFile::write(QByteArrayView bytes)
 {
     if (failed_)
         return false;
-    errno = 0;
-    if (file_.write(bytes.data(), bytes.size()) != bytes.size())
-        return failFromErrno();
+    if (!file_.isOpen())
+        return fail(systemErrorText(EBADF));
+    if (!file_.write(bytes.data(), bytes.size()))
+        return fail(file_.errorString());
     return true;
 }
 
 bool AtomicFile::commit()
 {
-    if (!failed_ && !file_.isOpen())
-        fail(systemErrorText(EBADF));
-    if (failed_) {
-        cancel();
+    if (failed_)
         return false;
-    }
-    errno = 0;
-    if (!file_.flush()) {
-        failFromErrno();
-        cancel();
-        return false;
-    }
-    // QSaveFile syncs too, but does not say when that fails; a copy not on the disk is no copy.
-    if (const int e = -FileSystem::current().fsync(file_.handle())) {
-        fail(systemErrorText(e));
-        cancel();
-        return false;
-    }
-    errno = 0;
-    if (!file_.commit())
-        return failFromErrno();
-    QString reason;
-    if (!LockedFile::syncDirectory(path_, &reason))
+    if (!file_.isOpen())
+        return fail(systemErrorText(EBADF));
+    // A copy not on the disk is no copy: flushed before it takes the name.
+    if (!file_.flush())
+        return fail(file_.errorString());
+    // Renamed over what had the name, and the folder synced with it.
+    if (!file_.rename(path_)) {
+        const QString reason = file_.errorString();
+        // Named already, only the folder not synced: what has the name now stays.
+        if (file_.path() == path_)
+            file_.close();
         return fail(reason);
+    }
+    file_.close();
     return true;
 }
 
@@ -88,11 +80,12 @@ bool AtomicFile::writeWhole(const QString& path, QByteArrayView bytes, QString& 
 
 void AtomicFile::cancel()
 {
-    // A cancelled QSaveFile removes its temporary file at the commit it then refuses.
-    if (file_.isOpen()) {
-        file_.cancelWriting();
-        file_.commit();
-    }
+    if (!file_.isOpen())
+        return;
+    const QString own = file_.path();
+    file_.close();
+    // Best effort: the file never had the target's name, and a later run may remove what is left.
+    (void)LockedFile::remove(own);
 }
 
 } // namespace platform

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "platform/LockedFile.h"
+
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 
 namespace platform {
 
-// A file that appears whole or not at all: written under a temporary name beside its own
-// (QSaveFile), put on the disk and only then given its name, the folder synced after. Until
+// A file that appears whole or not at all: written under a name of its own beside the target
+// (created exclusively, through platform::FileSystem like every other file the program writes),
+// put on the disk and only then renamed over the target, the folder synced after. Until
 // then a file of that name keeps what it held. Failures are told in Slovak with the system's
 // reason. Usable on any thread, by one thread at a time.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString& path);
+    ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -32,10 +35,9 @@ public:
 
 private:
     bool fail(const QString& reason);
-    bool failFromErrno();
 
     QString path_;
-    QSaveFile file_;
+    LockedFile file_;
     QString error_;
     bool failed_ = false;
 };

@@ -80,10 +80,10 @@ public:
 
     // The databases as they are now, for a backup; `tovary` are the goods items live now.
     virtual Result<std::unique_ptr<BackupSource>> backupSource(const Oddelenie::ZoznamTovarov& tovary) = 0;
-    // The folder of the daily copies.
+    // The folder of the daily copies; empty where the home makes none.
     virtual QString dailyFolder() const = 0;
-    // A restore of a backup, to be prepared and carried out.
-    virtual std::unique_ptr<Restoration> restoration() = 0;
+    // A restore of a backup, to be prepared and carried out; a home that cannot restore says why.
+    virtual Result<std::unique_ptr<Restoration>> restoration() = 0;
 
     // What others stored since the last call, in the order they stored it.
     virtual std::vector<ChangeElsewhere> takeChanges() { return {}; }

@@ -124,7 +124,7 @@ QString FileHome::dailyFolder() const
     return BackupFolder::dailyFolderFor(goods_->path());
 }
 
-std::unique_ptr<Restoration> FileHome::restoration()
+Result<std::unique_ptr<Restoration>> FileHome::restoration()
 {
-    return std::make_unique<BackupRestore>(*goods_, *purchases_);
+    return std::unique_ptr<Restoration>(std::make_unique<BackupRestore>(*goods_, *purchases_));
 }

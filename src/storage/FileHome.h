@@ -41,7 +41,7 @@ public:
 
     Result<std::unique_ptr<BackupSource>> backupSource(const Oddelenie::ZoznamTovarov& tovary) override;
     QString dailyFolder() const override;
-    std::unique_ptr<Restoration> restoration() override;
+    Result<std::unique_ptr<Restoration>> restoration() override;
 
 private:
     RecordFile& file(Databaza databaza) const;

@@ -92,6 +92,9 @@ void TMainForm::NaplanujDennuZalohu()
 
 void TMainForm::ZalohujDenne()
 {
+    // A home of the data that keeps its own copies has no folder for the day's copy.
+    if (Databazy->dailyFolder().isEmpty())
+        return;
     // A restore may be giving the databases new files: the day's copy waits for it.
     if (PracaVPozadi) {
         NaplanujDennuZalohu();
@@ -131,6 +134,13 @@ void TMainForm::ObnovitzozalohyClick()
             Dialogs::Buttons::Ok);
         return;
     }
+
+    Result<std::unique_ptr<Restoration>> mozna = Databazy->restoration();
+    if (!mozna) {
+        UkazChybu(QStringLiteral("Databázy sa zo zálohy nedajú obnoviť."), mozna.error());
+        return;
+    }
+    const std::unique_ptr<Restoration> obnova = std::move(*mozna);
 
     const QString databazy = Databazy->folder();
     // A restore starts looking among the day's copies.
@@ -173,7 +183,6 @@ void TMainForm::ObnovitzozalohyClick()
     // the databases' place there too; this thread only swaps the department in at the end.
     const bool zoradit = ui->CheckBoxZoraditTovar->isChecked();
     const std::int32_t poradie = ui->RadioButtonDatumu->group()->checkedId();
-    const std::unique_ptr<Restoration> obnova = Databazy->restoration();
     std::unique_ptr<Oddelenie> nove;
     Result<> pripravena;
     Result<> nahradena = Failure{QString()};

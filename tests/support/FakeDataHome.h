@@ -50,7 +50,10 @@ public:
     PurchaseStore& purchases() override { return *this; }
     Result<std::unique_ptr<BackupSource>> backupSource(const Oddelenie::ZoznamTovarov& tovary) override;
     QString dailyFolder() const override;
-    std::unique_ptr<Restoration> restoration() override { return nullptr; }
+    Result<std::unique_ptr<Restoration>> restoration() override
+    {
+        return Failure{QStringLiteral("Databázy v pamäti sa neobnovujú.")};
+    }
     std::vector<ChangeElsewhere> takeChanges() override;
 
     // GoodsStore

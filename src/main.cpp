@@ -5,7 +5,11 @@
 #include "ui/QtTranslations.h"
 #include "ui/ShortcutLettersStyle.h"
 
+#include "storage/FileHome.h"
+#include "storage/ServerHome.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTranslator>
 
 #include <exception>
@@ -54,8 +58,25 @@ int main(int argc, char* argv[])
     platform::useProgramLocale();
     gui::QtTranslator qtTexty;
     gui::installQtTranslations(qtTexty);
+    QCommandLineParser volby;
+    volby.setApplicationDescription(QStringLiteral("Nákupno-predajné oddelenie - Hudba"));
+    volby.addHelpOption();
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        QStringLiteral(
+            "Databázy sú na serveri PostgreSQL; PRIPOJENIE je reťazec pripojenia knižnice libpq "
+            "(napr. \"host=server dbname=obchod user=pokladna1\"). Bez neho sú databázy v súboroch "
+            "tovar.dtb a nakupy.dtb v pracovnom priečinku."),
+        QStringLiteral("PRIPOJENIE"));
+    volby.addOption(server);
+    volby.process(app);
+    std::unique_ptr<DataHome> databazy;
+    if (volby.isSet(server))
+        databazy = std::make_unique<ServerHome>(volby.value(server));
+    else
+        databazy = std::make_unique<FileHome>();
     try {
-        TMainForm MainForm;
+        TMainForm MainForm(std::move(databazy));
         if (!MainForm.Spustene())
             return 1;
         TFormFind FormFind(MainForm, &MainForm);

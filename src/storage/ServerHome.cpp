@@ -1,0 +1,693 @@
+#include "ServerHome.h"
+
+#include "storage/FormatNakupov.h"
+#include "storage/FormatTovaru.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QUuid>
+
+#include <libpq-fe.h>
+
+#include <map>
+
+namespace {
+
+constexpr int SchemaVersion = 1;
+constexpr auto CatchUpEvery = std::chrono::seconds(30);
+
+// The tables of one shop. A goods item is an id with versions; the live one is the single version
+// not marked deleted. Who stored or deleted a version, and in which transaction, is kept with it.
+const char* const Schema = R"sql(
+CREATE TABLE oddelenie_schema (version integer NOT NULL);
+CREATE TABLE goods_versions (
+    row_id bigserial PRIMARY KEY,
+    id bigint NOT NULL,
+    version integer NOT NULL,
+    deleted boolean NOT NULL DEFAULT false,
+    name text NOT NULL,
+    artist text NOT NULL,
+    album text NOT NULL,
+    carrier smallint NOT NULL,
+    genre smallint NOT NULL,
+    vat real NOT NULL,
+    purchase_price real NOT NULL,
+    selling_price real NOT NULL,
+    unit_price real NOT NULL,
+    stock real NOT NULL,
+    warranty_days integer NOT NULL,
+    made double precision NOT NULL,
+    unit text NOT NULL,
+    created_by text NOT NULL DEFAULT current_user,
+    created_at timestamptz NOT NULL DEFAULT now(),
+    created_xid xid8 NOT NULL DEFAULT pg_current_xact_id(),
+    deleted_by text,
+    deleted_at timestamptz,
+    deleted_xid xid8,
+    UNIQUE (id, version)
+);
+CREATE UNIQUE INDEX goods_live ON goods_versions (id) WHERE NOT deleted;
+CREATE SEQUENCE goods_ids OWNED BY goods_versions.id;
+CREATE TABLE purchases (
+    row_id bigserial PRIMARY KEY,
+    basket uuid NOT NULL UNIQUE,
+    made double precision NOT NULL,
+    total real NOT NULL,
+    created_by text NOT NULL DEFAULT current_user,
+    created_xid xid8 NOT NULL DEFAULT pg_current_xact_id()
+);
+CREATE TABLE purchase_lines (
+    purchase bigint NOT NULL REFERENCES purchases,
+    line integer NOT NULL,
+    name text NOT NULL,
+    quantity real NOT NULL,
+    price real NOT NULL,
+    PRIMARY KEY (purchase, line)
+);
+)sql";
+
+// The columns of a goods version in the order fromRow reads them.
+#define GOODS_COLUMNS                                                                                        \
+    "row_id, id, name, artist, album, carrier, genre, vat, purchase_price, selling_price, unit_price, "      \
+    "stock, "                                                                                                \
+    "warranty_days, made, unit"
+
+QByteArray number(float v)
+{
+    // Nine digits give every float back bit for bit.
+    return QByteArray::number(double(v), 'g', 9);
+}
+
+QByteArray number(double v)
+{
+    return QByteArray::number(v, 'g', 17);
+}
+
+QString serverReason(const pg_conn* conn)
+{
+    QString text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return text.isEmpty() ? QStringLiteral("server neodpovedá") : text;
+}
+
+Failure changedMeanwhile()
+{
+    return Failure{QStringLiteral("Tovar medzitým zmenil alebo zmazal iný predajca.")};
+}
+
+} // namespace
+
+// One answer of the server, released with it.
+struct ServerHome::Answer {
+    std::shared_ptr<pg_result> result;
+
+    int rows() const { return PQntuples(result.get()); }
+    bool null(int row, int column) const { return PQgetisnull(result.get(), row, column); }
+    QString text(int row, int column) const
+    {
+        return QString::fromUtf8(PQgetvalue(result.get(), row, column));
+    }
+    QByteArray bytes(int row, int column) const
+    {
+        return QByteArray(PQgetvalue(result.get(), row, column), PQgetlength(result.get(), row, column));
+    }
+    std::int64_t integer(int row, int column) const { return bytes(row, column).toLongLong(); }
+    float real(int row, int column) const { return bytes(row, column).toFloat(); }
+    double dbl(int row, int column) const { return bytes(row, column).toDouble(); }
+    bool boolean(int row, int column) const { return bytes(row, column) == "t"; }
+};
+
+namespace {
+
+std::unique_ptr<Hudba> fromRow(const auto& answer, int row, int first = 0)
+{
+    auto tovar = std::make_unique<Hudba>();
+    tovar->PoziciaZaznamu = std::uint32_t(answer.integer(row, first));
+    tovar->NastavNazov(answer.text(row, first + 2));
+    tovar->NastavInterpreta(answer.text(row, first + 3));
+    tovar->NastavAlbum(answer.text(row, first + 4));
+    tovar->NastavNosic(std::int8_t(answer.integer(row, first + 5)));
+    tovar->NastavZaner(std::int8_t(answer.integer(row, first + 6)));
+    tovar->NastavDPH(answer.real(row, first + 7));
+    tovar->NastavNakupnuCenu(answer.real(row, first + 8));
+    tovar->NastavPredajnuCenu(answer.real(row, first + 9));
+    tovar->NastavJednotkovuCenu(answer.real(row, first + 10));
+    tovar->NastavStavNaSklade(answer.real(row, first + 11));
+    tovar->NastavZarucnuDobu(AkoDni, std::int32_t(answer.integer(row, first + 12)));
+    tovar->NastavDatumVyroby(answer.dbl(row, first + 13));
+    tovar->NastavMernuJednotku(answer.text(row, first + 14));
+    return tovar;
+}
+
+// The fields of a goods version as parameters $2 … $15 (after the id).
+std::vector<QByteArray> fields(const Hudba& tovar)
+{
+    std::int32_t dni = -1;
+    tovar.DajZarucnuDobu(AkoDni, &dni);
+    return {tovar.DajNazov().toUtf8(),
+            tovar.DajInterpreta().toUtf8(),
+            tovar.DajAlbum().toUtf8(),
+            QByteArray::number(tovar.DajNosic()),
+            QByteArray::number(tovar.DajZaner()),
+            number(tovar.DajDPH()),
+            number(tovar.DajNakupnuCenu()),
+            number(tovar.DajPredajnuCenu()),
+            number(tovar.DajJednotkovuCenu()),
+            number(tovar.DajStavNaSklade()),
+            QByteArray::number(dni),
+            number(tovar.DajDatumVyroby()),
+            tovar.DajMernuJednotku().toUtf8()};
+}
+
+// Both loads were read in one snapshot before this is made.
+class ReadLoad final : public DataLoad {
+public:
+    ReadLoad(Nacitanie<BlokTovarov> goods, Nacitanie<BlokNakupov> purchases, std::uint64_t total)
+        : goods_(std::move(goods)), purchases_(std::move(purchases)), total_(total)
+    {
+    }
+    std::uint64_t total() const override { return total_; }
+    std::uint64_t read() const override { return total_; }
+    Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>&) override
+    {
+        return std::move(goods_);
+    }
+    Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>&) override
+    {
+        return std::move(purchases_);
+    }
+
+private:
+    Nacitanie<BlokTovarov> goods_;
+    Nacitanie<BlokNakupov> purchases_;
+    std::uint64_t total_;
+};
+
+// A load that could not be read says why when it is taken.
+class FailedLoad final : public DataLoad {
+public:
+    explicit FailedLoad(QString reason) : reason_(std::move(reason)) {}
+    std::uint64_t total() const override { return 1; }
+    std::uint64_t read() const override { return 1; }
+    Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>&) override
+    {
+        return Failure{reason_};
+    }
+    Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>&) override
+    {
+        return Failure{reason_};
+    }
+
+private:
+    QString reason_;
+};
+
+} // namespace
+
+ServerHome::ServerHome(const QString& conninfo) : conninfo_(conninfo) {}
+
+ServerHome::~ServerHome()
+{
+    close();
+}
+
+QString ServerHome::home() const
+{
+    if (!conn_)
+        return QStringLiteral("Databázový server");
+    const QString host = QString::fromUtf8(PQhost(conn_));
+    return QStringLiteral("Server %1, databáza %2").arg(host, QString::fromUtf8(PQdb(conn_)));
+}
+
+QString ServerHome::folder() const
+{
+    return QStringLiteral(".");
+}
+
+QString ServerHome::location(Databaza databaza) const
+{
+    return QStringLiteral("%1 (%2)").arg(name(databaza), home());
+}
+
+QString ServerHome::name(Databaza databaza) const
+{
+    return databaza == Databaza::Tovar ? QStringLiteral("tovar") : QStringLiteral("nákupy");
+}
+
+Result<ServerHome::Answer> ServerHome::exec(const char* sql, const std::vector<QByteArray>& params)
+{
+    if (!conn_)
+        return Failure{QStringLiteral("server neodpovedá")};
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const QByteArray& p : params)
+        values.push_back(p.constData());
+    // Without parameters, a text may hold several commands (the schema does).
+    Answer answer{std::shared_ptr<pg_result>(
+        values.empty()
+            ? PQexec(conn_, sql)
+            : PQexecParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+        PQclear)};
+    // A bell that came in with the answer has been read off the socket already: it would never
+    // wake the socket's watcher, so it is heard here.
+    takeBells();
+    const ExecStatusType status = PQresultStatus(answer.result.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const char* state = PQresultErrorField(answer.result.get(), PG_DIAG_SQLSTATE);
+        if (state && QByteArrayView(state) == "42501")
+            return Failure{QStringLiteral("nemáte právo na túto zmenu na serveri")};
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return Failure{QStringLiteral("server neodpovedá")};
+        return Failure{QString::fromUtf8(PQresultErrorMessage(answer.result.get())).trimmed()};
+    }
+    return answer;
+}
+
+Result<> ServerHome::command(const char* sql, const std::vector<QByteArray>& params)
+{
+    if (Result<Answer> done = exec(sql, params); !done)
+        return Failure{done.error()};
+    return {};
+}
+
+Result<> ServerHome::transaction(const std::function<Result<>()>& work, const char* begin)
+{
+    if (Result<> begun = command(begin); !begun)
+        return begun;
+    Result<> done = work();
+    if (!done) {
+        // The failure is what the user must hear; a rollback that cannot reach the server ends
+        // the transaction with the connection anyway.
+        (void)command("ROLLBACK");
+        return done;
+    }
+    return command("COMMIT");
+}
+
+Result<QString> ServerHome::open()
+{
+    close();
+    const QByteArray info = conninfo_.toUtf8();
+    // A server that does not answer is given up after a while, and a lost one is noticed.
+    // What the connection string says comes last and wins.
+    const char* keys[] = {"connect_timeout",  "keepalives", "keepalives_idle",
+                          "application_name", "dbname",     nullptr};
+    const char* values[] = {"10", "1", "30", "oddelenie-hudba", info.constData(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const QString reason = serverReason(conn_);
+        close();
+        return Failure{QStringLiteral("K databázovému serveru sa nepodarilo pripojiť: %1").arg(reason)};
+    }
+    PQsetClientEncoding(conn_, "UTF8");
+    if (Result<> schema = createSchema(); !schema) {
+        close();
+        return Failure{QStringLiteral("Databázu na serveri sa nepodarilo pripraviť: %1").arg(schema.error())};
+    }
+    if (Result<> listening = command("LISTEN oddelenie"); !listening) {
+        close();
+        return Failure{listening.error()};
+    }
+    bell_ = std::make_unique<QSocketNotifier>(PQsocket(conn_), QSocketNotifier::Read);
+    connect(bell_.get(), &QSocketNotifier::activated, this, &ServerHome::onBell);
+    timer_ = std::make_unique<QTimer>();
+    connect(timer_.get(), &QTimer::timeout, this, &ServerHome::catchUp);
+    timer_->start(CatchUpEvery);
+    return QString();
+}
+
+Result<> ServerHome::createSchema()
+{
+    // Two tills preparing one empty database at once: one does it, the other waits and finds it.
+    return transaction([this]() -> Result<> {
+        if (Result<> locked = command("SELECT pg_advisory_xact_lock(7310001)"); !locked)
+            return locked;
+        Result<Answer> exists = exec("SELECT to_regclass('oddelenie_schema') IS NOT NULL");
+        if (!exists)
+            return Failure{exists.error()};
+        if (exists->boolean(0, 0)) {
+            Result<Answer> version = exec("SELECT max(version) FROM oddelenie_schema");
+            if (!version)
+                return Failure{version.error()};
+            if (version->integer(0, 0) > SchemaVersion)
+                return Failure{QStringLiteral("Databázu na serveri pripravila novšia verzia programu (%1); "
+                                              "táto verzia s ňou pracovať nevie.")
+                                   .arg(version->integer(0, 0))};
+            return {};
+        }
+        if (Result<> made = command(Schema); !made)
+            return made;
+        return command("INSERT INTO oddelenie_schema VALUES ($1)", {QByteArray::number(SchemaVersion)});
+    });
+}
+
+void ServerHome::close()
+{
+    bell_.reset();
+    timer_.reset();
+    if (conn_)
+        PQfinish(conn_);
+    conn_ = nullptr;
+}
+
+std::unique_ptr<DataLoad> ServerHome::load()
+{
+    Nacitanie<BlokTovarov> goods;
+    Nacitanie<BlokNakupov> purchases;
+    held_.clear();
+    ownPurchases_.clear();
+    std::uint64_t count = 0;
+    const Result<> read = transaction(
+        [&]() -> Result<> {
+            Result<Answer> snapshot = exec("SELECT pg_current_snapshot()::text");
+            if (!snapshot)
+                return Failure{snapshot.error()};
+            seen_ = snapshot->bytes(0, 0);
+            Result<Answer> rows =
+                exec("SELECT " GOODS_COLUMNS " FROM goods_versions WHERE NOT deleted ORDER BY row_id");
+            if (!rows)
+                return Failure{rows.error()};
+            for (int r = 0; r < rows->rows(); ++r) {
+                const std::unique_ptr<Hudba> tovar = fromRow(*rows, r);
+                held_.insert(rows->integer(r, 1), tovar->PoziciaZaznamu);
+                goods.Zaznamy.Zoznam.push_back(goods.Zaznamy.Tovary.make(*tovar));
+            }
+            Result<Answer> bought =
+                exec("SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price "
+                     "FROM purchases p LEFT JOIN purchase_lines l ON l.purchase = p.row_id "
+                     "ORDER BY p.row_id, l.line");
+            if (!bought)
+                return Failure{bought.error()};
+            std::int64_t last = -1;
+            Nakup nakup;
+            float total = 0;
+            // The total as it was stored, not the lines added up again.
+            const auto flush = [&] {
+                if (last < 0)
+                    return;
+                nakup.NastavCenuCelkom(total);
+                purchases.Zaznamy.Zoznam.push_back(purchases.Zaznamy.Nakupy.make(nakup));
+            };
+            for (int r = 0; r < bought->rows(); ++r) {
+                if (bought->integer(r, 0) != last) {
+                    flush();
+                    last = bought->integer(r, 0);
+                    nakup = Nakup(bought->dbl(r, 1), 0);
+                    nakup.PoziciaZaznamu = std::uint32_t(last);
+                    nakup.ZalozZoznamPoloziek();
+                    total = bought->real(r, 2);
+                }
+                if (!bought->null(r, 3))
+                    nakup.PridajPolozku(
+                        PolozkaNakupu(bought->text(r, 3), bought->real(r, 4), bought->real(r, 5)));
+            }
+            flush();
+            count = std::uint64_t(rows->rows()) + std::uint64_t(bought->rows());
+            return {};
+        },
+        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    if (!read)
+        return std::make_unique<FailedLoad>(
+            QStringLiteral("Databázy sa zo servera nepodarilo načítať: %1").arg(read.error()));
+    return std::make_unique<ReadLoad>(std::move(goods), std::move(purchases),
+                                      std::max<std::uint64_t>(count, 1));
+}
+
+Result<std::unique_ptr<Hudba>> ServerHome::UlozNovyTovar(Hudba& pracovny)
+{
+    // What the goods file refuses, the server refuses too, so that every item can go back to it.
+    QByteArray zaznam;
+    if (Result<> zlozeny = FormatTovaru::Zloz(pracovny, zaznam); !zlozeny)
+        return Failure{zlozeny.error()};
+    std::unique_ptr<Hudba> ulozeny;
+    std::int64_t id = 0;
+    const Result<> done = transaction([&]() -> Result<> {
+        std::vector<QByteArray> params = fields(pracovny);
+        Result<Answer> row =
+            exec("INSERT INTO goods_versions (id, version, name, artist, album, carrier, genre, vat, "
+                 "purchase_price, selling_price, unit_price, stock, warranty_days, made, unit) "
+                 "VALUES (nextval('goods_ids'), 1, $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
+                 "$12, $13) RETURNING row_id, id",
+                 params);
+        if (!row)
+            return Failure{row.error()};
+        ulozeny = std::make_unique<Hudba>(pracovny);
+        ulozeny->PoziciaZaznamu = std::uint32_t(row->integer(0, 0));
+        id = row->integer(0, 1);
+        return command("NOTIFY oddelenie");
+    });
+    if (!done)
+        return Failure{done.error()};
+    held_.insert(id, ulozeny->PoziciaZaznamu);
+    ulozeny->Dalsi = nullptr;
+    pracovny.PoziciaZaznamu = ulozeny->PoziciaZaznamu;
+    return ulozeny;
+}
+
+Result<std::unique_ptr<Hudba>> ServerHome::UlozZmenenyTovar(Hudba& pracovny)
+{
+    QByteArray zaznam;
+    if (Result<> zlozeny = FormatTovaru::Zloz(pracovny, zaznam); !zlozeny)
+        return Failure{zlozeny.error()};
+    std::unique_ptr<Hudba> ulozeny;
+    std::int64_t id = 0;
+    const Result<> done = transaction([&]() -> Result<> {
+        // Only the live version can be replaced: one another till replaced or deleted meanwhile
+        // is not, and nothing is stored.
+        Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
+                                  "deleted_at = now(), deleted_xid = pg_current_xact_id() "
+                                  "WHERE row_id = $1 AND NOT deleted RETURNING id, version",
+                                  {QByteArray::number(pracovny.PoziciaZaznamu)});
+        if (!old)
+            return Failure{old.error()};
+        if (old->rows() != 1)
+            return changedMeanwhile();
+        std::vector<QByteArray> params = {old->bytes(0, 0), QByteArray::number(old->integer(0, 1) + 1)};
+        for (QByteArray& field : fields(pracovny))
+            params.push_back(std::move(field));
+        Result<Answer> row =
+            exec("INSERT INTO goods_versions (id, version, name, artist, album, carrier, genre, vat, "
+                 "purchase_price, selling_price, unit_price, stock, warranty_days, made, unit) "
+                 "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) "
+                 "RETURNING row_id",
+                 params);
+        if (!row)
+            return Failure{row.error()};
+        ulozeny = std::make_unique<Hudba>(pracovny);
+        ulozeny->PoziciaZaznamu = std::uint32_t(row->integer(0, 0));
+        id = old->integer(0, 0);
+        return command("NOTIFY oddelenie");
+    });
+    if (!done)
+        return Failure{done.error()};
+    held_.insert(id, ulozeny->PoziciaZaznamu);
+    ulozeny->Dalsi = nullptr;
+    pracovny.PoziciaZaznamu = ulozeny->PoziciaZaznamu;
+    return ulozeny;
+}
+
+Result<> ServerHome::ZmazTovar(const Hudba& tovar)
+{
+    std::int64_t id = 0;
+    const Result<> done = transaction([&]() -> Result<> {
+        Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
+                                  "deleted_at = now(), deleted_xid = pg_current_xact_id() "
+                                  "WHERE row_id = $1 AND NOT deleted RETURNING id",
+                                  {QByteArray::number(tovar.PoziciaZaznamu)});
+        if (!old)
+            return Failure{old.error()};
+        if (old->rows() != 1)
+            return changedMeanwhile();
+        id = old->integer(0, 0);
+        return command("NOTIFY oddelenie");
+    });
+    if (done)
+        held_.remove(id);
+    return done;
+}
+
+Result<> ServerHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Progress&)
+{
+    return Failure{
+        QStringLiteral("Databázu tovaru na serveri tento program zatiaľ nečistí; staré verzie tovaru "
+                       "na serveri zostávajú.")};
+}
+
+Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
+{
+    // The basket's own key: a purchase stored under it once is never stored twice.
+    const QByteArray basket = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    std::unique_ptr<Nakup> ulozeny;
+    const Result<> done = transaction([&]() -> Result<> {
+        Result<Answer> row =
+            exec("INSERT INTO purchases (basket, made, total) VALUES ($1, $2, $3) RETURNING row_id",
+                 {basket, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())});
+        if (!row)
+            return Failure{row.error()};
+        const QByteArray id = row->bytes(0, 0);
+        int line = 0;
+        for (const PolozkaNakupu& polozka : kosik.Polozky()) {
+            if (Result<> stored = command("INSERT INTO purchase_lines VALUES ($1, $2, $3, $4, $5)",
+                                          {id, QByteArray::number(line++), polozka.DajNazovTovaru().toUtf8(),
+                                           number(polozka.Mnozstvo), number(polozka.Cena)});
+                !stored)
+                return stored;
+        }
+        ulozeny = std::make_unique<Nakup>(kosik);
+        ulozeny->PoziciaZaznamu = std::uint32_t(id.toLongLong());
+        return command("NOTIFY oddelenie");
+    });
+    if (!done)
+        return Failure{done.error()};
+    ownPurchases_.insert(ulozeny->PoziciaZaznamu);
+    ulozeny->Dalsi = nullptr;
+    return ulozeny;
+}
+
+Result<> ServerHome::NazovPolozkySaZmesti(const QString& nazov) const
+{
+    // A line must fit the purchases file too: the server's data go back to it.
+    if (const Result<QByteArray> bajty = FormatNakupov::ZakodujNazov(nazov); !bajty)
+        return Failure{bajty.error()};
+    return {};
+}
+
+Result<std::unique_ptr<BackupSource>> ServerHome::backupSource(const Oddelenie::ZoznamTovarov&)
+{
+    return Failure{
+        QStringLiteral("Zálohu databáz na serveri tento program zatiaľ nerobí; zálohujte ju nástrojmi "
+                       "servera (pg_dump).")};
+}
+
+Result<std::unique_ptr<Restoration>> ServerHome::restoration()
+{
+    return Failure{
+        QStringLiteral("Obnovu databáz na serveri tento program zatiaľ nerobí; obnovte ju nástrojmi "
+                       "servera (pg_restore).")};
+}
+
+std::vector<ChangeElsewhere> ServerHome::takeChanges()
+{
+    return std::exchange(changes_, {});
+}
+
+void ServerHome::takeBells()
+{
+    bool rang = false;
+    while (PGnotify* notify = PQnotifies(conn_)) {
+        rang = true;
+        PQfreemem(notify);
+    }
+    if (rang && !catchUpDue_) {
+        catchUpDue_ = true;
+        QMetaObject::invokeMethod(this, &ServerHome::onBell, Qt::QueuedConnection);
+    }
+}
+
+void ServerHome::onBell()
+{
+    if (!conn_)
+        return;
+    PQconsumeInput(conn_);
+    takeBells();
+    if (!catchUpDue_)
+        return;
+    catchUpDue_ = false;
+    catchUp();
+}
+
+void ServerHome::catchUp()
+{
+    if (!conn_ || seen_.isEmpty())
+        return;
+    std::vector<ChangeElsewhere> found;
+    std::vector<std::pair<std::int64_t, std::optional<std::uint32_t>>> held;
+    QByteArray now;
+    // What committed since the snapshot last seen, whatever order the transactions committed in.
+    const Result<> read = transaction(
+        [&]() -> Result<> {
+            Result<Answer> snapshot = exec("SELECT pg_current_snapshot()::text");
+            if (!snapshot)
+                return Failure{snapshot.error()};
+            now = snapshot->bytes(0, 0);
+            Result<Answer> rows =
+                exec("SELECT deleted, " GOODS_COLUMNS " FROM goods_versions "
+                     "WHERE NOT pg_visible_in_snapshot(created_xid, $1::pg_snapshot) "
+                     "OR (deleted_xid IS NOT NULL AND "
+                     "NOT pg_visible_in_snapshot(deleted_xid, $1::pg_snapshot)) ORDER BY row_id",
+                     {seen_});
+            if (!rows)
+                return Failure{rows.error()};
+            // Each item touched: the version live now, if any.
+            std::map<std::int64_t, int> live;
+            for (int r = 0; r < rows->rows(); ++r) {
+                const std::int64_t id = rows->integer(r, 2);
+                if (!rows->boolean(r, 0))
+                    live[id] = r;
+                else
+                    live.try_emplace(id, -1);
+            }
+            for (const auto& [id, r] : live) {
+                const auto mine = held_.find(id);
+                const std::optional<std::uint32_t> was =
+                    mine == held_.end() ? std::nullopt : std::optional<std::uint32_t>(*mine);
+                const std::optional<std::uint32_t> is =
+                    r < 0 ? std::nullopt : std::optional<std::uint32_t>(std::uint32_t(rows->integer(r, 1)));
+                if (was == is)
+                    continue;
+                ChangeElsewhere change;
+                change.replaces = was;
+                if (is) {
+                    change.kind = ChangeElsewhere::Kind::GoodsStored;
+                    change.goods = fromRow(*rows, r, 1);
+                } else {
+                    change.kind = ChangeElsewhere::Kind::GoodsDeleted;
+                }
+                held.emplace_back(id, is);
+                found.push_back(std::move(change));
+            }
+            Result<Answer> bought = exec(
+                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
+                "LEFT JOIN purchase_lines l ON l.purchase = p.row_id "
+                "WHERE NOT pg_visible_in_snapshot(p.created_xid, $1::pg_snapshot) ORDER BY p.row_id, l.line",
+                {seen_});
+            if (!bought)
+                return Failure{bought.error()};
+            for (int r = 0; r < bought->rows(); ++r) {
+                const auto id = std::uint32_t(bought->integer(r, 0));
+                if (ownPurchases_.contains(id))
+                    continue;
+                if (found.empty() || found.back().kind != ChangeElsewhere::Kind::PurchaseStored ||
+                    found.back().purchase->PoziciaZaznamu != id) {
+                    ChangeElsewhere change;
+                    change.kind = ChangeElsewhere::Kind::PurchaseStored;
+                    change.purchase = std::make_unique<Nakup>(bought->dbl(r, 1), 0);
+                    change.purchase->PoziciaZaznamu = id;
+                    change.purchase->ZalozZoznamPoloziek();
+                    found.push_back(std::move(change));
+                }
+                Nakup& nakup = *found.back().purchase;
+                if (!bought->null(r, 3))
+                    nakup.PridajPolozku(
+                        PolozkaNakupu(bought->text(r, 3), bought->real(r, 4), bought->real(r, 5)));
+                nakup.NastavCenuCelkom(bought->real(r, 2));
+            }
+            return {};
+        },
+        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    // A server that did not answer is asked again at the next bell or turn of the timer.
+    if (!read)
+        return;
+    seen_ = now;
+    ownPurchases_.clear();
+    for (const auto& [id, is] : held) {
+        if (is)
+            held_.insert(id, *is);
+        else
+            held_.remove(id);
+    }
+    if (found.empty())
+        return;
+    for (ChangeElsewhere& change : found)
+        changes_.push_back(std::move(change));
+    emit changedElsewhere();
+}

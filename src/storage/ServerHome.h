@@ -1,0 +1,97 @@
+#pragma once
+
+#include "storage/DataHome.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+class QTimer;
+struct pg_conn;
+struct pg_result;
+
+// The data on a PostgreSQL server that several tills share, reached through libpq. Goods keep
+// every version, as the goods file keeps its old records: a change adds a version and marks the
+// one it was made from deleted, only while that one is still the live one. What other tills stored
+// is found by the transactions that committed since this till last looked (their snapshots), when
+// the server rings (NOTIFY) and every 30 seconds.
+//
+// The key the window carries is the row of a goods version (or of a purchase).
+class ServerHome final : public DataHome, public GoodsStore, public PurchaseStore {
+    Q_OBJECT
+
+public:
+    // `conninfo`: a libpq connection string; libpq's PG* variables and password file apply.
+    explicit ServerHome(const QString& conninfo);
+    ~ServerHome() override;
+
+    QString home() const override;
+    QString folder() const override;
+    QString location(Databaza databaza) const override;
+    QString name(Databaza databaza) const override;
+
+    // Connects, creates the tables on an empty database and listens for the other tills.
+    Result<QString> open() override;
+    void close() override;
+
+    std::unique_ptr<DataLoad> load() override;
+    Result<> finishLoad(Nacitanie<BlokTovarov>&) override { return {}; }
+    Result<> finishLoad(Nacitanie<BlokNakupov>&) override { return {}; }
+    // The server keeps its tables whole: nothing is ever found damaged.
+    QString repairQuestion(Databaza) const override { return {}; }
+    Result<> repair(Databaza, const Progress& = {}) override { return {}; }
+
+    GoodsStore& goods() override { return *this; }
+    PurchaseStore& purchases() override { return *this; }
+
+    Result<std::unique_ptr<BackupSource>> backupSource(const Oddelenie::ZoznamTovarov& tovary) override;
+    QString dailyFolder() const override { return {}; }
+    Result<std::unique_ptr<Restoration>> restoration() override;
+
+    std::vector<ChangeElsewhere> takeChanges() override;
+
+    // GoodsStore
+    Result<std::unique_ptr<Hudba>> UlozNovyTovar(Hudba& pracovny) override;
+    Result<std::unique_ptr<Hudba>> UlozZmenenyTovar(Hudba& pracovny) override;
+    Result<> ZmazTovar(const Hudba& tovar) override;
+    Result<> Vycisti(const Oddelenie::ZoznamTovarov& tovary, Hudba& pracovny,
+                     const Progress& priebeh = {}) override;
+
+    // PurchaseStore
+    Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik) override;
+    Result<> NazovPolozkySaZmesti(const QString& nazov) const override;
+
+    // Looks for what other tills stored now, as the bell or the timer would.
+    void catchUp();
+
+private:
+    struct Answer;
+    Result<Answer> exec(const char* sql, const std::vector<QByteArray>& params = {});
+    Result<> command(const char* sql, const std::vector<QByteArray>& params = {});
+    // Runs `work` in one transaction; it is rolled back when `work` fails.
+    Result<> transaction(const std::function<Result<>()>& work, const char* begin = "BEGIN");
+    Result<> createSchema();
+    void onBell();
+    // Bells read off the socket with an answer: a catch-up is due.
+    void takeBells();
+    std::unique_ptr<Hudba> storeVersion(const Hudba& tovar, const Answer& row, int first) const;
+
+    QString conninfo_;
+    pg_conn* conn_ = nullptr;
+    std::unique_ptr<QSocketNotifier> bell_;
+    std::unique_ptr<QTimer> timer_;
+    // The snapshot of the server as this till last saw it.
+    QByteArray seen_;
+    // The version of each goods item this till holds (item id → version row).
+    QHash<std::int64_t, std::uint32_t> held_;
+    // Purchases this till stored itself: heard of again, they are no news.
+    QSet<std::uint32_t> ownPurchases_;
+    std::vector<ChangeElsewhere> changes_;
+    bool catchUpDue_ = false;
+};

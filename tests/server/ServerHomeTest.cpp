@@ -1,0 +1,342 @@
+// The shared home of several tills against a real PostgreSQL server: each test has a database of
+// its own on the throwaway cluster the test run starts.
+
+#include "storage/ServerHome.h"
+#include "ui/Main.h"
+
+#include "ItemViews.h"
+#include "MainWindowControls.h"
+#include "ResultCheck.h"
+#include "ScriptedDialogs.h"
+#include "TestGoods.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+#include <libpq-fe.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Loaded {
+    Nacitanie<BlokTovarov> goods;
+    Nacitanie<BlokNakupov> purchases;
+
+    // Every goods item as the goods file would hold its record.
+    QList<QByteArray> records() const
+    {
+        QList<QByteArray> out;
+        for (const Hudba* t : goods.Zaznamy)
+            out.append(ZaznamTovaru(*t));
+        return out;
+    }
+};
+
+class ServerTill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_ = QStringLiteral(ODDELENIE_TEST_PG);
+        database_ = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
+        admin(QStringLiteral("CREATE DATABASE %1").arg(database_));
+    }
+
+    void TearDown() override
+    {
+        tills_.clear();
+        admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database_));
+    }
+
+    void admin(const QString& sql) const
+    {
+        PGconn* conn = PQconnectdb((server_ + QStringLiteral(" dbname=postgres")).toUtf8().constData());
+        ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        PGresult* result = PQexec(conn, sql.toUtf8().constData());
+        EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
+        PQclear(result);
+        PQfinish(conn);
+    }
+
+    QString conninfo() const { return server_ + QStringLiteral(" dbname=") + database_; }
+
+    // A till started on the test's database.
+    ServerHome& till()
+    {
+        tills_.push_back(std::make_unique<ServerHome>(conninfo()));
+        const Result<QString> opened = tills_.back()->open();
+        EXPECT_TRUE(opened) << opened.error().toStdString();
+        return *tills_.back();
+    }
+
+    static Loaded load(ServerHome& home)
+    {
+        const std::unique_ptr<DataLoad> load = home.load();
+        Result<Nacitanie<BlokTovarov>> goods = load->takeGoods({});
+        Result<Nacitanie<BlokNakupov>> purchases = load->takePurchases({});
+        EXPECT_TRUE(goods) << goods.error().toStdString();
+        EXPECT_TRUE(purchases) << purchases.error().toStdString();
+        Loaded out;
+        if (goods)
+            out.goods = std::move(*goods);
+        if (purchases)
+            out.purchases = std::move(*purchases);
+        return out;
+    }
+
+    // Waits for the server's bell to bring what another till stored.
+    static std::vector<ChangeElsewhere> heard(ServerHome& home)
+    {
+        QSignalSpy bell(&home, &DataHome::changedElsewhere);
+        EXPECT_TRUE(bell.wait(10000)) << "no change heard of";
+        return home.takeChanges();
+    }
+
+    static Hudba stored(ServerHome& home, const Hudba& tovar)
+    {
+        Hudba pracovny = tovar;
+        Result<std::unique_ptr<Hudba>> done = home.UlozNovyTovar(pracovny);
+        EXPECT_TRUE(done) << done.error().toStdString();
+        return done ? **done : pracovny;
+    }
+
+    QString server_;
+    QString database_;
+    std::vector<std::unique_ptr<ServerHome>> tills_;
+};
+
+TEST_F(ServerTill, AnEmptyDatabaseIsPreparedOnceAndLoadsEmpty)
+{
+    ServerHome& a = till();
+    // A second till finds the tables the first made.
+    ServerHome& b = till();
+    EXPECT_TRUE(load(a).goods.Zaznamy.empty());
+    EXPECT_TRUE(load(b).purchases.Zaznamy.empty());
+    EXPECT_TRUE(b.home().contains(database_)) << b.home().toStdString();
+}
+
+TEST_F(ServerTill, AServerThatCannotBeReachedIsToldInSlovak)
+{
+    ServerHome home(QStringLiteral("host=/nonexistent-folder dbname=obchod connect_timeout=2"));
+    const Result<QString> opened = home.open();
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().startsWith(QStringLiteral("K databázovému serveru sa nepodarilo pripojiť: ")))
+        << opened.error().toStdString();
+}
+
+TEST_F(ServerTill, GoodsComeBackBitForBitAsTheFileWouldHoldThem)
+{
+    ServerHome& a = till();
+    load(a);
+    const std::vector<Hudba> tovary = {
+        TestGoods{.interpret = QStringLiteral("Elán"), .album = QStringLiteral("Ôsmy svetadiel – živé")}
+            .build(),
+        TestGoods{.interpret = QString(40, QLatin1Char('x')),
+                  .album = QStringLiteral("ľščťžýáíéúäňô"),
+                  .dph = 19.999998f,
+                  .nakupnaCena = 0.1f,
+                  .predajnaCena = 7.2727275f,
+                  .jednotkovaCena = 12.916667f,
+                  .stav = 1e-7f,
+                  .zarukaDni = -1,
+                  .datumVyroby = 37714.123456789012,
+                  .jednotka = QStringLiteral("balenie")}
+            .build(),
+    };
+    for (const Hudba& t : tovary)
+        stored(a, t);
+
+    ServerHome& b = till();
+    const Loaded loaded = load(b);
+    QList<QByteArray> expected;
+    for (const Hudba& t : tovary)
+        expected.append(ZaznamTovaru(t));
+    EXPECT_EQ(loaded.records(), expected);
+}
+
+TEST_F(ServerTill, WhatTheGoodsFileCannotHoldIsRefusedAsThere)
+{
+    ServerHome& a = till();
+    load(a);
+    Hudba tovar = TestGoods{.interpret = QStringLiteral("東京")}.build();
+    const Result<std::unique_ptr<Hudba>> done = a.UlozNovyTovar(tovar);
+    ASSERT_FALSE(done);
+    EXPECT_TRUE(done.error().contains(QStringLiteral("nedá uložiť"))) << done.error().toStdString();
+    EXPECT_TRUE(load(a).goods.Zaznamy.empty());
+}
+
+TEST_F(ServerTill, AChangeIsStoredOnlyFromTheLiveVersion)
+{
+    ServerHome& a = till();
+    ServerHome& b = till();
+    load(a);
+    load(b);
+    const Hudba povodny = stored(a, TestGoods{.interpret = QStringLiteral("A"), .stav = 5}.build());
+    std::vector<ChangeElsewhere> zmeny = heard(b);
+    ASSERT_EQ(zmeny.size(), 1u);
+    EXPECT_EQ(zmeny[0].kind, ChangeElsewhere::Kind::GoodsStored);
+    EXPECT_FALSE(zmeny[0].replaces);
+    ASSERT_TRUE(zmeny[0].goods);
+    EXPECT_EQ(zmeny[0].goods->PoziciaZaznamu, povodny.PoziciaZaznamu);
+
+    // Till A changes it; till B, still holding the old version, may neither change nor delete it.
+    Hudba uA = povodny;
+    uA.NastavStavNaSklade(4);
+    ASSERT_TRUE(a.UlozZmenenyTovar(uA));
+    EXPECT_NE(uA.PoziciaZaznamu, povodny.PoziciaZaznamu);
+
+    Hudba uB = povodny;
+    uB.NastavStavNaSklade(9);
+    const Result<std::unique_ptr<Hudba>> odmietnuta = b.UlozZmenenyTovar(uB);
+    ASSERT_FALSE(odmietnuta);
+    EXPECT_EQ(odmietnuta.error(), QStringLiteral("Tovar medzitým zmenil alebo zmazal iný predajca."));
+    EXPECT_EQ(uB.PoziciaZaznamu, povodny.PoziciaZaznamu);
+    EXPECT_FALSE(b.ZmazTovar(povodny));
+
+    // B hears of A's version, which replaces the one it held, and changes that one.
+    zmeny = heard(b);
+    ASSERT_EQ(zmeny.size(), 1u);
+    EXPECT_EQ(zmeny[0].kind, ChangeElsewhere::Kind::GoodsStored);
+    EXPECT_EQ(zmeny[0].replaces, std::optional<std::uint32_t>(povodny.PoziciaZaznamu));
+    ASSERT_TRUE(zmeny[0].goods);
+    EXPECT_EQ(zmeny[0].goods->DajStavNaSklade(), 4.0f);
+    Hudba znova = *zmeny[0].goods;
+    znova.NastavStavNaSklade(9);
+    ASSERT_TRUE(b.UlozZmenenyTovar(znova));
+
+    const Loaded loaded = load(till());
+    ASSERT_EQ(loaded.goods.Zaznamy.size(), 1u);
+    EXPECT_EQ(loaded.goods.Zaznamy[0]->DajStavNaSklade(), 9.0f);
+    EXPECT_EQ(loaded.goods.Zaznamy[0]->PoziciaZaznamu, znova.PoziciaZaznamu);
+}
+
+TEST_F(ServerTill, ATillDoesNotHearOfItsOwnWrites)
+{
+    ServerHome& a = till();
+    ServerHome& b = till();
+    load(a);
+    load(b);
+    Hudba t = stored(a, TestGoods{}.build());
+    t.NastavStavNaSklade(1);
+    ASSERT_TRUE(a.UlozZmenenyTovar(t));
+    Nakup nakup(37714.5, 240);
+    nakup.ZalozZoznamPoloziek();
+    nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("AB - C"), 2, 120));
+    ASSERT_TRUE(a.UlozNakup(nakup));
+    ASSERT_TRUE(a.ZmazTovar(t));
+
+    // B hears all of it: the item came and went, so only the purchase is news.
+    const std::vector<ChangeElsewhere> zmeny = heard(b);
+    ASSERT_EQ(zmeny.size(), 1u);
+    EXPECT_EQ(zmeny[0].kind, ChangeElsewhere::Kind::PurchaseStored);
+    // A, asked now, has nothing new.
+    a.catchUp();
+    EXPECT_TRUE(a.takeChanges().empty());
+}
+
+TEST_F(ServerTill, APurchaseComesBackWithItsLines)
+{
+    ServerHome& a = till();
+    ServerHome& b = till();
+    load(a);
+    load(b);
+    Nakup nakup(37714.999988425923, 0);
+    nakup.ZalozZoznamPoloziek();
+    nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("Elán - Detektívka"), 2.5f, 249.5f));
+    nakup.PridajPolozku(PolozkaNakupu(QStringLiteral("Team - Voda"), 1, 459));
+    ASSERT_TRUE(a.UlozNakup(nakup));
+
+    const auto check = [&](const Nakup& n) {
+        EXPECT_EQ(n.DajDatumNakupu(), nakup.DajDatumNakupu());
+        EXPECT_EQ(n.DajCenuCelkom(), nakup.DajCenuCelkom());
+        ASSERT_EQ(n.Polozky().size(), 2u);
+        EXPECT_EQ(n.Polozky()[0].DajNazovTovaru(), QStringLiteral("Elán - Detektívka"));
+        EXPECT_EQ(n.Polozky()[0].Mnozstvo, 2.5f);
+        EXPECT_EQ(n.Polozky()[0].Cena, 249.5f);
+        EXPECT_EQ(n.Polozky()[1].DajNazovTovaru(), QStringLiteral("Team - Voda"));
+    };
+    const std::vector<ChangeElsewhere> zmeny = heard(b);
+    ASSERT_EQ(zmeny.size(), 1u);
+    ASSERT_TRUE(zmeny[0].purchase);
+    check(*zmeny[0].purchase);
+
+    const Loaded loaded = load(till());
+    ASSERT_EQ(loaded.purchases.Zaznamy.size(), 1u);
+    check(*loaded.purchases.Zaznamy[0]);
+}
+
+TEST_F(ServerTill, WhatTheServerCannotDoYetIsRefusedWithAReason)
+{
+    ServerHome& a = till();
+    const Loaded loaded = load(a);
+    Hudba pracovny;
+    Oddelenie::ZoznamTovarov tovary;
+    EXPECT_FALSE(a.Vycisti(tovary, pracovny));
+    EXPECT_FALSE(a.backupSource(tovary));
+    EXPECT_FALSE(a.restoration());
+    EXPECT_TRUE(a.dailyFolder().isEmpty());
+}
+
+} // namespace
+
+// ---- The window over the server ------------------------------------------------------------------
+
+class TillWindow : public ServerTill {
+protected:
+    void TearDown() override
+    {
+        controls.reset();
+        window.reset();
+        ServerTill::TearDown();
+    }
+
+    void start()
+    {
+        window = std::make_unique<TMainForm>(std::make_unique<ServerHome>(conninfo()));
+        ASSERT_TRUE(window->Spustene());
+        controls = std::make_unique<MainWindowControls>(*window);
+        window->show();
+    }
+
+    // Waits for the window to show `rows` goods items.
+    bool shows(int rows) const
+    {
+        for (int i = 0; i < 100 && itemViews::rowCount(controls->ListBoxZoznamTovaru) != rows; ++i)
+            QTest::qWait(100);
+        return itemViews::rowCount(controls->ListBoxZoznamTovaru) == rows;
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> window;
+    std::unique_ptr<MainWindowControls> controls;
+};
+
+TEST_F(TillWindow, ShowsWhatAnotherTillStoresAndDeletesWhatItShows)
+{
+    ServerHome& other = till();
+    stored(other, TestGoods{.interpret = QStringLiteral("M")}.build());
+    start();
+    ASSERT_TRUE(shows(1));
+    load(other);
+
+    // Stored at the other till: the window's list takes it in its place.
+    stored(other, TestGoods{.interpret = QStringLiteral("A")}.build());
+    ASSERT_TRUE(shows(2));
+    EXPECT_EQ(itemViews::columnTexts(controls->ListBoxZoznamTovaru), (QStringList{"A - C", "M - C"}));
+    EXPECT_EQ(controls->LabelTovarPocet->text(), QStringLiteral("2"));
+
+    // Deleted here: gone from the server, and the other till hears of it.
+    itemViews::clickRow(controls->ListBoxZoznamTovaru, 1);
+    dialogs.answerNext(platform::Dialogs::Answer::Yes);
+    QTest::mouseClick(controls->ButtonZmazTovar, Qt::LeftButton);
+    ASSERT_TRUE(shows(1));
+    const std::vector<ChangeElsewhere> zmeny = heard(other);
+    ASSERT_EQ(zmeny.size(), 1u);
+    EXPECT_EQ(zmeny[0].kind, ChangeElsewhere::Kind::GoodsDeleted);
+    const Loaded now = load(till());
+    ASSERT_EQ(now.goods.Zaznamy.size(), 1u);
+    EXPECT_EQ(now.goods.Zaznamy[0]->DajNazov(), QStringLiteral("A - C"));
+}

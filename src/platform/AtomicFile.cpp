@@ -18,7 +18,7 @@ AtomicFile::~AtomicFile()
     cancel();
 }
 
-bool AtomicFile::fail(const QString& reason)
+Result<> AtomicFile::fail(const QString& reason)
 {
     if (!failed_) {
         failed_ = true;
@@ -26,32 +26,32 @@ bool AtomicFile::fail(const QString& reason)
                      .arg(QDir::toNativeSeparators(path_), reason);
     }
     cancel();
-    return false;
+    return failedBefore();
 }
 
-bool AtomicFile::open()
+Result<> AtomicFile::open()
 {
     const QFileInfo info(path_);
     if (!file_.createUnique(info.absolutePath(), info.fileName() + QStringLiteral(".novy-")))
         return fail(file_.errorString());
-    return true;
+    return {};
 }
 
-bool AtomicFile::write(QByteArrayView bytes)
+Result<> AtomicFile::write(QByteArrayView bytes)
 {
     if (failed_)
-        return false;
+        return failedBefore();
     if (!file_.isOpen())
         return fail(systemErrorText(EBADF));
     if (!file_.write(bytes.data(), bytes.size()))
         return fail(file_.errorString());
-    return true;
+    return {};
 }
 
-bool AtomicFile::commit()
+Result<> AtomicFile::commit()
 {
     if (failed_)
-        return false;
+        return failedBefore();
     if (!file_.isOpen())
         return fail(systemErrorText(EBADF));
     // A copy not on the disk is no copy: flushed before it takes the name.
@@ -66,16 +66,17 @@ bool AtomicFile::commit()
         return fail(reason);
     }
     file_.close();
-    return true;
+    return {};
 }
 
-bool AtomicFile::writeWhole(const QString& path, QByteArrayView bytes, QString& error)
+Result<> AtomicFile::writeWhole(const QString& path, QByteArrayView bytes)
 {
     AtomicFile file(path);
-    if (file.open() && file.write(bytes) && file.commit())
-        return true;
-    error = file.error();
-    return false;
+    if (Result<> opened = file.open(); !opened)
+        return opened;
+    if (Result<> written = file.write(bytes); !written)
+        return written;
+    return file.commit();
 }
 
 void AtomicFile::cancel()

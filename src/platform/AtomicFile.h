@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LockedFile.h"
+#include "platform/Result.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -19,22 +20,24 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    bool open();
-    bool write(QByteArrayView bytes);
-    // Flushes to the disk, renames and syncs the folder. False with error(); then no file of the
-    // name was created or changed.
-    bool commit();
+    // Each step fails with the reason of the first failure, told in full ("Súbor … sa nepodarilo
+    // zapísať: …."); a step after a failure does nothing.
+    Result<> open();
+    Result<> write(QByteArrayView bytes);
+    // Flushes to the disk, renames and syncs the folder. When it fails, no file of the name was
+    // created or changed.
+    Result<> commit();
     // Drops what was written; nothing of the file remains.
     void cancel();
 
-    // The whole file in one go; false with the reason in `error`, and then nothing changed.
-    static bool writeWhole(const QString& path, QByteArrayView bytes, QString& error);
+    // The whole file in one go; when it fails, nothing changed.
+    static Result<> writeWhole(const QString& path, QByteArrayView bytes);
 
     const QString& path() const { return path_; }
-    const QString& error() const { return error_; }
 
 private:
-    bool fail(const QString& reason);
+    Result<> fail(const QString& reason);
+    Result<> failedBefore() const { return Failure{error_}; }
 
     QString path_;
     LockedFile file_;

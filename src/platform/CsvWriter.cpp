@@ -16,12 +16,12 @@ constexpr qsizetype PieceSize = 1 << 20;
 
 CsvWriter::CsvWriter(const QString& path) : file_(path) {}
 
-bool CsvWriter::open()
+Result<> CsvWriter::open()
 {
-    if (!file_.open())
-        return false;
+    if (Result<> opened = file_.open(); !opened)
+        return opened;
     buffer_ = QByteArrayLiteral("\xEF\xBB\xBF");
-    return true;
+    return {};
 }
 
 QByteArray CsvWriter::field(const QString& value)
@@ -76,15 +76,20 @@ void CsvWriter::endRow()
     buffer_.append("\r\n");
     rowStarted_ = false;
     if (buffer_.size() >= PieceSize) {
-        file_.write(buffer_);
+        // A failure is remembered by the file and told by commit().
+        (void)file_.write(buffer_);
         buffer_.clear();
     }
 }
 
-bool CsvWriter::commit()
+Result<> CsvWriter::commit()
 {
-    if (!buffer_.isEmpty())
-        file_.write(buffer_);
+    if (!buffer_.isEmpty()) {
+        if (Result<> written = file_.write(buffer_); !written) {
+            buffer_.clear();
+            return written;
+        }
+    }
     buffer_.clear();
     return file_.commit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AtomicFile.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,8 +16,8 @@ class CsvWriter {
 public:
     explicit CsvWriter(const QString& path);
 
-    // Starts the file; false with error() when it cannot be created.
-    bool open();
+    // Starts the file; fails with the reason in Slovak when it cannot be created.
+    Result<> open();
 
     void text(const QString& value);
     // A number as the screen shows it with `decimals` decimals (platform::formatShown: "2,50",
@@ -26,14 +27,11 @@ public:
     void money(double value);
     void endRow();
 
-    // Puts the whole table on the disk under its name; false with error(), and then no file of
-    // that name was created or changed.
-    bool commit();
+    // Puts the whole table on the disk under its name; when it fails (with the reason in Slovak,
+    // the system's included), no file of that name was created or changed.
+    Result<> commit();
     // Drops the table: nothing of it remains, and a file of that name keeps what it held.
     void cancel();
-
-    // Why the file could not be written, in Slovak, with the system's reason.
-    const QString& error() const { return file_.error(); }
 
     // One field as it stands in the file, quoted where it must be.
     static QByteArray field(const QString& value);

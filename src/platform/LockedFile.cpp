@@ -42,10 +42,12 @@ int syncDirectoryOf(const QString& path)
     return result == EINVAL || result == ENOTSUP ? 0 : result;
 }
 
-void setError(QString* error, int errorNumber)
+// How a helper reports an error number: nothing for 0, the system's reason otherwise.
+Result<> outcome(int errorNumber)
 {
-    if (error)
-        *error = systemErrorText(errorNumber);
+    if (errorNumber != 0)
+        return Failure{systemErrorText(errorNumber)};
+    return {};
 }
 
 // A name in `directory` that begins with `prefix` and ends with six random letters or digits;
@@ -115,11 +117,6 @@ int linkOrCopy(const QString& existing, const QString& alias)
 }
 
 } // namespace
-
-QString lastErrorText(const QString& fallback)
-{
-    return errno != 0 ? systemErrorText(errno) : fallback;
-}
 
 QString systemErrorText(int errorNumber)
 {
@@ -338,17 +335,13 @@ bool LockedFile::rename(const QString& newPath)
     return true;
 }
 
-bool LockedFile::remove(const QString& path, QString* error)
+Result<> LockedFile::remove(const QString& path)
 {
     const int e = -fs().unlink(nativePath(path));
-    if (e != 0 && e != ENOENT) {
-        setError(error, e);
-        return false;
-    }
-    return true;
+    return outcome(e == ENOENT ? 0 : e);
 }
 
-bool LockedFile::link(const QString& existing, const QString& alias, QString* error)
+Result<> LockedFile::link(const QString& existing, const QString& alias)
 {
     int e = linkOrCopy(existing, alias);
     if (e == 0) {
@@ -357,11 +350,7 @@ bool LockedFile::link(const QString& existing, const QString& alias, QString* er
         if (e != 0)
             fs().unlink(nativePath(alias));
     }
-    if (e != 0) {
-        setError(error, e);
-        return false;
-    }
-    return true;
+    return outcome(e);
 }
 
 bool LockedFile::removeLeftover(const QString& path)
@@ -377,17 +366,13 @@ bool LockedFile::removeLeftover(const QString& path)
     return e == 0 || e == ENOENT;
 }
 
-bool LockedFile::removeFolder(const QString& path, QString* error)
+Result<> LockedFile::removeFolder(const QString& path)
 {
     const int e = -fs().rmdir(nativePath(path));
-    if (e != 0 && e != ENOENT) {
-        setError(error, e);
-        return false;
-    }
-    return true;
+    return outcome(e == ENOENT ? 0 : e);
 }
 
-QString LockedFile::makeUniqueFolder(const QString& directory, const QString& prefix, QString* error)
+Result<QString> LockedFile::makeUniqueFolder(const QString& directory, const QString& prefix)
 {
     int e = EEXIST;
     for (int i = 0; i < UniqueNameTries && e == EEXIST; ++i) {
@@ -396,11 +381,10 @@ QString LockedFile::makeUniqueFolder(const QString& directory, const QString& pr
         if (e == 0)
             return folder;
     }
-    setError(error, e);
-    return {};
+    return Failure{systemErrorText(e)};
 }
 
-bool LockedFile::renameToFreeName(const QString& from, const QString& to, QString* error)
+Result<> LockedFile::renameToFreeName(const QString& from, const QString& to)
 {
     const QByteArray source = nativePath(from);
     const QByteArray target = nativePath(to);
@@ -415,11 +399,7 @@ bool LockedFile::renameToFreeName(const QString& from, const QString& to, QStrin
             e = entry(to) == Entry::Missing ? -fs().rename(source, target) : EEXIST;
         }
     }
-    if (e != 0) {
-        setError(error, e);
-        return false;
-    }
-    return true;
+    return outcome(e);
 }
 
 LockedFile::Entry LockedFile::entry(const QString& path)
@@ -460,8 +440,8 @@ QString notARegularFileText(const QString& path)
     return QStringLiteral("na mieste súboru nie je obyčajný súbor");
 }
 
-QString LockedFile::linkUnique(const QString& existing, const QString& directory, const QString& prefix,
-                               QString* error)
+Result<QString> LockedFile::linkUnique(const QString& existing, const QString& directory,
+                                       const QString& prefix)
 {
     int e = EEXIST;
     for (int i = 0; i < UniqueNameTries && e == EEXIST; ++i) {
@@ -470,26 +450,17 @@ QString LockedFile::linkUnique(const QString& existing, const QString& directory
         if (e == 0)
             return alias;
     }
-    setError(error, e);
-    return {};
+    return Failure{systemErrorText(e)};
 }
 
-bool LockedFile::replace(const QString& from, const QString& to, QString* error)
+Result<> LockedFile::replace(const QString& from, const QString& to)
 {
-    if (const int e = -fs().rename(nativePath(from), nativePath(to))) {
-        setError(error, e);
-        return false;
-    }
-    return true;
+    return outcome(-fs().rename(nativePath(from), nativePath(to)));
 }
 
-bool LockedFile::syncDirectory(const QString& path, QString* error)
+Result<> LockedFile::syncDirectory(const QString& path)
 {
-    if (const int e = syncDirectoryOf(path)) {
-        setError(error, e);
-        return false;
-    }
-    return true;
+    return outcome(syncDirectoryOf(path));
 }
 
 } // namespace platform

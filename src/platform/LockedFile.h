@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -29,11 +31,11 @@ public:
     LockedFile& operator=(LockedFile&& other) noexcept;
 
     // Opens and locks; a file open before is closed first. Position 0.
-    bool open(const QString& path, OpenMode mode = OpenMode::OpenOrCreate);
+    [[nodiscard]] bool open(const QString& path, OpenMode mode = OpenMode::OpenOrCreate);
     // Creates, opens and locks a new file in `directory` under a name that begins with `prefix`
     // and was not taken (as NewOnly: never through a link, never an existing file); path() tells
     // the name chosen.
-    bool createUnique(const QString& directory, const QString& prefix);
+    [[nodiscard]] bool createUnique(const QString& directory, const QString& prefix);
     bool isOpen() const { return fd_ >= 0; }
     const QString& path() const { return path_; }
     // Whether `path` names this very file (a second name of it, not a copy).
@@ -43,48 +45,47 @@ public:
 
     // Size in bytes, or -1 on failure.
     std::int64_t size();
-    bool seek(std::int64_t position);
+    [[nodiscard]] bool seek(std::int64_t position);
     std::int64_t position() const { return position_; }
     // Reads up to n bytes; fewer only at the end of the file. Returns the count read, or -1.
     std::int64_t read(char* buffer, std::int64_t n);
     // Writes all n bytes or reports failure; after a failure an unknown part may have been written.
-    bool write(const char* buffer, std::int64_t n);
+    [[nodiscard]] bool write(const char* buffer, std::int64_t n);
     // Forces what was written onto the disk.
-    bool flush();
-    bool truncate(std::int64_t size);
+    [[nodiscard]] bool flush();
+    [[nodiscard]] bool truncate(std::int64_t size);
     // Renames the open file (in the same file system, atomically) and makes the new name durable;
     // the file stays open and locked under its new name. An existing file of that name is replaced.
     // When only making the name durable failed, the rename stands and path() is the new name.
-    bool rename(const QString& newPath);
+    [[nodiscard]] bool rename(const QString& newPath);
 
     const QString& errorString() const { return error_; }
 
     // Deletes a file; a missing file is no error.
-    static bool remove(const QString& path, QString* error = nullptr);
+    static Result<> remove(const QString& path);
     // Deletes a file the program made for itself and left behind when it was ended part way: only
     // a regular file that no running program holds locked (its maker would). False, and nothing
     // deleted, for anything else; a missing file is no error.
-    static bool removeLeftover(const QString& path);
+    [[nodiscard]] static bool removeLeftover(const QString& path);
     // Deletes an empty folder; a missing one is no error.
-    static bool removeFolder(const QString& path, QString* error = nullptr);
+    static Result<> removeFolder(const QString& path);
     // Makes a new folder in `directory` under a name that begins with `prefix` and was not taken,
-    // open to this user only; returns its path, or an empty text. The directory is not synced.
-    static QString makeUniqueFolder(const QString& directory, const QString& prefix,
-                                    QString* error = nullptr);
+    // open to this user only; gives its path. The directory is not synced.
+    static Result<QString> makeUniqueFolder(const QString& directory, const QString& prefix);
     // Gives the file at `existing` the second name `alias`; a copy where the file system cannot.
     // On failure no file of the name `alias` was made.
-    static bool link(const QString& existing, const QString& alias, QString* error = nullptr);
-    // As link(), under a name in `directory` that begins with `prefix` and was not taken; returns
-    // that name, or an empty text on failure. The directory is not synced.
-    static QString linkUnique(const QString& existing, const QString& directory, const QString& prefix,
-                              QString* error = nullptr);
+    static Result<> link(const QString& existing, const QString& alias);
+    // As link(), under a name in `directory` that begins with `prefix` and was not taken; gives
+    // that name. The directory is not synced.
+    static Result<QString> linkUnique(const QString& existing, const QString& directory,
+                                      const QString& prefix);
     // Gives the file at `from` the name `to` in one step, replacing a file or link of that name
     // (never what a link points to). The directory is not synced.
-    static bool replace(const QString& from, const QString& to, QString* error = nullptr);
+    static Result<> replace(const QString& from, const QString& to);
     // As replace(), but only while nothing (no file, folder or link) has the name `to`; fails with
     // "súbor už existuje" otherwise. Where the file system has no such rename, a second name is
     // given and the first removed. The directory is not synced.
-    static bool renameToFreeName(const QString& from, const QString& to, QString* error = nullptr);
+    static Result<> renameToFreeName(const QString& from, const QString& to);
 
     // What a name is, looked at itself: a link is not followed.
     enum class Entry { Missing, File, Folder, Link, Other };
@@ -92,7 +93,7 @@ public:
     // Whether the two names are the same file.
     static bool sameFile(const QString& a, const QString& b);
     // Makes the names created, renamed or removed in the directory of `path` durable.
-    static bool syncDirectory(const QString& path, QString* error = nullptr);
+    static Result<> syncDirectory(const QString& path);
 
 private:
     bool fail(int errorNumber);
@@ -109,8 +110,5 @@ QString systemErrorText(int errorNumber);
 // Why the thing at `path` (links followed) is no regular file to be read, in the user's language
 // ("na mieste súboru je priečinok"); empty for a regular file or a missing one.
 QString notARegularFileText(const QString& path);
-// The reason of the system call that failed last, from errno (cleared before the call), so that
-// Qt's English texts stay unseen; `fallback` where the call left errno unset.
-QString lastErrorText(const QString& fallback);
 
 } // namespace platform

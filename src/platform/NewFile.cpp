@@ -24,7 +24,7 @@ NewFile::~NewFile()
     cancel();
 }
 
-bool NewFile::fail(const QString& reason)
+Result<> NewFile::fail(const QString& reason)
 {
     if (!failed_) {
         failed_ = true;
@@ -32,50 +32,51 @@ bool NewFile::fail(const QString& reason)
                      .arg(QDir::toNativeSeparators(path_), reason);
     }
     cancel();
-    return false;
+    return failedBefore();
 }
 
-bool NewFile::open()
+Result<> NewFile::open()
 {
     const QFileInfo info(path_);
     if (!file_.createUnique(info.absolutePath(), info.fileName() + marker()))
         return fail(file_.errorString());
-    return true;
+    return {};
 }
 
-bool NewFile::write(QByteArrayView bytes)
+Result<> NewFile::write(QByteArrayView bytes)
 {
     if (failed_)
-        return false;
+        return failedBefore();
     if (!file_.write(bytes.data(), bytes.size()))
         return fail(file_.errorString());
-    return true;
+    return {};
 }
 
-bool NewFile::flush()
+Result<> NewFile::flush()
 {
     if (failed_)
-        return false;
+        return failedBefore();
     if (!file_.flush())
         return fail(file_.errorString());
-    return true;
+    return {};
 }
 
-bool NewFile::commit()
+Result<> NewFile::commit()
 {
-    if (!flush())
-        return false;
-    QString reason;
-    if (!LockedFile::renameToFreeName(file_.path(), path_, &reason))
-        return fail(reason);
+    if (Result<> flushed = flush(); !flushed)
+        return flushed;
+    if (Result<> named = LockedFile::renameToFreeName(file_.path(), path_); !named)
+        return fail(named.error());
     // The file goes by its name now; what is left to do cannot take it back.
     file_.close();
-    if (!LockedFile::syncDirectory(path_, &reason)) {
-        LockedFile::remove(path_);
-        LockedFile::syncDirectory(path_);
-        return fail(reason);
+    if (Result<> synced = LockedFile::syncDirectory(path_); !synced) {
+        // Best effort: a name that may not survive a power cut is taken back; the failure told is
+        // the sync's.
+        (void)LockedFile::remove(path_);
+        (void)LockedFile::syncDirectory(path_);
+        return fail(synced.error());
     }
-    return true;
+    return {};
 }
 
 void NewFile::cancel()
@@ -83,7 +84,8 @@ void NewFile::cancel()
     if (!file_.isOpen())
         return;
     const QString own = file_.path();
-    LockedFile::remove(own);
+    // Best effort: the file never had its name, and a later run removes what is left.
+    (void)LockedFile::remove(own);
     file_.close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LockedFile.h"
+#include "platform/Result.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -21,18 +22,19 @@ public:
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    bool open();
-    bool write(QByteArrayView bytes);
+    // Each step fails with the reason of the first failure, told in full ("Súbor … sa nepodarilo
+    // zapísať: …."); a step after a failure does nothing.
+    Result<> open();
+    Result<> write(QByteArrayView bytes);
     // Puts what was written on the disk; the file keeps its own name still.
-    bool flush();
-    // Flushes, gives the file its name and syncs the folder. False with error(); then no file of
-    // the name was created and nothing of this one is left.
-    bool commit();
+    Result<> flush();
+    // Flushes, gives the file its name and syncs the folder. When it fails, no file of the name
+    // was created and nothing of this one is left.
+    Result<> commit();
     // Drops what was written; nothing of the file remains.
     void cancel();
 
     const QString& path() const { return path_; }
-    const QString& error() const { return error_; }
 
     // Whether `fileName` is the own name of a new file of the name `target` (a file of a copy
     // ended part way; LockedFile::removeLeftover deletes one no program is writing).
@@ -41,7 +43,8 @@ public:
     static bool isTemporary(const QString& fileName);
 
 private:
-    bool fail(const QString& reason);
+    Result<> fail(const QString& reason);
+    Result<> failedBefore() const { return Failure{error_}; }
 
     QString path_;
     LockedFile file_;

@@ -16,18 +16,16 @@ ReadFile::~ReadFile()
     close();
 }
 
-bool ReadFile::fail(const QString& reason)
+Result<> ReadFile::fail(const QString& reason)
 {
-    error_ = reason;
     close();
-    return false;
+    return Failure{reason};
 }
 
-bool ReadFile::open(const QString& path)
+Result<> ReadFile::open(const QString& path)
 {
     close();
     path_ = path;
-    error_.clear();
     if (const QString why = notARegularFileText(path); !why.isEmpty())
         return fail(why);
     // Not blocking: a pipe put in the file's place meanwhile cannot hold the open up either.
@@ -41,7 +39,7 @@ bool ReadFile::open(const QString& path)
     if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("na mieste súboru nie je obyčajný súbor"));
     size_ = st.st_size;
-    return true;
+    return {};
 }
 
 void ReadFile::close()
@@ -52,19 +50,15 @@ void ReadFile::close()
     size_ = 0;
 }
 
-std::int64_t ReadFile::read(char* buffer, std::int64_t n, std::int64_t offset)
+Result<std::int64_t> ReadFile::read(char* buffer, std::int64_t n, std::int64_t offset)
 {
-    if (fd_ < 0) {
-        error_ = systemErrorText(EBADF);
-        return -1;
-    }
+    if (fd_ < 0)
+        return Failure{systemErrorText(EBADF)};
     std::int64_t done = 0;
     while (done < n) {
         const std::int64_t r = FileSystem::current().pread(fd_, buffer + done, n - done, offset + done);
-        if (r < 0) {
-            error_ = systemErrorText(int(-r));
-            return -1;
-        }
+        if (r < 0)
+            return Failure{systemErrorText(int(-r))};
         if (r == 0)
             break;
         done += r;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,26 +18,24 @@ public:
     ReadFile(const ReadFile&) = delete;
     ReadFile& operator=(const ReadFile&) = delete;
 
-    // False with errorString() in the user's language.
-    bool open(const QString& path);
+    // Fails with the reason in the user's language.
+    Result<> open(const QString& path);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     const QString& path() const { return path_; }
 
     // The size at opening.
     std::int64_t size() const { return size_; }
-    // Up to n bytes at `offset`; fewer only at the end of the file. The count read, or -1.
-    std::int64_t read(char* buffer, std::int64_t n, std::int64_t offset);
-
-    const QString& errorString() const { return error_; }
+    // Up to n bytes at `offset`; fewer only at the end of the file. The count read, or the
+    // reason in the user's language.
+    Result<std::int64_t> read(char* buffer, std::int64_t n, std::int64_t offset);
 
 private:
-    bool fail(const QString& reason);
+    Result<> fail(const QString& reason);
 
     int fd_ = -1;
     std::int64_t size_ = 0;
     QString path_;
-    QString error_;
 };
 
 } // namespace platform

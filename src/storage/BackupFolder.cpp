@@ -166,10 +166,9 @@ Result<> BackupFolder::prepareDailyCopy(const QString& folder, QDate day)
         if (LockedFile::entry(names[i]) != LockedFile::Entry::File ||
             LockedFile::entry(names[1 - i]) != LockedFile::Entry::Missing)
             continue;
-        QString reason;
-        if (!LockedFile::remove(names[i], &reason))
+        if (Result<> removed = LockedFile::remove(names[i]); !removed)
             return Failure{QStringLiteral("Neúplnú zálohu „%1“ sa nepodarilo zmazať: %2.")
-                               .arg(QDir::toNativeSeparators(names[i]), reason)};
+                               .arg(QDir::toNativeSeparators(names[i]), removed.error())};
     }
     return {};
 }
@@ -196,7 +195,8 @@ void BackupFolder::removeLeftovers(const QString& folder)
         if ((target.startsWith(goodsBase() + QLatin1Char('-')) ||
              target.startsWith(purchasesBase() + QLatin1Char('-'))) &&
             target.endsWith(suffix()))
-            platform::LockedFile::removeLeftover(dir.filePath(name));
+            // One a running copy still writes stays.
+            (void)platform::LockedFile::removeLeftover(dir.filePath(name));
     }
 }
 
@@ -206,7 +206,8 @@ Result<> BackupFolder::pruneDaily(const QString& folder, int keep, QDate today)
     const QDir dir(folder);
     // Today's copy counts first; a copy from after today does not count at all.
     int kept = days.contains(today) ? 1 : 0;
-    QString error;
+    // The first file that stayed is told; the others are deleted still.
+    Result<> pruned;
     for (const QDate& day : days) {
         if (day >= today)
             continue;
@@ -215,16 +216,13 @@ Result<> BackupFolder::pruneDaily(const QString& folder, int keep, QDate today)
             continue;
         }
         for (const QString& name : {goodsName(dayStamp(day)), purchasesName(dayStamp(day))}) {
-            QString reason;
-            if (!platform::LockedFile::remove(dir.filePath(name), &reason) && error.isEmpty()) {
-                error = QStringLiteral("Starú zálohu „%1“ sa nepodarilo zmazať: %2.")
-                            .arg(QDir::toNativeSeparators(dir.filePath(name)), reason);
+            if (Result<> removed = platform::LockedFile::remove(dir.filePath(name)); !removed && pruned) {
+                pruned = Failure{QStringLiteral("Starú zálohu „%1“ sa nepodarilo zmazať: %2.")
+                                     .arg(QDir::toNativeSeparators(dir.filePath(name)), removed.error())};
             }
         }
     }
-    if (!error.isEmpty())
-        return Failure{error};
-    return {};
+    return pruned;
 }
 
 Result<> BackupFolder::makeDailyCopy(BackupSource& snapshot, const QString& folder, QDate today, int keep,
@@ -234,7 +232,8 @@ Result<> BackupFolder::makeDailyCopy(BackupSource& snapshot, const QString& fold
         if (const int e = -platform::FileSystem::current().mkdir(QFile::encodeName(folder), 0777); e != 0)
             return Failure{QStringLiteral("Priečinok „%1“ sa nepodarilo vytvoriť: %2.")
                                .arg(QDir::toNativeSeparators(folder), platform::systemErrorText(e))};
-        platform::LockedFile::syncDirectory(folder);
+        // Best effort: a folder lost to a power cut is made again by the next copy.
+        (void)platform::LockedFile::syncDirectory(folder);
     }
     removeLeftovers(folder);
     if (Result<> ready = prepareDailyCopy(folder, today); !ready)

@@ -98,7 +98,8 @@ std::optional<Journal> readJournal(const QString& path)
     if (!file.open(path) || file.size() > 64 * 1024)
         return std::nullopt;
     QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
-    if (file.read(bytes.data(), bytes.size(), 0) != bytes.size())
+    if (const Result<std::int64_t> read = file.read(bytes.data(), bytes.size(), 0);
+        !read || *read != bytes.size())
         return std::nullopt;
     const QList<QByteArray> lines = bytes.split('\n');
     if (lines.size() != 5 || lines[0] != journalHeader() || !lines[4].isEmpty())
@@ -126,13 +127,15 @@ void removeWork(const QString& work)
     for (const QString& name : names) {
         for (const char* database : {DatabazaTovaru::Nazov, DatabazaNakupov::Nazov}) {
             const QString own = QString::fromLatin1(database);
+            // Best effort: what stays keeps the folder, which a later start removes.
             if (name == own || name == QFileInfo(previousIn(work, own)).fileName())
-                LockedFile::remove(dir.filePath(name));
+                (void)LockedFile::remove(dir.filePath(name));
             else if (platform::NewFile::isTemporaryOf(name, own) || older.match(name).hasMatch())
-                LockedFile::removeLeftover(dir.filePath(name));
+                (void)LockedFile::removeLeftover(dir.filePath(name));
         }
     }
-    LockedFile::removeFolder(work);
+    // Callers look whether the folder is gone.
+    (void)LockedFile::removeFolder(work);
 }
 
 // The work folders and journals of restores in `folder`, by work folder.
@@ -208,7 +211,8 @@ void BackupRestore::dropWork()
     if (work_->purchases)
         work_->purchases->close();
     removeWork(work_->folder);
-    LockedFile::syncDirectory(work_->folder);
+    // Best effort: a work folder that comes back after a power cut is removed at the next start.
+    (void)LockedFile::syncDirectory(work_->folder);
     work_.reset();
 }
 
@@ -219,12 +223,12 @@ Result<> BackupRestore::prepare(const QString& goodsBackup, const QString& purch
     dropWork();
     backup_ = goodsBackup;
     const QString folder = QFileInfo(goods_.path()).absolutePath();
-    QString reason;
     // Beside the databases, so that the prepared copies take their names by a rename.
-    const QString workFolder = LockedFile::makeUniqueFolder(folder, workPrefix(), &reason);
-    if (workFolder.isEmpty())
+    const Result<QString> made = LockedFile::makeUniqueFolder(folder, workPrefix());
+    if (!made)
         return Failure{QStringLiteral("V priečinku „%1“ sa nepodarilo vytvoriť pracovný priečinok: %2.")
-                           .arg(shown(folder), reason)};
+                           .arg(shown(folder), made.error())};
+    const QString workFolder = *made;
     work_ = std::make_unique<Work>();
     work_->folder = workFolder;
     const auto fail = [&](const QString& why) {
@@ -299,20 +303,21 @@ Result<> BackupRestore::replace(const QString& keepStamp)
     bool keptGoodsMade = false;
     bool keptPurchasesMade = false;
     const auto undo = [&](const QString& why) {
+        // Best effort: a kept name left over is a spare copy of the current file, nothing more.
         if (keptPurchasesMade)
-            LockedFile::remove(keptPurchases_);
+            (void)LockedFile::remove(keptPurchases_);
         if (keptGoodsMade)
-            LockedFile::remove(keptGoods_);
-        QString left;
-        if (!LockedFile::remove(journal, &left)) {
+            (void)LockedFile::remove(keptGoods_);
+        if (Result<> removed = LockedFile::remove(journal); !removed) {
             failedForGood_ = true;
             leaveWork();
             return Failure{why + QStringLiteral("\nZáznam o obnove „%1“ sa nepodarilo zmazať: %2. Program sa "
                                                 "ukončí; pri ďalšom spustení obnovu zo zálohy dokončí.")
-                                     .arg(shown(journal), left)};
+                                     .arg(shown(journal), removed.error())};
         }
         dropWork();
-        LockedFile::syncDirectory(goodsPath);
+        // Best effort: a journal back after a power cut finds nothing replaced and is undone.
+        (void)LockedFile::syncDirectory(goodsPath);
         return Failure{why + nothingReplaced()};
     };
 
@@ -320,18 +325,23 @@ Result<> BackupRestore::replace(const QString& keepStamp)
         platform::NewFile file(journal);
         const QByteArray bytes =
             composed({QFileInfo(keptGoods_).fileName(), QFileInfo(keptPurchases_).fileName(), backup_});
-        if (!file.open() || !file.write(bytes) || !file.commit())
-            return undo(QStringLiteral("Záznam o obnove sa nepodarilo zapísať: %1").arg(file.error()));
+        Result<> written = file.open();
+        if (written)
+            written = file.write(bytes);
+        if (written)
+            written = file.commit();
+        if (!written)
+            return undo(QStringLiteral("Záznam o obnove sa nepodarilo zapísať: %1").arg(written.error()));
     }
     // The current files are locked and written only by this program, so a second name of each is
     // the whole file as it is now.
-    if (!LockedFile::link(goodsPath, keptGoods_, &reason))
+    if (Result<> linked = LockedFile::link(goodsPath, keptGoods_); !linked)
         return undo(QStringLiteral("Súčasnú databázu tovaru sa nepodarilo ponechať ako „%1“: %2.")
-                        .arg(shown(keptGoods_), reason));
+                        .arg(shown(keptGoods_), linked.error()));
     keptGoodsMade = true;
-    if (!LockedFile::link(purchasesPath, keptPurchases_, &reason))
+    if (Result<> linked = LockedFile::link(purchasesPath, keptPurchases_); !linked)
         return undo(QStringLiteral("Súčasnú databázu nákupov sa nepodarilo ponechať ako „%1“: %2.")
-                        .arg(shown(keptPurchases_), reason));
+                        .arg(shown(keptPurchases_), linked.error()));
     keptPurchasesMade = true;
 
     LockedFile newGoods = work_->goods->release();
@@ -349,9 +359,12 @@ Result<> BackupRestore::replace(const QString& keepStamp)
         // back, by a second name of it in the work folder.
         const QString previous = previousIn(work_->folder, goods_.fileName());
         const QString undoing = undoJournal(work_->folder);
-        QString back;
-        if (!LockedFile::link(keptGoods_, previous, &back) || !LockedFile::replace(journal, undoing, &back) ||
-            !LockedFile::syncDirectory(goodsPath, &back)) {
+        Result<> back = LockedFile::link(keptGoods_, previous);
+        if (back)
+            back = LockedFile::replace(journal, undoing);
+        if (back)
+            back = LockedFile::syncDirectory(goodsPath);
+        if (!back) {
             failedForGood_ = true;
             leaveWork();
             // Whichever journal is there decides the next start.
@@ -359,7 +372,7 @@ Result<> BackupRestore::replace(const QString& keepStamp)
             return Failure{QStringLiteral("Databázu nákupov sa nepodarilo nahradiť zálohou (%1) a obnovu "
                                           "sa nepodarilo vrátiť späť (%2). Program sa ukončí; pri ďalšom "
                                           "spustení %3.")
-                               .arg(reason, back,
+                               .arg(reason, back.error(),
                                     undone ? QStringLiteral("vráti databázy do stavu pred obnovou")
                                            : QStringLiteral("obnovu zo zálohy dokončí"))};
         }
@@ -368,9 +381,9 @@ Result<> BackupRestore::replace(const QString& keepStamp)
         // and then it is the file written from now on, holding what the one before held.
         Result<> putBack;
         if (goods_.holds(keptGoods_)) {
-            if (!LockedFile::replace(previous, goodsPath, &back) ||
-                !LockedFile::syncDirectory(goodsPath, &back))
-                putBack = Failure{back};
+            putBack = LockedFile::replace(previous, goodsPath);
+            if (putBack)
+                putBack = LockedFile::syncDirectory(goodsPath);
         } else if (putBack = moveInto(previous, goods_); putBack) {
             // Loaded already: the same records as the file held before.
             Nacitanie<BlokTovarov> same;
@@ -386,10 +399,12 @@ Result<> BackupRestore::replace(const QString& keepStamp)
         }
         newGoods.close();
         dropWork();
-        LockedFile::remove(keptGoods_);
-        LockedFile::remove(keptPurchases_);
-        LockedFile::remove(undoing);
-        LockedFile::syncDirectory(goodsPath);
+        // Best effort: the databases are back; kept copies left over are spare, and an undoing
+        // journal left over finds them back already.
+        (void)LockedFile::remove(keptGoods_);
+        (void)LockedFile::remove(keptPurchases_);
+        (void)LockedFile::remove(undoing);
+        (void)LockedFile::syncDirectory(goodsPath);
         return Failure{QStringLiteral("Databázu nákupov sa nepodarilo nahradiť zálohou: %1.").arg(reason) +
                        nothingReplaced()};
     }
@@ -410,10 +425,11 @@ Result<> BackupRestore::replace(const QString& keepStamp)
     const QString workFolder = work_->folder;
     removeWork(workFolder);
     work_.reset();
-    LockedFile::syncDirectory(goodsPath);
+    // Best effort: a journal left over completes what is complete already at the next start.
+    (void)LockedFile::syncDirectory(goodsPath);
     if (LockedFile::entry(workFolder) == LockedFile::Entry::Missing) {
-        LockedFile::remove(journal);
-        LockedFile::syncDirectory(goodsPath);
+        (void)LockedFile::remove(journal);
+        (void)LockedFile::syncDirectory(goodsPath);
     }
     if (!finished) {
         failedForGood_ = true;
@@ -441,7 +457,8 @@ Result<QString> BackupRestore::recover(DatabazaTovaru& goods, DatabazaNakupov& p
             removeWork(work);
             for (const QString& name : QDir(folder).entryList(
                      {QFileInfo(forward).fileName() + QStringLiteral(".novy-*")}, QDir::Files | QDir::Hidden))
-                LockedFile::removeLeftover(QDir(folder).filePath(name));
+                // One a running program still writes stays.
+                (void)LockedFile::removeLeftover(QDir(folder).filePath(name));
             if (hadWork)
                 told.append(QStringLiteral("Obnovenie zo zálohy sa skončilo skôr, než sa databázy nahradili; "
                                            "databázy sú také, ako boli pred ním."));
@@ -473,11 +490,10 @@ Result<QString> BackupRestore::recover(DatabazaTovaru& goods, DatabazaNakupov& p
                 continue;
             // Not replaced yet: the database is the previous file, which must keep a name.
             const LockedFile::Entry keptEntry = LockedFile::entry(kept[i]);
-            QString reason;
             if (keptEntry == LockedFile::Entry::Missing) {
-                if (!LockedFile::link(database.path(), kept[i], &reason))
+                if (Result<> linked = LockedFile::link(database.path(), kept[i]); !linked)
                     return Failure{QStringLiteral("Databázu „%1“ sa nepodarilo ponechať ako „%2“: %3.")
-                                       .arg(database.fileName(), shown(kept[i]), reason)};
+                                       .arg(database.fileName(), shown(kept[i]), linked.error())};
             } else if (keptEntry != LockedFile::Entry::File) {
                 return Failure{
                     QStringLiteral("Na mieste „%1“, kde má zostať predchádzajúca databáza, je niečo "
@@ -488,15 +504,16 @@ Result<QString> BackupRestore::recover(DatabazaTovaru& goods, DatabazaNakupov& p
                 return Failure{moved.error()};
         }
         removeWork(work);
-        LockedFile::syncDirectory(journalPath);
+        // Best effort: what stays is done again at the next start, to the same end.
+        (void)LockedFile::syncDirectory(journalPath);
         if (back) {
-            LockedFile::remove(keptGoods);
-            LockedFile::remove(keptPurchases);
+            (void)LockedFile::remove(keptGoods);
+            (void)LockedFile::remove(keptPurchases);
         }
         // A work folder without its journal would say that nothing was replaced.
         if (LockedFile::entry(work) == LockedFile::Entry::Missing) {
-            LockedFile::remove(journalPath);
-            LockedFile::syncDirectory(journalPath);
+            (void)LockedFile::remove(journalPath);
+            (void)LockedFile::syncDirectory(journalPath);
         }
         told.append(
             back ? QStringLiteral("Obnovenie zo zálohy „%1“ sa nedokončilo; databázy sú také, ako boli "

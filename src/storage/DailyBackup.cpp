@@ -42,7 +42,8 @@ bool DailyBackup::start(const QString& folder,
     Result<std::unique_ptr<BackupSource>> taken = take();
     if (!taken) {
         QMetaObject::invokeMethod(
-            this, [this, error = taken.error()] { emit finished(error, QString()); }, Qt::QueuedConnection);
+            this, [this, outcome = Result<>(Failure{taken.error()})] { emit finished(outcome, QString()); },
+            Qt::QueuedConnection);
         return false;
     }
     std::shared_ptr<BackupSource> snapshot = std::move(*taken);
@@ -50,9 +51,7 @@ bool DailyBackup::start(const QString& folder,
     cancel_ = false;
     const QList<QDate> told = toldFuture_;
     thread_.reset(QThread::create([this, snapshot, folder, today, told] {
-        QString error;
-        if (Result<> done = BackupFolder::makeDailyCopy(*snapshot, folder, today, KeptDays, &cancel_); !done)
-            error = done.error();
+        const Result<> done = BackupFolder::makeDailyCopy(*snapshot, folder, today, KeptDays, &cancel_);
         QList<QDate> future = BackupFolder::futureCopies(folder, today);
         future.removeIf([&](QDate day) { return told.contains(day); });
         QString notice;
@@ -68,9 +67,9 @@ bool DailyBackup::start(const QString& folder,
         }
         QMetaObject::invokeMethod(
             this,
-            [this, error, notice, future] {
+            [this, done, notice, future] {
                 toldFuture_.append(future);
-                emit finished(error, notice);
+                emit finished(done, notice);
             },
             Qt::QueuedConnection);
     }));

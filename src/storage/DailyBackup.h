@@ -44,9 +44,9 @@ public:
     void wait();
 
 signals:
-    // A copy ended: `error` is empty, or tells why it failed or which old copy stayed; `notice`,
-    // when not empty, tells about copies dated after today not told about before.
-    void finished(const QString& error, const QString& notice);
+    // A copy ended: `outcome` fails telling why the copy failed or which old copy stayed;
+    // `notice`, when not empty, tells about copies dated after today not told about before.
+    void finished(const Result<>& outcome, const QString& notice);
 
 private:
     std::unique_ptr<QThread> thread_;

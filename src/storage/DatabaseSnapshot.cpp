@@ -34,9 +34,9 @@ DatabaseSnapshot::take(const QString& goodsPath, const QString& purchasesPath,
         source->path = path;
         source->goods = goods;
         source->file = std::make_unique<platform::ReadFile>();
-        if (!source->file->open(path))
-            return Failure{QStringLiteral("Súbor „%1“ sa nepodarilo otvoriť: %2.")
-                               .arg(shown(path), source->file->errorString())};
+        if (Result<> opened = source->file->open(path); !opened)
+            return Failure{
+                QStringLiteral("Súbor „%1“ sa nepodarilo otvoriť: %2.").arg(shown(path), opened.error())};
         source->size = source->file->size();
     }
     // Sorted by the copy, off the thread that writes the files.
@@ -68,13 +68,13 @@ Result<> DatabaseSnapshot::write(const QString& folder, const QString& goodsName
         return copied;
     if (Result<> copied = copy(purchases_, purchases, done, total, progress, cancel); !copied)
         return copied;
-    if (!goods.commit())
-        return Failure{goods.error()};
-    if (!purchases.commit()) {
-        // Half a pair is no backup.
-        platform::LockedFile::remove(goods.path());
-        platform::LockedFile::syncDirectory(goods.path());
-        return Failure{purchases.error()};
+    if (Result<> committed = goods.commit(); !committed)
+        return committed;
+    if (Result<> committed = purchases.commit(); !committed) {
+        // Half a pair is no backup; best effort, the failure told is the copy's.
+        (void)platform::LockedFile::remove(goods.path());
+        (void)platform::LockedFile::syncDirectory(goods.path());
+        return committed;
     }
     return {};
 }
@@ -85,8 +85,8 @@ Result<> DatabaseSnapshot::copy(Source& source, platform::NewFile& out, std::uin
 {
     const QString name = shown(source.path);
     const std::int64_t end = source.size;
-    if (!out.open())
-        return Failure{out.error()};
+    if (Result<> opened = out.open(); !opened)
+        return opened;
     const auto stop = [&](const QString& text) {
         out.cancel();
         return Failure{text};
@@ -105,8 +105,8 @@ Result<> DatabaseSnapshot::copy(Source& source, platform::NewFile& out, std::uin
             return true;
         const qsizetype checked = qsizetype(pos - start);
         if (checked > 0) {
-            if (!out.write(QByteArrayView(buffer).first(checked))) {
-                problem = out.error();
+            if (Result<> written = out.write(QByteArrayView(buffer).first(checked)); !written) {
+                problem = written.error();
                 return false;
             }
             buffer.remove(0, checked);
@@ -116,11 +116,10 @@ Result<> DatabaseSnapshot::copy(Source& source, platform::NewFile& out, std::uin
         const std::int64_t count = std::min(std::max(n - (from - pos), Piece), end - from);
         const qsizetype old = buffer.size();
         buffer.resize(old + qsizetype(count));
-        const std::int64_t read = source.file->read(buffer.data() + old, count, from);
-        if (read != count) {
-            problem = read < 0 ? QStringLiteral("Súbor „%1“ sa nepodarilo prečítať: %2.")
-                                     .arg(name, source.file->errorString())
-                               : QStringLiteral("Súbor „%1“ sa počas kopírovania skrátil.").arg(name);
+        const Result<std::int64_t> read = source.file->read(buffer.data() + old, count, from);
+        if (!read || *read != count) {
+            problem = !read ? QStringLiteral("Súbor „%1“ sa nepodarilo prečítať: %2.").arg(name, read.error())
+                            : QStringLiteral("Súbor „%1“ sa počas kopírovania skrátil.").arg(name);
             return false;
         }
         done += std::uint64_t(count);
@@ -198,7 +197,9 @@ Result<> DatabaseSnapshot::copy(Source& source, platform::NewFile& out, std::uin
     if (restoreMarks && nextLive < liveGoods_->size())
         return stop(changed((*liveGoods_)[nextLive]));
 
-    if (!out.write(QByteArrayView(buffer).first(qsizetype(pos - start))) || !out.flush())
-        return stop(out.error());
+    if (Result<> written = out.write(QByteArrayView(buffer).first(qsizetype(pos - start))); !written)
+        return stop(written.error());
+    if (Result<> flushed = out.flush(); !flushed)
+        return stop(flushed.error());
     return {};
 }

@@ -103,7 +103,8 @@ Result<> DatabazaTovaru::OznacZmazany(std::uint32_t pozicia)
         if (!file_.seek(kde) || !file_.write(&ziva, 1))
             dovod = block(std::move(dovod));
         else
-            file_.flush();
+            // The mark is undone in the file; the failure told is the first flush's.
+            (void)file_.flush();
         return Failure{dovod};
     }
     return {};
@@ -210,33 +211,36 @@ Result<> DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(s
 
     // The previous file gets a second name first: at every moment "tovar.dtb" names a whole file,
     // and "tovar.old" is only replaced once the new file has taken the database's name.
-    QString dovod;
-    zalohaNovy =
-        platform::LockedFile::linkUnique(path(), directory_, QString::fromLatin1(NazovZalohy) + '-', &dovod);
-    if (zalohaNovy.isEmpty())
+    const Result<QString> druheMeno =
+        platform::LockedFile::linkUnique(path(), directory_, QString::fromLatin1(NazovZalohy) + '-');
+    if (!druheMeno)
         return zahod(
             QStringLiteral("uchovať doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
-            dovod);
+            druheMeno.error());
+    zalohaNovy = *druheMeno;
     // A failure of only the directory sync after it leaves the rename standing.
     if (!novy.rename(path()) && novy.path() != path())
         return zahod(QStringLiteral("nahradiť databázu „%1“ novým súborom").arg(name_), novy.errorString());
-    if (!platform::LockedFile::replace(zalohaNovy, zaloha, &dovod)) {
+    if (Result<> nahradena = platform::LockedFile::replace(zalohaNovy, zaloha); !nahradena) {
         // The previous file takes its name back, and the new one, named by nothing, ends with its
         // handle. Should even that fail, the new file is whole and stays in use without a backup.
         // Where the file system made a copy instead of a second name, the previous file has no
         // name to return to.
         if (file_.isNamed(zalohaNovy) && platform::LockedFile::replace(zalohaNovy, path())) {
             zalohaNovy.clear();
-            platform::LockedFile::syncDirectory(path());
+            // Best effort: the failure told is the one that sent the file back.
+            (void)platform::LockedFile::syncDirectory(path());
             novy.close();
             return failure(
                 QStringLiteral("uložiť doterajšiu databázu ako „%1“").arg(QString::fromLatin1(NazovZalohy)),
-                dovod);
+                nahradena.error());
         }
         // Nothing to tell about a helper name left over: the cleanup itself went through.
         (void)OdstranPomocny(zalohaNovy, QString());
     }
-    platform::LockedFile::syncDirectory(path());
+    // Best effort: the cleanup went through; a power cut now brings back a state the next start
+    // completes (DokonciPreruseneVycistenie).
+    (void)platform::LockedFile::syncDirectory(path());
     // The previous file now only goes by the name "tovar.old"; closing it ends its lock.
     file_ = std::move(novy);
 
@@ -255,10 +259,9 @@ Result<> DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(s
 
 QString DatabazaTovaru::OdstranPomocny(const QString& cesta, QString dovod)
 {
-    QString preco;
-    if (!platform::LockedFile::remove(cesta, &preco))
+    if (Result<> odstraneny = platform::LockedFile::remove(cesta); !odstraneny)
         dovod += QStringLiteral("\nPomocný súbor „%1“ sa nepodarilo zmazať: %2.")
-                     .arg(QFileInfo(cesta).fileName(), preco);
+                     .arg(QFileInfo(cesta).fileName(), odstraneny.error());
     return dovod;
 }
 
@@ -278,13 +281,15 @@ void DatabazaTovaru::DokonciPreruseneVycistenie()
         const QString cesta = adresar.filePath(meno);
         // The cleanup's new file has the form of a platform::NewFile's own name.
         if (platform::NewFile::isTemporaryOf(meno, name_)) {
-            LockedFile::removeLeftover(cesta);
+            // One a running cleanup still writes stays.
+            (void)LockedFile::removeLeftover(cesta);
             continue;
         }
         if (!druheMeno.match(meno).hasMatch() || LockedFile::entry(cesta) != LockedFile::Entry::File)
             continue;
         if (holds(cesta)) {
-            LockedFile::remove(cesta);
+            // Best effort: a second name of the open file, tried again at the next start.
+            (void)LockedFile::remove(cesta);
             continue;
         }
         const QDateTime zmeneny = QFileInfo(cesta).lastModified();
@@ -297,8 +302,9 @@ void DatabazaTovaru::DokonciPreruseneVycistenie()
             starsie.append(cesta);
         }
     }
+    // Best effort throughout: what stays is put in order at the next start.
     if (!najnovsi.isEmpty() && LockedFile::replace(najnovsi, zaloha))
         for (const QString& cesta : starsie)
-            LockedFile::remove(cesta);
-    LockedFile::syncDirectory(path());
+            (void)LockedFile::remove(cesta);
+    (void)LockedFile::syncDirectory(path());
 }

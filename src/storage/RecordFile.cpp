@@ -134,7 +134,8 @@ Result<> RecordFile::repair(const Progress& progress)
     // would only be a second copy.
     const auto dropSide = [&](const QString& activity, const QString& reason) {
         side.close();
-        platform::LockedFile::remove(sidePath);
+        // Best effort: a side file left over is a second copy of what the database still holds.
+        (void)platform::LockedFile::remove(sidePath);
         return failure(activity, reason);
     };
     const QString writeSide = QStringLiteral("zapísať poškodenú časť databázy do súboru „%1“").arg(sideName);
@@ -159,9 +160,8 @@ Result<> RecordFile::repair(const Progress& progress)
     if (!side.flush())
         return dropSide(writeSide, side.errorString());
     side.close();
-    QString reason;
-    if (!platform::LockedFile::syncDirectory(sidePath, &reason))
-        return dropSide(QStringLiteral("uložiť súbor „%1“").arg(sideName), reason);
+    if (Result<> synced = platform::LockedFile::syncDirectory(sidePath); !synced)
+        return dropSide(QStringLiteral("uložiť súbor „%1“").arg(sideName), synced.error());
 
     if (!file_.truncate(from))
         return dropSide(QStringLiteral("skrátiť databázu „%1“").arg(name_), file_.errorString());
@@ -227,7 +227,8 @@ QString RecordFile::undoAppend(std::int64_t end, QString reason)
     // cut on the disk, and until then a power cut leaves at most a record found at the next start.
     if (!file_.truncate(end))
         return block(std::move(reason));
-    file_.flush();
+    // The comment above: the next flush that succeeds puts the cut on the disk.
+    (void)file_.flush();
     return reason;
 }
 

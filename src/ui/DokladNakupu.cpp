@@ -61,7 +61,7 @@ void DokladNakupu::Tlac(QPagedPaintDevice& zariadenie) const
     dokument.print(&zariadenie);
 }
 
-bool DokladNakupu::UlozPdf(const QString& cesta, QString& chyba) const
+Result<> DokladNakupu::UlozPdf(const QString& cesta) const
 {
     // Drawn into memory first: the file then appears whole or not at all.
     QByteArray pdf;
@@ -75,5 +75,5 @@ bool DokladNakupu::UlozPdf(const QString& cesta, QString& chyba) const
         pisar.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         Tlac(pisar);
     }
-    return platform::AtomicFile::writeWhole(cesta, pdf, chyba);
+    return platform::AtomicFile::writeWhole(cesta, pdf);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <QString>
 
 #include <vector>
@@ -20,7 +22,7 @@ public:
     // Lays the receipt out on the pages of a printer or a PDF writer.
     void Tlac(QPagedPaintDevice& zariadenie) const;
     // The receipt as a PDF file, written whole or not at all; false with the reason in `chyba`.
-    bool UlozPdf(const QString& cesta, QString& chyba) const;
+    Result<> UlozPdf(const QString& cesta) const;
 
 private:
     struct Riadok {

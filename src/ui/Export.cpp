@@ -40,8 +40,7 @@ struct TFormExport::Praca {
     std::condition_variable Zmena;
     std::optional<bool> Zapisat;
     // Set by the worker before it ends.
-    ExportCsv::Vysledok Vysledok = ExportCsv::Vysledok::Chyba;
-    QString Chyba;
+    Result<ExportCsv::Vysledok> Vysledok = Failure{QString()};
 
     void Rozhodni(bool zapisat)
     {
@@ -116,20 +115,16 @@ void TFormExport::ButtonExportovatClick()
         return *praca->Zapisat;
     };
     const Oddelenie& oddelenie = Oddelenie_.DajOddelenie();
-    std::function<ExportCsv::Vysledok(QString&)> export_;
+    std::function<Result<ExportCsv::Vysledok>()> export_;
     if (ui->RadioButtonKatalog->isChecked())
-        export_ = [&oddelenie, cesta, priebeh](QString& chyba) {
-            return ExportCsv::Katalog(oddelenie, cesta, chyba, priebeh);
-        };
+        export_ = [&oddelenie, cesta, priebeh] { return ExportCsv::Katalog(oddelenie, cesta, priebeh); };
     else if (ui->RadioButtonNakupy->isChecked())
-        export_ = [&oddelenie, cesta, priebeh](QString& chyba) {
-            return ExportCsv::Nakupy(oddelenie, cesta, chyba, priebeh);
-        };
+        export_ = [&oddelenie, cesta, priebeh] { return ExportCsv::Nakupy(oddelenie, cesta, priebeh); };
     else
-        export_ = [&oddelenie, mesiac, cesta, priebeh](QString& chyba) {
-            return ExportCsv::Predaje(oddelenie, mesiac, cesta, chyba, priebeh);
+        export_ = [&oddelenie, mesiac, cesta, priebeh] {
+            return ExportCsv::Predaje(oddelenie, mesiac, cesta, priebeh);
         };
-    praca->Vlakno.reset(QThread::create([praca, export_] { praca->Vysledok = export_(praca->Chyba); }));
+    praca->Vlakno.reset(QThread::create([praca, export_] { praca->Vysledok = export_(); }));
     connect(praca->Vlakno.get(), &QThread::finished, this, &TFormExport::ExportSkoncil, Qt::QueuedConnection);
 
     NastavPracu(true);
@@ -206,7 +201,12 @@ void TFormExport::ExportSkoncil()
         QDialog::reject();
         return;
     }
-    switch (praca->Vysledok) {
+    if (!praca->Vysledok) {
+        ui->LabelPriebeh->hide();
+        TMainForm::UkazChybu(QStringLiteral("Export sa nepodaril."), praca->Vysledok.error());
+        return;
+    }
+    switch (*praca->Vysledok) {
     case ExportCsv::Vysledok::Hotovo:
         ui->LabelPriebeh->hide();
         platform::Dialogs::instance().messageBox(
@@ -218,10 +218,6 @@ void TFormExport::ExportSkoncil()
     case ExportCsv::Vysledok::Zrusene:
         ui->LabelPriebeh->setText(QStringLiteral("Export je zrušený; súbor „%1“ sa nezapísal.")
                                       .arg(QDir::toNativeSeparators(praca->Cesta)));
-        return;
-    case ExportCsv::Vysledok::Chyba:
-        ui->LabelPriebeh->hide();
-        TMainForm::UkazChybu(QStringLiteral("Export sa nepodaril."), praca->Chyba);
         return;
     }
 }

@@ -36,25 +36,16 @@ private:
     std::uint64_t odPoslednehu_ = 0;
 };
 
-bool otvor(platform::CsvWriter& csv, QString& chyba)
-{
-    if (csv.open())
-        return true;
-    chyba = csv.error();
-    return false;
-}
-
-Vysledok dokonci(platform::CsvWriter& csv, QString& chyba, const ExportCsv::Priebeh& priebeh)
+Result<Vysledok> dokonci(platform::CsvWriter& csv, const ExportCsv::Priebeh& priebeh)
 {
     // The last word before the file gets its name: a stop asked for now still leaves none.
     if (priebeh && !priebeh(1, 1)) {
         csv.cancel();
         return Vysledok::Zrusene;
     }
-    if (csv.commit())
-        return Vysledok::Hotovo;
-    chyba = csv.error();
-    return Vysledok::Chyba;
+    if (Result<> zapisany = csv.commit(); !zapisany)
+        return Failure{zapisany.error()};
+    return Vysledok::Hotovo;
 }
 
 Vysledok zrus(platform::CsvWriter& csv)
@@ -65,12 +56,11 @@ Vysledok zrus(platform::CsvWriter& csv)
 
 } // namespace
 
-Vysledok ExportCsv::Katalog(const Oddelenie& oddelenie, const QString& cesta, QString& chyba,
-                            const Priebeh& priebeh)
+Result<Vysledok> ExportCsv::Katalog(const Oddelenie& oddelenie, const QString& cesta, const Priebeh& priebeh)
 {
     platform::CsvWriter csv(cesta);
-    if (!otvor(csv, chyba))
-        return Vysledok::Chyba;
+    if (Result<> otvoreny = csv.open(); !otvoreny)
+        return Failure{otvoreny.error()};
     for (const char* nazov :
          {"Interpret", "Album", "Nosič", "Žáner", "Sadzba DPH", "Nákupná cena bez DPH", "Predajná cena s DPH",
           "Jednotková cena", "Stav na sklade", "Merná jednotka", "Dátum výroby", "Záručná doba"})
@@ -97,15 +87,14 @@ Vysledok ExportCsv::Katalog(const Oddelenie& oddelenie, const QString& cesta, QS
         csv.text(tovar->DajZarucnuDobu(AkoText));
         csv.endRow();
     }
-    return dokonci(csv, chyba, priebeh);
+    return dokonci(csv, priebeh);
 }
 
-Vysledok ExportCsv::Nakupy(const Oddelenie& oddelenie, const QString& cesta, QString& chyba,
-                           const Priebeh& priebeh)
+Result<Vysledok> ExportCsv::Nakupy(const Oddelenie& oddelenie, const QString& cesta, const Priebeh& priebeh)
 {
     platform::CsvWriter csv(cesta);
-    if (!otvor(csv, chyba))
-        return Vysledok::Chyba;
+    if (Result<> otvoreny = csv.open(); !otvoreny)
+        return Failure{otvoreny.error()};
     for (const char* nazov : {"Dátum nákupu", "Celková cena nákupu", "Tovar", "Množstvo", "Cena/1", "Cena"})
         csv.text(QString::fromUtf8(nazov));
     csv.endRow();
@@ -142,11 +131,11 @@ Vysledok ExportCsv::Nakupy(const Oddelenie& oddelenie, const QString& cesta, QSt
             csv.endRow();
         }
     }
-    return dokonci(csv, chyba, priebeh);
+    return dokonci(csv, priebeh);
 }
 
-Vysledok ExportCsv::Predaje(const Oddelenie& oddelenie, int mesiac, const QString& cesta, QString& chyba,
-                            const Priebeh& priebeh)
+Result<Vysledok> ExportCsv::Predaje(const Oddelenie& oddelenie, int mesiac, const QString& cesta,
+                                    const Priebeh& priebeh)
 {
     // The tally goes through every purchase and is most of the work: three quarters of the progress.
     const std::uint64_t nakupov = oddelenie.Nakupy().size();
@@ -161,8 +150,8 @@ Vysledok ExportCsv::Predaje(const Oddelenie& oddelenie, int mesiac, const QStrin
     const SuctyPredajov::ZoznamPredajov& predaje = sucty.Predaje();
 
     platform::CsvWriter csv(cesta);
-    if (!otvor(csv, chyba))
-        return Vysledok::Chyba;
+    if (Result<> otvoreny = csv.open(); !otvoreny)
+        return Failure{otvoreny.error()};
     csv.text(QStringLiteral("Album"));
     csv.text(QStringLiteral("Predané množstvo"));
     csv.endRow();
@@ -177,5 +166,5 @@ Vysledok ExportCsv::Predaje(const Oddelenie& oddelenie, int mesiac, const QStrin
         csv.number(predaje[i].Mnozstvo, 2);
         csv.endRow();
     }
-    return dokonci(csv, chyba, priebeh);
+    return dokonci(csv, priebeh);
 }

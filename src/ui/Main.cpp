@@ -216,7 +216,7 @@ void TMainForm::UkazChybu(const QString& text)
 
 void TMainForm::UkazChybu(const QString& text, const QString& dovod)
 {
-    UkazChybu(dovod.isEmpty() ? text : text + QLatin1Char('\n') + dovod);
+    UkazChybu(platform::withReason(text, dovod));
 }
 
 void TMainForm::NormalizujOddelovac(QString& text)

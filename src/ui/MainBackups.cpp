@@ -103,13 +103,13 @@ void TMainForm::ZalohujDenne()
     auto* zaloha = findChild<DailyBackup*>();
     if (!zaloha) {
         zaloha = new DailyBackup(this);
-        connect(zaloha, &DailyBackup::finished, this, [](const QString& chyba, const QString& oznam) {
-            if (!chyba.isEmpty())
-                Dialogs::instance().messageBox(Dialogs::Icon::Warning, QStringLiteral("Automatická záloha"),
-                                               QStringLiteral("Automatickú zálohu databáz sa nepodarilo "
-                                                              "vytvoriť.\n") +
-                                                   chyba,
-                                               Dialogs::Buttons::Ok);
+        connect(zaloha, &DailyBackup::finished, this, [](const Result<>& vysledok, const QString& oznam) {
+            if (!vysledok)
+                Dialogs::instance().messageBox(
+                    Dialogs::Icon::Warning, QStringLiteral("Automatická záloha"),
+                    platform::withReason(QStringLiteral("Automatickú zálohu databáz sa nepodarilo vytvoriť."),
+                                         vysledok.error()),
+                    Dialogs::Buttons::Ok);
             if (!oznam.isEmpty())
                 Dialogs::instance().messageBox(Dialogs::Icon::Information,
                                                QStringLiteral("Automatická záloha"), oznam,

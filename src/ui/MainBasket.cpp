@@ -118,7 +118,8 @@ void TMainForm::ButtonNovyNakupOKClick()
     // basket stays open with its lines, so the sale can be confirmed again.
     Result<std::unique_ptr<Nakup>> ulozeny = SuborNakupy->UlozNakup(NovyNakup);
     if (!ulozeny) {
-        UkazChybu(QStringLiteral("Nákup sa nepodarilo uložiť.\n\n%1").arg(ulozeny.error()));
+        UkazChybu(platform::withReason(QStringLiteral("Nákup sa nepodarilo uložiť."), ulozeny.error(),
+                                       platform::ReasonLayout::AfterBlankLine));
         return;
     }
     HudobneOddelenie->PridajNakup(std::move(*ulozeny));

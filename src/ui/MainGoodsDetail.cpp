@@ -220,7 +220,8 @@ void TMainForm::PotvrdNovy()
 {
     Result<std::unique_ptr<Hudba>> tovar = SuborTovar->UlozNovyTovar(PracovnyTovar);
     if (!tovar) {
-        UkazChybu(QStringLiteral("Tovar sa nepodarilo uložiť.\n\n%1").arg(tovar.error()));
+        UkazChybu(platform::withReason(QStringLiteral("Tovar sa nepodarilo uložiť."), tovar.error(),
+                                       platform::ReasonLayout::AfterBlankLine));
         return;
     }
     PridajUlozenyTovar(std::move(*tovar));
@@ -234,7 +235,8 @@ void TMainForm::PotvrdZmenu()
     Hudba* stary = HudobneOddelenie->TovarZaznamu(PracovnyTovar);
     Result<std::unique_ptr<Hudba>> tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
     if (!tovar) {
-        UkazChybu(QStringLiteral("Zmeny tovaru sa nepodarilo uložiť.\n\n%1").arg(tovar.error()));
+        UkazChybu(platform::withReason(QStringLiteral("Zmeny tovaru sa nepodarilo uložiť."), tovar.error(),
+                                       platform::ReasonLayout::AfterBlankLine));
         return;
     }
     if (stary) {
@@ -289,7 +291,8 @@ void TMainForm::ButtonZmazZrusClick()
                                            Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
             return;
         if (Result<> oznaceny = SuborTovar->ZmazTovar(*tovar); !oznaceny) {
-            UkazChybu(QStringLiteral("Tovar sa nepodarilo zmazať.\n\n%1").arg(oznaceny.error()));
+            UkazChybu(platform::withReason(QStringLiteral("Tovar sa nepodarilo zmazať."), oznaceny.error(),
+                                           platform::ReasonLayout::AfterBlankLine));
             return;
         }
         {

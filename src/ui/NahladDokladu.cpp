@@ -51,9 +51,8 @@ void NahladDokladu::UlozitPdfClick()
         QStringLiteral("Dokumenty PDF (*.pdf)"));
     if (cesta.isEmpty())
         return;
-    QString chyba;
-    if (!Doklad.UlozPdf(cesta, chyba)) {
-        TMainForm::UkazChybu(QStringLiteral("Doklad sa nepodarilo uložiť."), chyba);
+    if (Result<> ulozeny = Doklad.UlozPdf(cesta); !ulozeny) {
+        TMainForm::UkazChybu(QStringLiteral("Doklad sa nepodarilo uložiť."), ulozeny.error());
         return;
     }
     platform::Dialogs::instance().messageBox(

@@ -170,9 +170,8 @@ void TFormPrehladPredaja::ButtonUlozitGrafClick()
         TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), pisar.errorString());
         return;
     }
-    QString chyba;
-    if (!platform::AtomicFile::writeWhole(cesta, png, chyba)) {
-        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), chyba);
+    if (Result<> ulozeny = platform::AtomicFile::writeWhole(cesta, png); !ulozeny) {
+        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), ulozeny.error());
         return;
     }
     platform::Dialogs::instance().messageBox(

@@ -22,8 +22,8 @@ TEST(AtomicFile, ReplacesTheFileWhole)
 {
     WorkDir dir;
     dir.write("graf.png", "predtym");
-    QString chyba;
-    ASSERT_TRUE(AtomicFile::writeWhole(dir.path("graf.png"), "nový obsah", chyba)) << chyba.toStdString();
+    const Result<> zapisany = AtomicFile::writeWhole(dir.path("graf.png"), "nový obsah");
+    ASSERT_TRUE(zapisany) << zapisany.error().toStdString();
     EXPECT_EQ(dir.read("graf.png"), QByteArray("nový obsah"));
     EXPECT_EQ(subory(dir), QStringList{"graf.png"});
 }
@@ -44,8 +44,9 @@ TEST_P(AtomicFileStep, ThatFailsLeavesThePreviousFileAndNothingElse)
         ++pokusy;
         return EIO;
     });
-    QString chyba;
-    EXPECT_FALSE(AtomicFile::writeWhole(dir.path("graf.png"), "nový obsah", chyba));
+    const Result<> zapisany = AtomicFile::writeWhole(dir.path("graf.png"), "nový obsah");
+    EXPECT_FALSE(zapisany);
+    const QString& chyba = zapisany.error();
     EXPECT_GT(pokusy, 0);
     EXPECT_TRUE(chyba.startsWith(QStringLiteral("Súbor „%1“ sa nepodarilo zapísať:")
                                      .arg(QDir::toNativeSeparators(dir.path("graf.png")))))

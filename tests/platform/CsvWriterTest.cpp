@@ -80,7 +80,8 @@ TEST(CsvWriter, WritesABomSemicolonsAndCrLf)
         csv.number(i, 0);
         csv.endRow();
     }
-    ASSERT_TRUE(csv.commit()) << csv.error().toStdString();
+    const Result<> zapisany = csv.commit();
+    ASSERT_TRUE(zapisany) << zapisany.error().toStdString();
     const QByteArray obsah = dir.read("t.csv");
     EXPECT_TRUE(
         obsah.startsWith("\xEF\xBB\xBFN\xC3\xA1zov;Cena\r\n\"\xC4\x8Cierne \"\"ovce\"\"; live\";120,50\r\n"));
@@ -93,9 +94,11 @@ TEST(CsvWriter, AFileThatCannotBeMadeIsToldInSlovak)
 {
     WorkDir dir;
     CsvWriter csv(dir.path("chyba/t.csv"));
-    EXPECT_FALSE(csv.open());
-    EXPECT_TRUE(csv.error().contains("chyba/t.csv")) << csv.error().toStdString();
-    EXPECT_TRUE(csv.error().endsWith(": súbor alebo priečinok neexistuje.")) << csv.error().toStdString();
+    const Result<> otvoreny = csv.open();
+    EXPECT_FALSE(otvoreny);
+    EXPECT_TRUE(otvoreny.error().contains("chyba/t.csv")) << otvoreny.error().toStdString();
+    EXPECT_TRUE(otvoreny.error().endsWith(": súbor alebo priečinok neexistuje."))
+        << otvoreny.error().toStdString();
     csv.text("x");
     csv.endRow();
     EXPECT_FALSE(csv.commit());
@@ -116,9 +119,10 @@ TEST(CsvWriter, ATableThatDoesNotReachTheDiskLeavesThePreviousFile)
     ASSERT_TRUE(csv.open());
     csv.text("Názov");
     csv.endRow();
-    EXPECT_FALSE(csv.commit());
-    EXPECT_TRUE(csv.error().endsWith(": chyba vstupu alebo výstupu zariadenia."))
-        << csv.error().toStdString();
+    const Result<> zapisany = csv.commit();
+    EXPECT_FALSE(zapisany);
+    EXPECT_TRUE(zapisany.error().endsWith(": chyba vstupu alebo výstupu zariadenia."))
+        << zapisany.error().toStdString();
     EXPECT_EQ(dir.read("t.csv"), "predtym");
     EXPECT_EQ(QDir(dir.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"t.csv"});
 }

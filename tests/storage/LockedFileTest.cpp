@@ -158,11 +158,12 @@ TEST(LockedFile, LinkKeepsBothNames)
 {
     WorkDir dir;
     dir.write("a", "data");
-    QString chyba;
-    ASSERT_TRUE(LockedFile::link(dir.path("a"), dir.path("b"), &chyba)) << chyba.toStdString();
+    const Result<> prve = LockedFile::link(dir.path("a"), dir.path("b"));
+    ASSERT_TRUE(prve) << prve.error().toStdString();
     EXPECT_EQ(dir.read("b"), "data");
-    EXPECT_FALSE(LockedFile::link(dir.path("a"), dir.path("b"), &chyba));
-    EXPECT_FALSE(chyba.isEmpty());
+    const Result<> druhe = LockedFile::link(dir.path("a"), dir.path("b"));
+    EXPECT_FALSE(druhe);
+    EXPECT_FALSE(druhe.error().isEmpty());
     ASSERT_TRUE(LockedFile::remove(dir.path("b")));
     EXPECT_FALSE(dir.exists("b"));
     EXPECT_TRUE(LockedFile::remove(dir.path("b"))) << "a missing file is no error";
@@ -203,7 +204,9 @@ TEST(LockedFile, AnInjectedFaultFailsItsStepWithTheSystemReason)
          }},
         {Step::Link, EDQUOT,
          [](const WorkDir& dir, LockedFile&, QString& dovod) {
-             return LockedFile::link(dir.path("f"), dir.path("druhe-meno"), &dovod);
+             const Result<> spojene = LockedFile::link(dir.path("f"), dir.path("druhe-meno"));
+             dovod = spojene.error();
+             return bool(spojene);
          }},
     };
     for (const Pripad& p : pripady) {
@@ -254,17 +257,20 @@ TEST(LockedFile, ASecondNameOfItsOwnOrACopyWhereTheFileSystemHasNone)
     LockedFile f;
     ASSERT_TRUE(f.open(dir.path("f")));
     ASSERT_TRUE(f.write("data", 4));
-    QString chyba;
-    const QString meno = LockedFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
-    ASSERT_FALSE(meno.isEmpty()) << chyba.toStdString();
+    const Result<QString> druhe = LockedFile::linkUnique(dir.path("f"), dir.path(QString()), "f-");
+    ASSERT_TRUE(druhe) << druhe.error().toStdString();
+    const QString meno = *druhe;
+    ASSERT_FALSE(meno.isEmpty());
     EXPECT_TRUE(f.isNamed(meno));
     EXPECT_TRUE(QFileInfo(meno).fileName().startsWith("f-"));
 
     FailingFileSystem bezOdkazov([](FailingFileSystem::Step krok, const QString&) {
         return krok == FailingFileSystem::Step::Link ? EXDEV : 0;
     });
-    const QString kopia = LockedFile::linkUnique(dir.path("f"), dir.path(QString()), "f-", &chyba);
-    ASSERT_FALSE(kopia.isEmpty()) << chyba.toStdString();
+    const Result<QString> skopirovane = LockedFile::linkUnique(dir.path("f"), dir.path(QString()), "f-");
+    ASSERT_TRUE(skopirovane) << skopirovane.error().toStdString();
+    const QString kopia = *skopirovane;
+    ASSERT_FALSE(kopia.isEmpty());
     EXPECT_NE(kopia, meno);
     EXPECT_FALSE(f.isNamed(kopia));
     EXPECT_EQ(dir.read(QFileInfo(kopia).fileName()), "data");
@@ -281,8 +287,8 @@ TEST(LockedFile, ReplacingTakesOverANameWithoutFollowingIt)
     }
     ASSERT_TRUE(QFile::link(mimo, dir.path("ciel")));
     dir.write("zdroj", "nový");
-    QString chyba;
-    ASSERT_TRUE(LockedFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba)) << chyba.toStdString();
+    const Result<> nahradene = LockedFile::replace(dir.path("zdroj"), dir.path("ciel"));
+    ASSERT_TRUE(nahradene) << nahradene.error().toStdString();
     EXPECT_FALSE(QFileInfo(dir.path("ciel")).isSymLink());
     EXPECT_EQ(dir.read("ciel"), "nový");
     EXPECT_FALSE(dir.exists("zdroj"));
@@ -290,8 +296,9 @@ TEST(LockedFile, ReplacingTakesOverANameWithoutFollowingIt)
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
     EXPECT_EQ(c.readAll(), "cudzí");
 
-    EXPECT_FALSE(LockedFile::replace(dir.path("zdroj"), dir.path("ciel"), &chyba));
-    EXPECT_EQ(chyba, platform::systemErrorText(ENOENT));
+    const Result<> znova = LockedFile::replace(dir.path("zdroj"), dir.path("ciel"));
+    EXPECT_FALSE(znova);
+    EXPECT_EQ(znova.error(), platform::systemErrorText(ENOENT));
 }
 
 // A second name whose folder could not be synced may not outlive a power cut: none is left.
@@ -302,9 +309,9 @@ TEST(LockedFile, ASecondNameThatCannotBeMadeDurableIsNotLeft)
     FailingFileSystem zlyhanie([](FailingFileSystem::Step krok, const QString&) {
         return krok == FailingFileSystem::Step::Flush ? EIO : 0;
     });
-    QString chyba;
-    EXPECT_FALSE(LockedFile::link(dir.path("a"), dir.path("b"), &chyba));
-    EXPECT_EQ(chyba, platform::systemErrorText(EIO));
+    const Result<> spojene = LockedFile::link(dir.path("a"), dir.path("b"));
+    EXPECT_FALSE(spojene);
+    EXPECT_EQ(spojene.error(), platform::systemErrorText(EIO));
     EXPECT_FALSE(dir.exists("b"));
 }
 
@@ -328,8 +335,10 @@ TEST(NewFile, TakesOnlyAFreeNameAndFollowsNoLink)
         platform::NewFile f(dir.path(nazov));
         ASSERT_TRUE(f.open());
         ASSERT_TRUE(f.write("nový"));
-        EXPECT_FALSE(f.commit());
-        EXPECT_TRUE(f.error().contains(platform::systemErrorText(EEXIST))) << f.error().toStdString();
+        const Result<> pomenovany = f.commit();
+        EXPECT_FALSE(pomenovany);
+        EXPECT_TRUE(pomenovany.error().contains(platform::systemErrorText(EEXIST)))
+            << pomenovany.error().toStdString();
     }
     QFile c(cudzi);
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
@@ -339,7 +348,9 @@ TEST(NewFile, TakesOnlyAFreeNameAndFollowsNoLink)
     EXPECT_EQ(dir.entries(), (QStringList{"nikam", "odkaz", "priecinok", "subor"}));
 
     platform::NewFile novy(dir.path("volny"));
-    ASSERT_TRUE(novy.open() && novy.write("celý") && novy.commit()) << novy.error().toStdString();
+    ASSERT_TRUE(novy.open() && novy.write("celý"));
+    const Result<> pomenovany = novy.commit();
+    ASSERT_TRUE(pomenovany) << pomenovany.error().toStdString();
     EXPECT_EQ(dir.read("volny"), "celý");
     EXPECT_EQ(dir.entries(), (QStringList{"nikam", "odkaz", "priecinok", "subor", "volny"}));
 }
@@ -362,7 +373,9 @@ TEST(NewFile, TakesAFreeNameWithoutHelpFromTheFileSystem)
     EXPECT_FALSE(taken.commit());
     EXPECT_EQ(dir.read("subor"), "môj");
     platform::NewFile volny(dir.path("volny"));
-    ASSERT_TRUE(volny.open() && volny.write("celý") && volny.commit()) << volny.error().toStdString();
+    ASSERT_TRUE(volny.open() && volny.write("celý"));
+    const Result<> pomenovany = volny.commit();
+    ASSERT_TRUE(pomenovany) << pomenovany.error().toStdString();
     EXPECT_EQ(dir.read("volny"), "celý");
     EXPECT_EQ(dir.entries(), (QStringList{"subor", "volny"}));
 }

@@ -130,9 +130,10 @@ void TMainForm::ZobrazTovar()
 
 void TMainForm::SkontrolujUdaje()
 {
-    const bool uplne = !ui->EditInterpret->text().isEmpty() && !ui->EditAlbum->text().isEmpty() &&
-                       PracovnyTovar.DajNosic() >= 0 && PracovnyTovar.DajZaner() >= 0 &&
-                       !PracovnyTovar.DajMernuJednotku().isEmpty() && PracovnyTovar.DajJednotkovuCenu() > 0;
+    // The artist and the album as typed so far; a carrier and a genre picked from their lists.
+    const bool uplne = Hudba::JeUplny(!ui->EditInterpret->text().isEmpty(), !ui->EditAlbum->text().isEmpty(),
+                                      PracovnyTovar.MaMernuJednotku(), PracovnyTovar.DajJednotkovuCenu()) &&
+                       PracovnyTovar.DajNosic() >= 0 && PracovnyTovar.DajZaner() >= 0;
     if (Tag(ui->PageControl) == Uprava)
         ui->ButtonUpravZapis->setEnabled(uplne);
     else

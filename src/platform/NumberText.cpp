@@ -225,6 +225,11 @@ QString formatMoney(double value, QChar separator)
     return shownText(value, 1, true, separator);
 }
 
+QString formatTwoDecimals(double value)
+{
+    return locale().toString(value, 'f', 2);
+}
+
 std::optional<float> parseFloat(const QString& text)
 {
     const QChar sep = decimalSeparator();

@@ -36,12 +36,6 @@ const QStringList& SkratkyMesiacov()
     return skratky;
 }
 
-// As the lists show money.
-QString Suma(double hodnota)
-{
-    return platform::formatMoney(hodnota);
-}
-
 } // namespace
 
 TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidget* parent)
@@ -88,7 +82,7 @@ TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidge
                            QStringLiteral("%1 %2: %3 Sk, %4 nákupov")
                                .arg(SkratkyMesiacov()[index])
                                .arg(Prehlad.Rok)
-                               .arg(Suma(Prehlad.Trzby[std::size_t(index)]))
+                               .arg(platform::formatMoney(Prehlad.Trzby[std::size_t(index)]))
                                .arg(Prehlad.PocetNakupov[std::size_t(index)]),
                            GrafTrzieb);
     });
@@ -134,7 +128,7 @@ void TFormPrehladPredaja::Zobraz()
     ui->LabelSpolu->setText(
         QStringLiteral("Tržby za rok %1 spolu: %2 Sk v %3 %4")
             .arg(rok)
-            .arg(Suma(Prehlad.TrzbySpolu))
+            .arg(platform::formatMoney(Prehlad.TrzbySpolu))
             .arg(Prehlad.NakupovSpolu)
             .arg(Prehlad.NakupovSpolu == 1 ? QStringLiteral("nákupe") : QStringLiteral("nákupoch")));
 

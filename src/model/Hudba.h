@@ -44,6 +44,14 @@ public:
         return JeUplny(MaInterpreta(), MaAlbum(), MaMernuJednotku(), DajJednotkovuCenu());
     }
 
+    // The coupling of the prices through the VAT rate, as leaving a price field or the rate works
+    // it out: the selling price from the purchase price and the rate, or the purchase price from
+    // the selling price and the rate, each worked out in extended precision and rounded once.
+    // False, and nothing changed, when the result would be too large for a float while what it
+    // comes from is not: a text no field accepts would show.
+    [[nodiscard]] bool PrepocitajPredajnuCenu();
+    [[nodiscard]] bool PrepocitajNakupnuCenu();
+
     // The carriers and genres by their stored number; entry 0 is the empty "none given".
     static const QStringList& Nosice();
     static const QStringList& Zanre();

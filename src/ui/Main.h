@@ -212,8 +212,6 @@ private:
     bool OpustiPoleSFokusom(QWidget* kam);
     // Gives the focus back to a field that may not be left yet.
     void VratFokus(QWidget* pole);
-    void PrepocitajPredajnuCenu();
-    void PrepocitajNakupnuCenu();
     // Set while the program itself moves the focus out of a field: no field is left by the user.
     bool FokusPresuvaProgram = false;
 

@@ -57,4 +57,21 @@ void QtDialogs::beep()
     QApplication::beep();
 }
 
+QString withReason(const QString& text, const QString& reason, ReasonLayout layout)
+{
+    if (reason.isEmpty())
+        return text;
+    return text + (layout == ReasonLayout::NextLine ? QStringLiteral("\n") : QStringLiteral("\n\n")) + reason;
+}
+
+void showError(const QString& text)
+{
+    Dialogs::instance().messageBox(Dialogs::Icon::Error, QStringLiteral("Chyba"), text, Dialogs::Buttons::Ok);
+}
+
+void showError(const QString& text, const QString& reason)
+{
+    showError(withReason(text, reason));
+}
+
 } // namespace platform

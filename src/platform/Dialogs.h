@@ -32,4 +32,14 @@ public:
     void beep() override;
 };
 
+// The one way a message is put together with the reason of a failure: the reason on the line
+// below the fixed text, or after a blank line; the text alone when there is no reason.
+enum class ReasonLayout { NextLine, AfterBlankLine };
+QString withReason(const QString& text, const QString& reason, ReasonLayout layout = ReasonLayout::NextLine);
+
+// An error message box: error icon, title "Chyba", one OK button.
+void showError(const QString& text);
+// The same with the reason of the failure (withReason, on the next line).
+void showError(const QString& text, const QString& reason);
+
 } // namespace platform

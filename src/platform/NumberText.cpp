@@ -266,4 +266,14 @@ std::optional<float> parseFloat(const QString& text)
     return negative ? -result : result;
 }
 
+void normalizeSeparator(QString& text)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] == QLatin1Char(',') || text[i] == QLatin1Char('.')) {
+            text[i] = decimalSeparator();
+            return;
+        }
+    }
+}
+
 } // namespace platform

@@ -40,4 +40,8 @@ QString formatMoney(double value, QChar separator = decimalSeparator());
 // show 1234,60).
 QString formatTwoDecimals(double value);
 
+// A number as typed: its last ',' or '.' becomes the locale's decimal separator, so either key
+// types the decimal point.
+void normalizeSeparator(QString& text);
+
 } // namespace platform

@@ -4,7 +4,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
-#include "ui/Main.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -33,7 +32,7 @@ QString DokladNakupu::Html() const
     for (const Riadok& r : Riadky_) {
         html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
                                "<td align=\"right\">%4</td></tr>")
-                    .arg(r.Tovar.toHtmlEscaped(), TMainForm::TextCisla(r.Mnozstvo, 2),
+                    .arg(r.Tovar.toHtmlEscaped(), platform::formatShown(r.Mnozstvo, 2),
                          platform::formatMoney(r.Cena), platform::formatMoney(r.CenaPolozky));
     }
     html += QStringLiteral("</table><p align=\"right\"><b>Spolu: %1 Sk</b></p></body></html>")

@@ -5,8 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
+#include "ui/DepartmentView.h"
 #include "ui/ExportCsv.h"
-#include "ui/Main.h"
 
 #include <QDir>
 #include <QThread>
@@ -221,7 +221,7 @@ void TFormExport::ExportSkoncil()
         return;
     case ExportCsv::Vysledok::Chyba:
         ui->LabelPriebeh->hide();
-        TMainForm::UkazChybu(QStringLiteral("Export sa nepodaril."), praca->Chyba);
+        platform::showError(QStringLiteral("Export sa nepodaril."), praca->Chyba);
         return;
     }
 }

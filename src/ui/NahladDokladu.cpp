@@ -2,7 +2,6 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
-#include "ui/Main.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -53,7 +52,7 @@ void NahladDokladu::UlozitPdfClick()
         return;
     QString chyba;
     if (!Doklad.UlozPdf(cesta, chyba)) {
-        TMainForm::UkazChybu(QStringLiteral("Doklad sa nepodarilo uložiť."), chyba);
+        platform::showError(QStringLiteral("Doklad sa nepodarilo uložiť."), chyba);
         return;
     }
     platform::Dialogs::instance().messageBox(

@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
 #include "platform/NumberText.h"
-#include "ui/Main.h"
+#include "ui/DepartmentView.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -161,12 +161,12 @@ void TFormPrehladPredaja::ButtonUlozitGrafClick()
     buffer.open(QIODevice::WriteOnly);
     QImageWriter pisar(&buffer, "png");
     if (!pisar.write(GrafTrzieb->grab().toImage())) {
-        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), pisar.errorString());
+        platform::showError(QStringLiteral("Graf sa nepodarilo uložiť."), pisar.errorString());
         return;
     }
     QString chyba;
     if (!platform::AtomicFile::writeWhole(cesta, png, chyba)) {
-        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), chyba);
+        platform::showError(QStringLiteral("Graf sa nepodarilo uložiť."), chyba);
         return;
     }
     platform::Dialogs::instance().messageBox(

@@ -80,4 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Otazka{"YesNoDefaultNo", Dialogs::Buttons::YesNoDefaultNo, "Nie", Dialogs::Answer::No}),
     [](const auto& info) { return std::string(info.param.nazov); });
 
+// Every message with a reason is put together by withReason: the reason below the text, or after
+// a blank line; no reason leaves the text as it is.
+TEST(WithReason, PutsTheReasonBelowTheText)
+{
+    using platform::ReasonLayout;
+    using platform::withReason;
+    EXPECT_EQ(withReason(QStringLiteral("Export sa nepodaril."), QStringLiteral("Disk je plný.")),
+              QStringLiteral("Export sa nepodaril.\nDisk je plný."));
+    EXPECT_EQ(withReason(QStringLiteral("Tovar sa nepodarilo uložiť."), QStringLiteral("Disk je plný."),
+                         ReasonLayout::AfterBlankLine),
+              QStringLiteral("Tovar sa nepodarilo uložiť.\n\nDisk je plný."));
+    EXPECT_EQ(withReason(QStringLiteral("Export sa nepodaril."), QString()),
+              QStringLiteral("Export sa nepodaril."));
+    EXPECT_EQ(withReason(QStringLiteral("Export sa nepodaril."), QString(), ReasonLayout::AfterBlankLine),
+              QStringLiteral("Export sa nepodaril."));
+}
+
 } // namespace

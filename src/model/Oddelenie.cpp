@@ -479,6 +479,14 @@ Hudba* Oddelenie::PredchodcaTovaru(const Hudba* tovar) const
     return index > 0 ? retazTovarov_[static_cast<std::size_t>(index - 1)] : nullptr;
 }
 
+Hudba* Oddelenie::TovarSKlucom(std::uint32_t kluc) const
+{
+    // Asked only when someone else changed an item, so a walk is enough.
+    const auto najdeny = std::find_if(Tovary_.begin(), Tovary_.end(),
+                                      [kluc](const Hudba* tovar) { return tovar->PoziciaZaznamu == kluc; });
+    return najdeny == Tovary_.end() ? nullptr : *najdeny;
+}
+
 // ---- Purchase chain -------------------------------------------------------------------------
 
 bool Oddelenie::NakupPredchadza(const Nakup* a, const Nakup* b) const
@@ -575,6 +583,13 @@ Nakup* Oddelenie::NakupNaPozicii(std::int32_t pozicia) const
     if (pozicia < 0 || static_cast<std::size_t>(pozicia) >= retazNakupov_.size())
         return nullptr;
     return retazNakupov_[static_cast<std::size_t>(pozicia)];
+}
+
+std::int32_t Oddelenie::PoziciaNakupu(const Nakup* nakup) const
+{
+    // Asked only when someone else stored a purchase, so a walk is enough.
+    const auto najdeny = std::find(retazNakupov_.begin(), retazNakupov_.end(), nakup);
+    return najdeny == retazNakupov_.end() ? -1 : std::int32_t(najdeny - retazNakupov_.begin());
 }
 
 void Oddelenie::ZoradNakupy()

@@ -45,6 +45,11 @@ public:
     void NastavZoradenie(bool zapnute);
     void ObnovPoradieTovaru();
     Hudba* PredchodcaTovaru(const Hudba* tovar) const;
+    // The item whose stored record has the key `kluc` (its PoziciaZaznamu), nullptr for none.
+    Hudba* TovarSKlucom(std::uint32_t kluc) const;
+    // The item of the department that stands for the same stored record as `kopia` (a copy of an
+    // item, which carries its key), nullptr for none.
+    Hudba* TovarZaznamu(const Hudba& kopia) const { return TovarSKlucom(kopia.PoziciaZaznamu); }
 
     // Makes the ordering keys of a load's items ahead of time, on any thread, so that switching
     // name ordering on after the load only sorts. Safe to call on a block no department holds.
@@ -63,6 +68,8 @@ public:
     void ZoradNakupy();
     void NastavPoradieNakupov(std::int32_t poradie);
     Nakup* PredchodcaNakupu(const Nakup* nakup) const;
+    // Position of a purchase along the purchase chain, -1 when it is not on it.
+    std::int32_t PoziciaNakupu(const Nakup* nakup) const;
 
     // The next purchase at or after `pozicia` in `Nakupy` (order of addition) dated in month
     // `mesiac` of the current year; `pozicia` is left on it, or on the count when there is none.

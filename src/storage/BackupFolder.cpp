@@ -227,7 +227,7 @@ Result<> BackupFolder::pruneDaily(const QString& folder, int keep, QDate today)
     return {};
 }
 
-Result<> BackupFolder::makeDailyCopy(DatabaseSnapshot& snapshot, const QString& folder, QDate today, int keep,
+Result<> BackupFolder::makeDailyCopy(BackupSource& snapshot, const QString& folder, QDate today, int keep,
                                      const std::atomic<bool>* cancel)
 {
     if (!QFileInfo(folder).isDir()) {

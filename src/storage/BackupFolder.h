@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-class DatabaseSnapshot;
+class BackupSource;
 
 // The names of database backups: a goods copy "tovar-<stamp>.dtb" and a purchases copy
 // "nakupy-<stamp>.dtb" side by side, the stamp telling when they were made ("2026-12-15-1030"
@@ -67,6 +67,6 @@ public:
     // The day's copy of `snapshot` into `folder` (made when missing; a link to a folder is
     // followed), as the pair of `today`, then the older copies pruned to `keep` days. `cancel`,
     // once set, stops it with nothing of the copy left.
-    static Result<> makeDailyCopy(DatabaseSnapshot& snapshot, const QString& folder, QDate today, int keep,
+    static Result<> makeDailyCopy(BackupSource& snapshot, const QString& folder, QDate today, int keep,
                                   const std::atomic<bool>* cancel = nullptr);
 };

@@ -213,7 +213,7 @@ void BackupRestore::dropWork()
 }
 
 Result<> BackupRestore::prepare(const QString& goodsBackup, const QString& purchasesBackup,
-                                const DatabaseSnapshot::Progress& progress, const std::atomic<bool>* cancel)
+                                const Progress& progress, const std::atomic<bool>* cancel)
 {
     prepared_ = false;
     dropWork();

@@ -3,6 +3,7 @@
 #include "model/Bloky.h"
 #include "storage/DatabaseSnapshot.h"
 #include "storage/Nacitanie.h"
+#include "storage/Restoration.h"
 #include "storage/Result.h"
 
 #include <QString>
@@ -28,12 +29,12 @@ class DatabazaNakupov;
 // The loaded records are handed over for the department. Every name the restore makes is removed
 // again when it is done with it or when it fails; recover() removes those of a restore that was
 // ended part way, and no other.
-class BackupRestore {
+class BackupRestore final : public Restoration {
 public:
     BackupRestore(DatabazaTovaru& goods, DatabazaNakupov& purchases);
     // A restore prepared and not carried out leaves nothing (but what the next start needs after
     // a failure for good).
-    ~BackupRestore();
+    ~BackupRestore() override;
     BackupRestore(const BackupRestore&) = delete;
     BackupRestore& operator=(const BackupRestore&) = delete;
 
@@ -41,25 +42,24 @@ public:
     // any thread; it reads the databases' folder only. Progress is reported on that thread;
     // `cancel`, once set, stops it. On failure the databases and their folder are untouched.
     Result<> prepare(const QString& goodsBackup, const QString& purchasesBackup,
-                     const DatabaseSnapshot::Progress& progress = {},
-                     const std::atomic<bool>* cancel = nullptr);
+                     const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr) override;
 
     // Keeps the current files as the pair of `keepStamp` (BackupFolder's names, beside them) and
     // puts the prepared backup in their place. Runs on any thread while nothing else uses the
     // databases. On failure nothing was replaced (the reason says "Databázy zostali tak, ako
     // boli."), unless failedForGood() says that the databases are in no state to go on with; the
     // reason then says what the next start will do.
-    Result<> replace(const QString& keepStamp);
+    Result<> replace(const QString& keepStamp) override;
     // Nothing more may be written in this run.
-    bool failedForGood() const { return failedForGood_; }
+    bool failedForGood() const override { return failedForGood_; }
 
     // The paths the current files were kept under.
-    const QString& keptGoods() const { return keptGoods_; }
-    const QString& keptPurchases() const { return keptPurchases_; }
+    QString keptGoods() const override { return keptGoods_; }
+    QString keptPurchases() const override { return keptPurchases_; }
 
     // What the backup holds, once prepared; taken once (the databases keep what they need).
-    Nacitanie<BlokTovarov> takeGoods() { return std::move(goodsLoad_); }
-    Nacitanie<BlokNakupov> takePurchases() { return std::move(purchasesLoad_); }
+    Nacitanie<BlokTovarov> takeGoods() override { return std::move(goodsLoad_); }
+    Nacitanie<BlokNakupov> takePurchases() override { return std::move(purchasesLoad_); }
 
     // At start, with both databases open and locked and nothing loaded yet: completes a restore
     // that was ended after its journal was written, undoes one whose journal says so, and removes

@@ -2,6 +2,7 @@
 
 #include "model/Oddelenie.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -19,7 +20,9 @@ template <class T> T take(std::future<T>& load, const std::function<void()>& wai
 } // namespace
 
 DatabaseLoad::DatabaseLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases)
-    : goods_(std::async(std::launch::async,
+    : total_(std::uint64_t(std::max<std::int64_t>(goods.size(), 0) +
+                           std::max<std::int64_t>(purchases.size(), 0))),
+      goods_(std::async(std::launch::async,
                         [&goods, this] {
                             Result<Nacitanie<BlokTovarov>> load = goods.Rozober(&readGoods_);
                             if (load)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/DataLoad.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
 
@@ -11,21 +12,23 @@
 // Both database files read at once, each on a thread of its own, the goods with their ordering
 // keys made on the way. Nothing is written and nothing is kept: each load is the caller's to take,
 // in the order it wants. The files must stay open while this lives; its end waits for both reads.
-class DatabaseLoad {
+class DatabaseLoad final : public DataLoad {
 public:
     DatabaseLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases);
     DatabaseLoad(const DatabaseLoad&) = delete;
     DatabaseLoad& operator=(const DatabaseLoad&) = delete;
 
-    // The bytes read of both files so far.
-    std::uint64_t read() const;
+    // The bytes of both files, and those read so far.
+    std::uint64_t total() const override { return total_; }
+    std::uint64_t read() const override;
 
     // Waits for a load, calling `waiting` first and then every 20 ms until it is done. Each is
     // taken once.
-    Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>& waiting);
-    Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>& waiting);
+    Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>& waiting) override;
+    Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>& waiting) override;
 
 private:
+    std::uint64_t total_ = 0;
     // Before the futures, which the reads use until they end.
     std::atomic<std::int64_t> readGoods_{0};
     std::atomic<std::int64_t> readPurchases_{0};

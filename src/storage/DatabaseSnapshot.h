@@ -2,6 +2,7 @@
 
 #include "platform/NewFile.h"
 #include "platform/ReadFile.h"
+#include "storage/BackupSource.h"
 #include "storage/Result.h"
 
 #include <QString>
@@ -27,11 +28,8 @@
 // Every record is checked on the way by the readers the loaders use, so a copy that would not
 // load is never given its name. Only regular files are read: anything else is refused before it
 // is opened, so that a named pipe in a backup's place cannot hold the program up.
-class DatabaseSnapshot {
+class DatabaseSnapshot final : public BackupSource {
 public:
-    // `done` of `total` bytes copied.
-    using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
-
     // `liveGoods`: the offsets of the goods records live at this moment (any order). Without it
     // the files must not change until the copy is made (a backup about to be restored).
     // Fails when a file cannot be opened.
@@ -41,17 +39,17 @@ public:
 
     DatabaseSnapshot(const DatabaseSnapshot&) = delete;
     DatabaseSnapshot& operator=(const DatabaseSnapshot&) = delete;
-    ~DatabaseSnapshot();
+    ~DatabaseSnapshot() override;
 
     // Writes the two copies into `folder` under the names given (platform::NewFile): both written
     // whole under names of their own and put on the disk before either takes its name, which must
     // be free; the folder synced. On failure neither copy is left in the folder. `cancel`, when
     // set, stops the copy the same way.
     Result<> write(const QString& folder, const QString& goodsName, const QString& purchasesName,
-                   const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
+                   const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr) override;
 
     // The bytes both copies will hold together.
-    std::uint64_t size() const;
+    std::uint64_t size() const override;
 
 private:
     struct Source {

@@ -67,3 +67,10 @@ Result<std::unique_ptr<Nakup>> DatabazaNakupov::UlozNakup(Nakup& kosik)
     }
     return nakup;
 }
+
+Result<> DatabazaNakupov::NazovPolozkySaZmesti(const QString& nazov) const
+{
+    if (const Result<QByteArray> bajty = FormatNakupov::ZakodujNazov(nazov); !bajty)
+        return Failure{bajty.error()};
+    return {};
+}

@@ -2,6 +2,7 @@
 
 #include "model/Bloky.h"
 #include "model/Nakup.h"
+#include "storage/PurchaseStore.h"
 #include "storage/RecordFile.h"
 #include "storage/Result.h"
 
@@ -10,7 +11,7 @@
 
 // The purchases file "nakupy.dtb" in a directory (the working directory unless told otherwise):
 // purchases are only ever appended to it.
-class DatabazaNakupov final : public RecordFile {
+class DatabazaNakupov final : public RecordFile, public PurchaseStore {
 public:
     static constexpr const char* Nazov = "nakupy.dtb";
 
@@ -28,5 +29,6 @@ public:
 
     // A confirmed purchase: appends the basket and gives the purchase read back from the file,
     // with lines of its own, for the department. The basket itself keeps its lines.
-    Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik);
+    Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik) override;
+    Result<> NazovPolozkySaZmesti(const QString& nazov) const override;
 };

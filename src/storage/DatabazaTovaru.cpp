@@ -79,6 +79,11 @@ Result<> DatabazaTovaru::OverZivyZaznam(std::uint32_t pozicia)
     return {};
 }
 
+Result<> DatabazaTovaru::ZmazTovar(const Hudba& tovar)
+{
+    return OznacZmazany(tovar.PoziciaZaznamu);
+}
+
 Result<> DatabazaTovaru::OznacZmazany(std::uint32_t pozicia)
 {
     // A wrong offset must not hit the header or the middle of a record.

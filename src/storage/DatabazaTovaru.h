@@ -3,6 +3,7 @@
 #include "model/Bloky.h"
 #include "model/Hudba.h"
 #include "storage/FormatTovaru.h"
+#include "storage/GoodsStore.h"
 #include "storage/RecordFile.h"
 #include "storage/Result.h"
 
@@ -17,7 +18,7 @@
 //
 // The steps never touch the department: they return what the caller is to add; a failed step
 // leaves the file as it was and says why.
-class DatabazaTovaru final : public RecordFile {
+class DatabazaTovaru final : public RecordFile, public GoodsStore {
 public:
     static constexpr const char* Nazov = "tovar.dtb";
     // The file as it was before the last cleanup.
@@ -41,12 +42,14 @@ public:
 
     // A new goods item: appends the working item and gives the item read back from the file, for
     // the department. The working item's PoziciaZaznamu follows its new record.
-    Result<std::unique_ptr<Hudba>> UlozNovyTovar(Hudba& pracovny);
+    Result<std::unique_ptr<Hudba>> UlozNovyTovar(Hudba& pracovny) override;
     // A changed goods item: the working item still holds the PoziciaZaznamu of the old record,
     // which is marked once the new version is appended. Gives the new version read back; the
     // caller removes the old item. A crash between the two steps leaves both versions listed,
     // never none; so does a mark that fails and cannot be taken back, which keeps the new record.
-    Result<std::unique_ptr<Hudba>> UlozZmenenyTovar(Hudba& pracovny);
+    Result<std::unique_ptr<Hudba>> UlozZmenenyTovar(Hudba& pracovny) override;
+    // A deleted goods item: its record marked (OznacZmazany).
+    Result<> ZmazTovar(const Hudba& tovar) override;
 
     // Rewrites the file with one live record per item, in list order, and keeps the previous file
     // as "tovar.old". "tovar.dtb" names a complete file at every moment: the new one is written
@@ -58,6 +61,11 @@ public:
     // `pocet` items; `tovar(i)` gives the i-th. `priebeh` hears of the items written so far.
     Result<> Vycisti(std::size_t pocet, const std::function<Hudba&(std::size_t)>& tovar, Hudba& pracovny,
                      const Progress& priebeh = {});
+    Result<> Vycisti(const Oddelenie::ZoznamTovarov& tovary, Hudba& pracovny,
+                     const Progress& priebeh = {}) override
+    {
+        return Vycisti<Oddelenie::ZoznamTovarov>(tovary, pracovny, priebeh);
+    }
     // The same for a list of items held by any kind of pointer.
     template <class Zoznam>
     Result<> Vycisti(const Zoznam& tovary, Hudba& pracovny, const Progress& priebeh = {})

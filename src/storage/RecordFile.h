@@ -3,6 +3,7 @@
 #include "platform/LockedFile.h"
 #include "storage/ByteStream.h"
 #include "storage/Nacitanie.h"
+#include "storage/Progress.h"
 #include "storage/Result.h"
 
 #include <QByteArray>
@@ -13,10 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-// How far a long operation has got: `done` of `total` units, from 0 up to `total`. Storage shows
-// nothing itself; the window turns this into a progress dialog.
-using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 // What the goods file and the purchases file share: a file of one header and records appended
 // behind it, open and locked for the whole run, loaded whole at start, and written only by

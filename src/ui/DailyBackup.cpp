@@ -1,7 +1,7 @@
 #include "DailyBackup.h"
 
 #include "storage/BackupFolder.h"
-#include "storage/DatabaseSnapshot.h"
+#include "storage/BackupSource.h"
 
 #include <QDir>
 #include <QLocale>
@@ -13,6 +13,10 @@ DailyBackup::DailyBackup(QObject* parent) : QObject(parent) {}
 DailyBackup::~DailyBackup()
 {
     cancel_ = true;
+    // Its thread is asked to stop too: whatever runs on it can see that the copy is no longer
+    // wanted.
+    if (thread_)
+        thread_->requestInterruption();
     wait();
 }
 
@@ -27,23 +31,21 @@ void DailyBackup::wait()
         thread_->wait();
 }
 
-bool DailyBackup::start(const QString& goodsPath, const QString& purchasesPath,
-                        const std::function<std::vector<std::uint32_t>()>& liveGoods, QDate today)
+bool DailyBackup::start(const QString& folder,
+                        const std::function<Result<std::unique_ptr<BackupSource>>()>& take, QDate today)
 {
     if (isRunning())
         return false;
-    const QString folder = BackupFolder::dailyFolderFor(goodsPath);
     if (BackupFolder::hasDailyCopy(folder, today))
         return false;
 
-    Result<std::unique_ptr<DatabaseSnapshot>> taken =
-        DatabaseSnapshot::take(goodsPath, purchasesPath, liveGoods());
+    Result<std::unique_ptr<BackupSource>> taken = take();
     if (!taken) {
         QMetaObject::invokeMethod(
             this, [this, error = taken.error()] { emit finished(error, QString()); }, Qt::QueuedConnection);
         return false;
     }
-    std::shared_ptr<DatabaseSnapshot> snapshot = std::move(*taken);
+    std::shared_ptr<BackupSource> snapshot = std::move(*taken);
 
     cancel_ = false;
     const QList<QDate> told = toldFuture_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/BackupSource.h"
+
 #include <QDate>
 #include <QList>
 #include <QObject>
@@ -31,12 +33,12 @@ public:
     // Stops a copy still running (nothing of it is left) and waits for its thread.
     ~DailyBackup() override;
 
-    // Starts the copy of `today` unless the folder has both files of it or a copy is running.
-    // `liveGoods` gives the offsets of the goods records live now; it is asked only for a copy
-    // that starts, so a day already copied costs the window nothing. False when nothing was
-    // started; a copy that could not even be started reports it through finished().
-    bool start(const QString& goodsPath, const QString& purchasesPath,
-               const std::function<std::vector<std::uint32_t>()>& liveGoods, QDate today);
+    // Starts the copy of `today` into `folder` unless the folder has both files of it or a copy is
+    // running. `take` takes the databases as they are now (on the thread that writes them); it is
+    // asked only for a copy that starts, so a day already copied costs the window nothing. False
+    // when nothing was started; a copy that could not even be started reports it through finished().
+    bool start(const QString& folder, const std::function<Result<std::unique_ptr<BackupSource>>()>& take,
+               QDate today);
     bool isRunning() const;
     // Waits for a copy running to end; its finished() is still to be delivered.
     void wait();

@@ -4,8 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
+#include "storage/FileHome.h"
 #include "ui/Export.h"
 #include "ui/Find.h"
 #include "ui/ModelPoloziekNakupu.h"
@@ -24,8 +23,10 @@
 
 #include <cmath>
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent), HudobneOddelenie(std::make_unique<Oddelenie>()),
+TMainForm::TMainForm(QWidget* parent) : TMainForm(std::make_unique<FileHome>(), parent) {}
+
+TMainForm::TMainForm(std::unique_ptr<DataHome> databazy, QWidget* parent)
+    : QMainWindow(parent), HudobneOddelenie(std::make_unique<Oddelenie>()), Databazy(std::move(databazy)),
       ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);

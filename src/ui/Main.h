@@ -26,8 +26,9 @@ class ProgressFeedback;
 namespace gui {
 class NumberEntry;
 }
-class DatabazaTovaru;
-class DatabazaNakupov;
+class DataHome;
+class GoodsStore;
+class PurchaseStore;
 
 namespace Ui {
 class TMainForm;
@@ -39,7 +40,9 @@ class TMainForm final : public QMainWindow, public DepartmentView {
     Q_OBJECT
 
 public:
+    // On the databases of the working directory, or on `databazy`, the home of the data given.
     explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(std::unique_ptr<DataHome> databazy, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // False when a fatal start-up error was reported: the window must not be shown, and the
@@ -85,8 +88,10 @@ private:
     std::unique_ptr<Oddelenie> HudobneOddelenie;
     Nakup NovyNakup;
     std::int32_t IndexTovaru = -1;
-    std::unique_ptr<DatabazaTovaru> SuborTovar;
-    std::unique_ptr<DatabazaNakupov> SuborNakupy;
+    // The home of the data, and its two databases as the pages use them.
+    std::unique_ptr<DataHome> Databazy;
+    GoodsStore* SuborTovar = nullptr;
+    PurchaseStore* SuborNakupy = nullptr;
 
     // The handlers, reached through the controls and the menu as a user reaches them.
     // --- menu (Main.cpp, MainDatabases.cpp)
@@ -99,6 +104,8 @@ private:
     void TabSheetZoznamTovaruShow();
     void ListBoxZoznamTovaruClick();
     void ListBoxZoznamTovaruDblClick();
+    // The figures of a goods item below the list, and the item as the working copy.
+    void UkazTovarZoznamu(const Hudba& tovar);
     void CheckBoxZoraditTovarClick();
     void EditExitZoznamTovaru(QObject* sender);
     void EditNajdiTovarChange();
@@ -146,6 +153,12 @@ private:
     void ListViewZoznamNakupovClick();
     void ListViewZoznamNakupovKeyUp();
     void RadioGroupZotriedNakupyClick();
+
+    // --- changes made elsewhere (MainChanges.cpp): taken over in place, with the current item, the
+    // purchase whose lines are shown, an item being entered and the basket left as they are
+    void PrevezmiZmeny();
+    enum class ZmenaAktualneho { Ziadna, NovaVerzia, Zmazany };
+    void UkazZmenyNaStrankach(ZmenaAktualneho zmenaAktualneho);
 
     // --- backups (MainBackups.cpp)
     void ZalohovatdatabazyClick();

@@ -6,10 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
 #include "storage/BackupFolder.h"
-#include "storage/BackupRestore.h"
-#include "storage/DatabaseSnapshot.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/DatabazaTovaru.h"
+#include "storage/DataHome.h"
 #include "ui/DailyBackup.h"
 #include "ui/ModelPoloziekNakupu.h"
 #include "ui/ModelZoznamuNakupov.h"
@@ -32,17 +29,6 @@ QString zobraz(const QString& cesta)
     return QDir::toNativeSeparators(cesta);
 }
 
-// Where every goods record that is live now lies: the copy puts back a deleted mark that any of
-// them gets while it is made.
-std::vector<std::uint32_t> ziveZaznamy(const Oddelenie& oddelenie)
-{
-    std::vector<std::uint32_t> pozicie;
-    pozicie.reserve(oddelenie.Tovary().size());
-    for (const Hudba* tovar : oddelenie.Tovary())
-        pozicie.push_back(tovar->PoziciaZaznamu);
-    return pozicie;
-}
-
 // When the backup was made, for the question before a restore: as its name tells, or else when
 // its goods copy was last written.
 QString kedyJeZaloha(const QString& zalohaTovaru)
@@ -61,9 +47,8 @@ QString kedyJeZaloha(const QString& zalohaTovaru)
 
 void TMainForm::ZalohovatdatabazyClick()
 {
-    const QString priecinok =
-        platform::FileChoices::instance().folder(this, QStringLiteral("Zálohovať databázy do priečinka"),
-                                                 QFileInfo(SuborTovar->path()).absolutePath());
+    const QString priecinok = platform::FileChoices::instance().folder(
+        this, QStringLiteral("Zálohovať databázy do priečinka"), Databazy->folder());
     if (priecinok.isEmpty())
         return;
 
@@ -71,9 +56,8 @@ void TMainForm::ZalohovatdatabazyClick()
     const QString tovar = BackupFolder::goodsName(znacka);
     const QString nakupy = BackupFolder::purchasesName(znacka);
     // Every write of the databases happens on this thread, so nothing is written between taking
-    // the moment and the copy; the live records are given all the same.
-    const Result<std::unique_ptr<DatabaseSnapshot>> snimka =
-        DatabaseSnapshot::take(SuborTovar->path(), SuborNakupy->path(), ziveZaznamy(*HudobneOddelenie));
+    // the moment and the copy; the live goods are given all the same.
+    const Result<std::unique_ptr<BackupSource>> snimka = Databazy->backupSource(HudobneOddelenie->Tovary());
     Result<> hotovo = snimka ? Result<>() : Result<>(Failure{snimka.error()});
     bool zrusene = false;
     if (snimka) {
@@ -130,7 +114,7 @@ void TMainForm::ZalohujDenne()
         });
     }
     zaloha->start(
-        SuborTovar->path(), SuborNakupy->path(), [this] { return ziveZaznamy(*HudobneOddelenie); },
+        Databazy->dailyFolder(), [this] { return Databazy->backupSource(HudobneOddelenie->Tovary()); },
         platform::Clock::now().date());
 }
 
@@ -148,9 +132,9 @@ void TMainForm::ObnovitzozalohyClick()
         return;
     }
 
-    const QString databazy = QFileInfo(SuborTovar->path()).absolutePath();
+    const QString databazy = Databazy->folder();
     // A restore starts looking among the day's copies.
-    const QString denne = BackupFolder::dailyFolderFor(SuborTovar->path());
+    const QString denne = Databazy->dailyFolder();
     const QString zalohaTovaru = platform::FileChoices::instance().fileToOpen(
         this, QStringLiteral("Obnoviť zo zálohy: záloha databázy tovaru"),
         QFileInfo(denne).isDir() ? denne : databazy,
@@ -178,8 +162,9 @@ void TMainForm::ObnovitzozalohyClick()
                        "Nahradia sa súbory „%4“ a „%5“. "
                        "Súčasné databázy sa ponechajú vedľa nich ako „%6“ a „%7“.")
             .arg(QFileInfo(zalohaTovaru).fileName(), QFileInfo(zalohaNakupov).fileName(),
-                 kedyJeZaloha(zalohaTovaru), zobraz(SuborTovar->path()), zobraz(SuborNakupy->path()),
-                 BackupFolder::goodsName(znacka), BackupFolder::purchasesName(znacka)),
+                 kedyJeZaloha(zalohaTovaru), Databazy->location(Databaza::Tovar),
+                 Databazy->location(Databaza::Nakupy), BackupFolder::goodsName(znacka),
+                 BackupFolder::purchasesName(znacka)),
         Dialogs::Buttons::YesNoDefaultNo);
     if (odpoved != Dialogs::Answer::Yes)
         return;
@@ -188,7 +173,7 @@ void TMainForm::ObnovitzozalohyClick()
     // the databases' place there too; this thread only swaps the department in at the end.
     const bool zoradit = ui->CheckBoxZoraditTovar->isChecked();
     const std::int32_t poradie = ui->RadioButtonDatumu->group()->checkedId();
-    BackupRestore obnova(*SuborTovar, *SuborNakupy);
+    const std::unique_ptr<Restoration> obnova = Databazy->restoration();
     std::unique_ptr<Oddelenie> nove;
     Result<> pripravena;
     Result<> nahradena = Failure{QString()};
@@ -198,17 +183,17 @@ void TMainForm::ObnovitzozalohyClick()
         ProgressFeedback priebeh(this, QStringLiteral("Overuje sa záloha…"),
                                  ProgressFeedback::Cancel::Offered);
         priebeh.run([&](const ProgressFeedback::Progress& postup, const std::atomic<bool>& zrus) {
-            pripravena = obnova.prepare(zalohaTovaru, zalohaNakupov, postup, &zrus);
+            pripravena = obnova->prepare(zalohaTovaru, zalohaNakupov, postup, &zrus);
             if (!pripravena)
                 return;
             nove = std::make_unique<Oddelenie>();
-            nove->PridajTovary(std::move(obnova.takeGoods().Zaznamy));
-            nove->PridajNakupy(std::move(obnova.takePurchases().Zaznamy));
+            nove->PridajTovary(std::move(obnova->takeGoods().Zaznamy));
+            nove->PridajNakupy(std::move(obnova->takePurchases().Zaznamy));
             nove->NastavZoradenie(zoradit);
             nove->NastavPoradieNakupov(poradie);
             if (!priebeh.passPointOfNoReturn(QStringLiteral("Nahrádzajú sa databázy…")))
                 return;
-            nahradena = obnova.replace(znacka);
+            nahradena = obnova->replace(znacka);
         });
         zrusena = priebeh.cancelled();
     }
@@ -222,7 +207,7 @@ void TMainForm::ObnovitzozalohyClick()
     }
     if (!nahradena) {
         // A failure the program cannot go on after says itself what the next start does.
-        if (obnova.failedForGood()) {
+        if (obnova->failedForGood()) {
             UkazChybu(nahradena.error());
             close();
         } else {
@@ -257,7 +242,7 @@ void TMainForm::ObnovitzozalohyClick()
         Dialogs::Icon::Information, nadpis,
         QStringLiteral(
             "Databázy sú obnovené zo zálohy „%1“.\nPredchádzajúce databázy sú uložené ako „%2“ a „%3“.")
-            .arg(zobraz(zalohaTovaru), QFileInfo(obnova.keptGoods()).fileName(),
-                 QFileInfo(obnova.keptPurchases()).fileName()),
+            .arg(zobraz(zalohaTovaru), QFileInfo(obnova->keptGoods()).fileName(),
+                 QFileInfo(obnova->keptPurchases()).fileName()),
         Dialogs::Buttons::Ok);
 }

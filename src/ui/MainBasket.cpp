@@ -6,8 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Windows1250.h"
-#include "storage/DatabazaNakupov.h"
-#include "storage/FormatNakupov.h"
+#include "storage/PurchaseStore.h"
 #include "ui/CutTextToolTips.h"
 #include "ui/ModelPoloziekNakupu.h"
 #include "ui/SirkaStlpcov.h"
@@ -65,9 +64,9 @@ void TMainForm::ButtonPridajDoNakupuClick()
     // A name that a purchase record cannot hold (only goods loaded from a file written elsewhere
     // can have one) is refused here, before anything changes, rather than when the sale is confirmed.
     const QString nazov = PracovnyTovar.DajNazov();
-    if (const Result<QByteArray> bajty = FormatNakupov::ZakodujNazov(nazov); !bajty) {
+    if (const Result<> zmesti = SuborNakupy->NazovPolozkySaZmesti(nazov); !zmesti) {
         UkazChybu(
-            QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov %2.").arg(nazov, bajty.error()));
+            QStringLiteral("Tovar „%1“ sa nedá pridať do nákupu: jeho názov %2.").arg(nazov, zmesti.error()));
         return;
     }
 

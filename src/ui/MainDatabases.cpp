@@ -3,8 +3,7 @@
 #include "ui_Main.h"
 
 #include "platform/Dialogs.h"
-#include "storage/DataFolder.h"
-#include "storage/DatabaseLoad.h"
+#include "storage/DataHome.h"
 #include "ui/ProgressFeedback.h"
 
 #include <QGuiApplication>
@@ -13,20 +12,27 @@ namespace {
 
 using platform::Dialogs;
 
+// Whether finishing the load shows no message, so the progress may stay on screen meanwhile.
+template <class Blok> bool BezOtazok(const Result<Nacitanie<Blok>>& nacitanie)
+{
+    return nacitanie && !nacitanie->Poskodenie;
+}
+
 // Damage found at loading: the user decides between a repair (the damaged part is kept in a side
-// file) and ending the program with the file untouched. False when the program must end. The repair
-// cuts the database, so only a deliberate "Áno" makes it; Enter keeps the file as it is.
-bool rieseniePoskodenia(RecordFile& subor, QWidget* okno)
+// file) and ending the program with the database untouched. False when the program must end. The
+// repair cuts the database, so only a deliberate "Áno" makes it; Enter keeps it as it is.
+bool rieseniePoskodenia(DataHome& databazy, Databaza databaza, QWidget* okno)
 {
     const auto odpoved =
         Dialogs::instance().messageBox(Dialogs::Icon::Question, QStringLiteral("Poškodená databáza"),
-                                       subor.repairQuestion(), Dialogs::Buttons::YesNoDefaultNo);
+                                       databazy.repairQuestion(databaza), Dialogs::Buttons::YesNoDefaultNo);
     if (odpoved != Dialogs::Answer::Yes)
         return false;
     Result<> opravena;
     {
-        ProgressFeedback priebeh(okno, QStringLiteral("Opravuje sa databáza „%1“…").arg(subor.fileName()));
-        opravena = subor.repair(priebeh.callback());
+        ProgressFeedback priebeh(okno,
+                                 QStringLiteral("Opravuje sa databáza „%1“…").arg(databazy.name(databaza)));
+        opravena = databazy.repair(databaza, priebeh.callback());
     }
     if (!opravena) {
         TMainForm::UkazChybu(opravena.error());
@@ -35,66 +41,44 @@ bool rieseniePoskodenia(RecordFile& subor, QWidget* okno)
     return true;
 }
 
-// A load taken over from its thread: a file that could not be read is reported with `chybaCitania`,
-// a new file gets its header, damage is offered its repair. False when the program must end.
+// A load taken over from its thread: a database that could not be read is reported with
+// `chybaCitania`, a new one is set up, damage is offered its repair. False when the program must end.
 template <class Blok>
-bool nacitaj(RecordFile& subor, Result<Nacitanie<Blok>>& nacitanie, const QString& chybaCitania,
-             QWidget* okno)
+bool nacitaj(DataHome& databazy, Databaza databaza, Result<Nacitanie<Blok>>& nacitanie,
+             const QString& chybaCitania, QWidget* okno)
 {
     if (!nacitanie) {
         TMainForm::UkazChybu(chybaCitania, nacitanie.error());
         return false;
     }
-    if (Result<> dokoncene = subor.finishLoad(*nacitanie); !dokoncene) {
+    if (Result<> dokoncene = databazy.finishLoad(*nacitanie); !dokoncene) {
         TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), dokoncene.error());
         return false;
     }
-    return !nacitanie->Poskodenie || rieseniePoskodenia(subor, okno);
-}
-
-// Whether finishing the load shows no message, so the progress may stay on screen meanwhile.
-template <class Blok> bool BezOtazok(const Result<Nacitanie<Blok>>& nacitanie)
-{
-    return nacitanie && !nacitanie->Poskodenie;
+    return !nacitanie->Poskodenie || rieseniePoskodenia(databazy, databaza, okno);
 }
 
 } // namespace
 
 bool TMainForm::OtvorDatabazy()
 {
-    // Databases that are links are worked with where they lead.
-    const Result<QString> priecinok = DataFolder::find(QStringLiteral("."));
-    if (!priecinok) {
-        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), priecinok.error());
+    const Result<QString> otvorene = Databazy->open();
+    if (!otvorene) {
+        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), otvorene.error());
         return false;
     }
-    SuborTovar = std::make_unique<DatabazaTovaru>(*priecinok);
-    SuborNakupy = std::make_unique<DatabazaNakupov>(*priecinok);
-    for (RecordFile* subor :
-         {static_cast<RecordFile*>(SuborTovar.get()), static_cast<RecordFile*>(SuborNakupy.get())}) {
-        if (Result<> otvoreny = subor->open(); !otvoreny) {
-            TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"),
-                                 otvoreny.error());
-            return false;
-        }
-    }
-    // Locked, so no other copy of the program is at work in the folder: what a restore or a
-    // cleanup ended part way left is finished or undone before anything is read.
-    const Result<QString> poriadok = DataFolder::putInOrder(*SuborTovar, *SuborNakupy);
-    if (!poriadok) {
-        TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), poriadok.error());
-        return false;
-    }
-    if (!poriadok->isEmpty())
+    SuborTovar = &Databazy->goods();
+    SuborNakupy = &Databazy->purchases();
+    // What opening put in order (a restore ended part way) is told before anything else.
+    if (!otvorene->isEmpty())
         Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Obnoviť zo zálohy"),
-                                       *poriadok, Dialogs::Buttons::Ok);
+                                       *otvorene, Dialogs::Buttons::Ok);
+    connect(Databazy.get(), &DataHome::changedElsewhere, this, &TMainForm::PrevezmiZmeny);
 
-    // The two files are independent: each is read on a thread of its own, the goods with their
-    // ordering keys. Nothing is written and nothing reaches the department before the files are
-    // taken in their order here, so a fatal error in the first still leaves the second untouched.
-    const auto spolu = std::uint64_t(std::max<std::int64_t>(SuborTovar->size(), 0) +
-                                     std::max<std::int64_t>(SuborNakupy->size(), 0));
-    DatabaseLoad nacitanie(*SuborTovar, *SuborNakupy);
+    // The two databases are independent: each is read on a thread of its own, the goods with their
+    // ordering keys. Nothing is written and nothing reaches the department before they are taken
+    // in their order here, so a fatal error in the first still leaves the second untouched.
+    const std::unique_ptr<DataLoad> nacitanie = Databazy->load();
 
     // A long start shows that the program works; the progress goes before any message, with the
     // program's name as its title. That name is the application's: a display name of its own would
@@ -105,22 +89,24 @@ bool TMainForm::OtvorDatabazy()
     const auto cakaj = [&] {
         if (!Priebeh)
             Priebeh = std::make_unique<ProgressFeedback>(this, cinnost);
-        Priebeh->report(nacitanie.read() * 9 / 10, spolu);
+        Priebeh->report(nacitanie->read() * 9 / 10, nacitanie->total());
     };
 
-    Result<Nacitanie<BlokTovarov>> nacitaneTovary = nacitanie.takeGoods(cakaj);
+    Result<Nacitanie<BlokTovarov>> nacitaneTovary = nacitanie->takeGoods(cakaj);
     if (!BezOtazok(nacitaneTovary))
         Priebeh.reset();
-    if (!nacitaj(*SuborTovar, nacitaneTovary, QStringLiteral("Chyba pri čítaní z databázy TOVAR!"), this)) {
+    if (!nacitaj(*Databazy, Databaza::Tovar, nacitaneTovary,
+                 QStringLiteral("Chyba pri čítaní z databázy TOVAR!"), this)) {
         Priebeh.reset();
         return false;
     }
     HudobneOddelenie->PridajTovary(std::move(nacitaneTovary->Zaznamy));
 
-    Result<Nacitanie<BlokNakupov>> nacitaneNakupy = nacitanie.takePurchases(cakaj);
+    Result<Nacitanie<BlokNakupov>> nacitaneNakupy = nacitanie->takePurchases(cakaj);
     if (!BezOtazok(nacitaneNakupy))
         Priebeh.reset();
-    if (!nacitaj(*SuborNakupy, nacitaneNakupy, QStringLiteral("Chyba pri čítaní z databázy NAKUP!"), this)) {
+    if (!nacitaj(*Databazy, Databaza::Nakupy, nacitaneNakupy,
+                 QStringLiteral("Chyba pri čítaní z databázy NAKUP!"), this)) {
         Priebeh.reset();
         return false;
     }
@@ -130,10 +116,8 @@ bool TMainForm::OtvorDatabazy()
 
 void TMainForm::ZatvorDatabazy()
 {
-    if (SuborTovar)
-        SuborTovar->close();
-    if (SuborNakupy)
-        SuborNakupy->close();
+    if (Databazy)
+        Databazy->close();
 }
 
 void TMainForm::VycistitdatabazuClick()

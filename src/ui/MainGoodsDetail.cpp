@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Dialogs.h"
-#include "storage/DatabazaTovaru.h"
+#include "storage/GoodsStore.h"
 #include "ui/ModelZoznamuTovaru.h"
 
 #include <QDateEdit>
@@ -229,22 +229,23 @@ void TMainForm::PotvrdNovy()
 
 void TMainForm::PotvrdZmenu()
 {
-    Hudba* stary = IndexTovaru >= 0 ? HudobneOddelenie->TovarNaPozicii(IndexTovaru) : nullptr;
-    if (!stary)
-        return;
-    // The record to replace is the current item's, whatever the working copy went through.
-    PracovnyTovar.PoziciaZaznamu = stary->PoziciaZaznamu;
+    // The working copy carries the key of the version it was made from: the store replaces that
+    // one, and the department lets go of the item that stands for it (gone already when someone
+    // else deleted it meanwhile).
+    Hudba* stary = HudobneOddelenie->TovarZaznamu(PracovnyTovar);
     Result<std::unique_ptr<Hudba>> tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
     if (!tovar) {
         UkazChybu(QStringLiteral("Zmeny tovaru sa nepodarilo uložiť.\n\n%1").arg(tovar.error()));
         return;
     }
-    {
-        const QScopedValueRollback ticho(VyberaProgram, true);
-        ModelTovarov->OdoberRiadok(IndexTovaru);
+    if (stary) {
+        {
+            const QScopedValueRollback ticho(VyberaProgram, true);
+            ModelTovarov->OdoberRiadok(HudobneOddelenie->PoziciaTovaru(stary));
+        }
+        HudobneOddelenie->OdoberTovar(stary);
     }
     SetTag(ui->ListBoxZoznamTovaru, 1);
-    HudobneOddelenie->OdoberTovar(stary);
     PridajUlozenyTovar(std::move(*tovar));
 }
 
@@ -288,7 +289,7 @@ void TMainForm::ButtonZmazZrusClick()
                                            QStringLiteral("Zmazať tento tovar?"),
                                            Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
             return;
-        if (Result<> oznaceny = SuborTovar->OznacZmazany(tovar->PoziciaZaznamu); !oznaceny) {
+        if (Result<> oznaceny = SuborTovar->ZmazTovar(*tovar); !oznaceny) {
             UkazChybu(QStringLiteral("Tovar sa nepodarilo zmazať.\n\n%1").arg(oznaceny.error()));
             return;
         }

@@ -123,21 +123,25 @@ void TMainForm::ListBoxZoznamTovaruClick()
     }
 
     IndexTovaru = riadok;
-    const QString jednotka = tovar->DajMernuJednotku();
-    ui->LabelZoznamTovaruNaSklade->setText(
-        QStringLiteral("%1 %2").arg(platform::formatTwoDecimals(tovar->DajStavNaSklade()), jednotka));
-    ui->LabelZoznamTovaruCena->setText(
-        QStringLiteral("%1 Sk").arg(platform::formatTwoDecimals(tovar->DajJednotkovuCenu())));
-    ui->LabelNakupovaneMnozstvoJednotka->setText(jednotka);
-    const QStringList& nosice = Hudba::Nosice();
-    const int nosic = tovar->DajNosic();
-    ui->LabelNosic->setText(nosic >= 0 && nosic < nosice.size() ? nosice[nosic] : QString());
-
-    PracovnyTovar = *tovar;
+    UkazTovarZoznamu(*tovar);
     SkontrolujMnozstvo(false);
 
     if (!JeKartaViditelna(ui->TabSheetNovyNakup))
         UkazKartu(ui->TabSheetUdajeoTovare, true);
+}
+
+void TMainForm::UkazTovarZoznamu(const Hudba& tovar)
+{
+    const QString jednotka = tovar.DajMernuJednotku();
+    ui->LabelZoznamTovaruNaSklade->setText(
+        QStringLiteral("%1 %2").arg(platform::formatTwoDecimals(tovar.DajStavNaSklade()), jednotka));
+    ui->LabelZoznamTovaruCena->setText(
+        QStringLiteral("%1 Sk").arg(platform::formatTwoDecimals(tovar.DajJednotkovuCenu())));
+    ui->LabelNakupovaneMnozstvoJednotka->setText(jednotka);
+    const QStringList& nosice = Hudba::Nosice();
+    const int nosic = tovar.DajNosic();
+    ui->LabelNosic->setText(nosic >= 0 && nosic < nosice.size() ? nosice[nosic] : QString());
+    PracovnyTovar = tovar;
 }
 
 void TMainForm::ListBoxZoznamTovaruDblClick()

@@ -55,3 +55,12 @@ void ModelZoznamuNakupov::Obnov()
         std::min<std::size_t>(oddelenie_.DajOddelenie().Nakupy().size(), std::numeric_limits<int>::max()));
     endResetModel();
 }
+
+void ModelZoznamuNakupov::PridajRiadok(int riadok)
+{
+    if (riadok < 0 || riadok > riadky_ || riadky_ == std::numeric_limits<int>::max())
+        return;
+    beginInsertRows({}, riadok, riadok);
+    ++riadky_;
+    endInsertRows();
+}

@@ -20,6 +20,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void Obnov();
+    // A row that came at `riadok`, while the rows were in step with the chain otherwise.
+    void PridajRiadok(int riadok);
 
 private:
     // Read anew at every use: the department may be replaced (a restore).

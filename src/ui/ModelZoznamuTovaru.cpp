@@ -33,6 +33,15 @@ void ModelZoznamuTovaru::Obnov()
     endResetModel();
 }
 
+void ModelZoznamuTovaru::PridajRiadok(int riadok)
+{
+    if (riadok < 0 || riadok > riadky_ || riadky_ == std::numeric_limits<int>::max())
+        return;
+    beginInsertRows({}, riadok, riadok);
+    ++riadky_;
+    endInsertRows();
+}
+
 void ModelZoznamuTovaru::OdoberRiadok(int riadok)
 {
     if (riadok < 0 || riadok >= riadky_)

@@ -19,6 +19,8 @@ public:
 
     // The rows along the chain as it is now.
     void Obnov();
+    // A row that came or went at `riadok`, while the rows were in step with the chain otherwise.
+    void PridajRiadok(int riadok);
     void OdoberRiadok(int riadok);
 
 private:

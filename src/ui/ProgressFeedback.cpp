@@ -1,5 +1,7 @@
 #include "ProgressFeedback.h"
 
+#include "platform/Clock.h"
+
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -8,6 +10,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -15,6 +18,11 @@ namespace {
 constexpr int Steps = 1000;
 // How often the window's thread takes over what the work reported.
 constexpr int TickMs = 50;
+// The dialog appears once the operation has run this long, or what is done promises as much of
+// the rest.
+constexpr qint64 AppearAfterMs = 500;
+// Before this much time has passed, what is done says too little about the rest.
+constexpr qint64 EstimateAfterMs = 50;
 
 // Escape or closing the dialog asks to cancel, as the button does; where nothing can be cancelled
 // they do nothing, so the dialog stays until the operation ends.
@@ -28,6 +36,9 @@ public:
         if (canCancel)
             emit canceled();
     }
+
+    // Appears as when its own timer decides so: from now on each new value is drawn at once.
+    void appear() { forceShow(); }
 };
 
 } // namespace
@@ -39,7 +50,9 @@ ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label, Cancel
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     dialog_->setWindowTitle(QGuiApplication::applicationDisplayName());
     dialog_->setWindowModality(Qt::ApplicationModal);
-    dialog_->setMinimumDuration(500);
+    // When it appears is decided here, on the program's clock, never by the dialog's own timer.
+    dialog_->setMinimumDuration(std::numeric_limits<int>::max());
+    started_ = platform::Clock::now();
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     if (cancel == Cancel::Offered) {
@@ -62,7 +75,7 @@ ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label, Cancel
     } else {
         dialog_->setCancelButton(nullptr);
     }
-    // Starts the dialog's clock: it appears from a later report on, when it is due.
+    // It appears from a later report on, when it is due.
     dialog_->setValue(0);
 }
 
@@ -76,6 +89,27 @@ void ProgressFeedback::report(std::uint64_t done, std::uint64_t total)
 {
     const int value = total == 0 || done >= total ? Steps : int(done * Steps / total);
     dialog_->setValue(value);
+    appearWhenDue(value);
+}
+
+void ProgressFeedback::appearWhenDue(int value)
+{
+    if (appeared_)
+        return;
+    const QDateTime now = platform::Clock::now();
+    qint64 ran = started_.msecsTo(now);
+    // A clock set back meanwhile: the time is counted again from now, never waited for.
+    if (ran < 0) {
+        started_ = now;
+        ran = 0;
+    }
+    // Once a little time has passed, what is done tells how long the rest takes.
+    const bool promisesMore =
+        ran > EstimateAfterMs && value > 0 && ran * (Steps - value) / value >= AppearAfterMs;
+    if (ran < AppearAfterMs && !promisesMore)
+        return;
+    appeared_ = true;
+    static_cast<Dialog*>(dialog_.get())->appear();
 }
 
 std::function<void(std::uint64_t, std::uint64_t)> ProgressFeedback::callback()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QString>
@@ -16,6 +17,7 @@ class QWidget;
 // What the user sees while a long operation runs: the busy cursor for the whole time and, once
 // the operation has run, or promises to run, longer than half a second, a modal progress dialog.
 // Both end with the object, so that whatever message follows the operation is shown without them.
+// How long it has run is read from platform::Clock, as every "now" of the program.
 //
 // An operation of storage may run on the user-interface thread, reporting through report(); then
 // the dialog offers nothing to cancel. Or it runs on a thread of its own (run()): the window's
@@ -53,8 +55,13 @@ public:
 private:
     // What the work's thread reported, taken over by the window's thread.
     void showReported();
+    // Shows the dialog once the operation has run, or promises to run, long enough; `value` is
+    // the dialog's.
+    void appearWhenDue(int value);
 
     std::unique_ptr<QProgressDialog> dialog_;
+    QDateTime started_;
+    bool appeared_ = false;
     QPointer<QPushButton> cancelButton_;
     std::atomic<bool> cancelled_{false};
     std::atomic<std::uint64_t> done_{0};

@@ -2,9 +2,7 @@
 
 #include "TestGoods.h"
 
-#include "ResultCheck.h"
 #include "WorkDir.h"
-#include "storage/FormatTovaru.h"
 
 #include <QProcess>
 
@@ -21,13 +19,6 @@ std::unique_ptr<Nakup> PrikladNakupu()
     n->PridajPolozku(PolozkaNakupu(QStringLiteral("AB - C"), 2, 120));
     n->NastavCenuCelkom(240);
     return n;
-}
-
-QByteArray ZaznamTovaru(const Hudba& tovar)
-{
-    QByteArray zaznam;
-    EXPECT_TRUE(Ok(FormatTovaru::Zloz(tovar, zaznam)));
-    return zaznam;
 }
 
 void OcakavajRovnake(const Hudba& a, const Hudba& b)

@@ -3,6 +3,7 @@
 #include "model/Hudba.h"
 #include "model/Nakup.h"
 
+#include "TestGoods.h"
 #include "WorkDir.h"
 
 #include <QByteArray>
@@ -17,9 +18,6 @@
 // in WorkDir.h) are 47 and 36 bytes long.
 Hudba PrikladTovaru();
 std::unique_ptr<Nakup> PrikladNakupu();
-
-// The record bytes the writer gives an item.
-QByteArray ZaznamTovaru(const Hudba& tovar);
 
 // Every stored field, the composed name and the record position.
 void OcakavajRovnake(const Hudba& a, const Hudba& b);

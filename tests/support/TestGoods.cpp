@@ -1,5 +1,10 @@
 #include "TestGoods.h"
 
+#include "ResultCheck.h"
+#include "storage/FormatTovaru.h"
+
+#include <gtest/gtest.h>
+
 Hudba TestGoods::build() const
 {
     Hudba t;
@@ -18,4 +23,19 @@ Hudba TestGoods::build() const
     t.NastavDatumVyroby(datumVyroby);
     t.NastavMernuJednotku(jednotka);
     return t;
+}
+
+QByteArray ZaznamTovaru(const Hudba& tovar)
+{
+    QByteArray zaznam;
+    EXPECT_TRUE(Ok(FormatTovaru::Zloz(tovar, zaznam)));
+    return zaznam;
+}
+
+QByteArray SuborTovaru(const std::vector<Hudba>& tovary)
+{
+    QByteArray bajty = FormatTovaru::Hlavicka.toByteArray();
+    for (const Hudba& tovar : tovary)
+        bajty += ZaznamTovaru(tovar);
+    return bajty;
 }

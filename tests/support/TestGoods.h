@@ -2,10 +2,12 @@
 
 #include "model/Hudba.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // A goods item for a test: the fields the test names, and for the rest the values of the example
 // record (a CD of genre 19 by "AB", album "C", 20 % VAT, made on 3 April 2003, 30 days of
@@ -27,3 +29,8 @@ struct TestGoods {
 
     Hudba build() const;
 };
+
+// The bytes the program's writer gives the record of an item.
+QByteArray ZaznamTovaru(const Hudba& tovar);
+// The bytes of a goods file holding the items in this order, as the program writes them.
+QByteArray SuborTovaru(const std::vector<Hudba>& tovary);

@@ -3,6 +3,7 @@
 #include "ShownMainWindow.h"
 
 #include "FailingFileSystem.h"
+#include "Gate.h"
 #include "ItemViews.h"
 #include "SalesSupport.h"
 #include "ScriptedDialogs.h"
@@ -10,6 +11,7 @@
 #include "WorkDir.h"
 #include "platform/Clock.h"
 #include "platform/LockedFile.h"
+#include "platform/NewFile.h"
 #include "storage/BackupFolder.h"
 #include "storage/BackupRestore.h"
 #include "storage/DatabazaNakupov.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -28,7 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -48,31 +53,37 @@ bool NaOknovomVlakne()
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// Clicks "Zrušiť" of the progress shown now, asked from the thread of the work: the window's
-// thread clicks it between two of its events, as a user's click comes, and the work goes on once
-// it has. False when there is no such button (or when asked on the window's thread, which cannot
-// wait for itself).
+// The "Zrušiť" of the progress dialog up now, when it can be clicked.
+QPushButton* ZrusitNaPriebehu()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* priebeh = qobject_cast<QProgressDialog*>(w); priebeh && priebeh->isVisible())
+            for (QPushButton* b : priebeh->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Zrušiť") && b->isVisible() && b->isEnabled())
+                    return b;
+    return nullptr;
+}
+
+// Clicks "Zrušiť" of the progress of the work that asks, as a user does: the work has run past
+// the half second after which its progress appears, the window's thread shows it and takes the
+// click between two of its events, and the work goes on once it has. False when no progress with
+// "Zrušiť" came up (or when asked on the window's thread, which cannot wait for itself).
 bool ZrusPracu()
 {
     if (NaOknovomVlakne())
         return false;
-    std::promise<bool> kliknute;
-    std::future<bool> hotovo = kliknute.get_future();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] {
-            QPushButton* zrusit = nullptr;
-            for (QWidget* w : QApplication::allWidgets())
-                if (auto* priebeh = qobject_cast<QProgressDialog*>(w))
-                    for (QPushButton* b : priebeh->findChildren<QPushButton*>())
-                        if (b->text() == QStringLiteral("Zrušiť") && b->isEnabled())
-                            zrusit = b;
-            if (zrusit)
-                zrusit->click();
-            kliknute.set_value(zrusit != nullptr);
-        },
-        Qt::QueuedConnection);
-    return hotovo.get();
+    onApplicationThread([] {
+        Clock::set(Clock::now().addSecs(1));
+        return true;
+    });
+    if (!awaitOnApplicationThread([] { return ZrusitNaPriebehu() != nullptr; }))
+        return false;
+    return onApplicationThread([] {
+        QPushButton* zrusit = ZrusitNaPriebehu();
+        if (zrusit)
+            QTest::mouseClick(zrusit, Qt::LeftButton);
+        return zrusit != nullptr;
+    });
 }
 
 // Three albums and two purchases in the working directory, the program started on them.
@@ -343,19 +354,22 @@ TEST_F(Backups, CancellingTheFolderChoiceDoesNothing)
 // The day's automatic copy, waited for as the window would get its end.
 class DailyCopy : public Backups {
 protected:
-    // Starts the day's copy now and waits for it; false when none was started.
+    // Starts the day's copy now and waits for its end; false when none was started (and none told
+    // why it could not be).
     bool zalohuj()
     {
         form->ZalohujDenne();
         auto* zaloha = form->findChild<DailyBackup*>();
-        if (!zaloha || !zaloha->isRunning())
+        if (!zaloha)
             return false;
-        bool hotovo = false;
-        const auto spojenie = QObject::connect(zaloha, &DailyBackup::finished, [&] { hotovo = true; });
+        // A copy that started tells its end through the window's events, posted before its thread
+        // ended and delivered no sooner than here, however soon it ended.
+        bool skoncila = false;
+        const auto spojenie = QObject::connect(zaloha, &DailyBackup::finished, [&] { skoncila = true; });
         zaloha->wait();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return hotovo; }));
+        QCoreApplication::sendPostedEvents(zaloha);
         QObject::disconnect(spojenie);
-        return true;
+        return skoncila;
     }
 
     QList<QDate> dni() const { return BackupFolder::dailyCopies(dir.path("zalohy")); }
@@ -406,28 +420,59 @@ TEST_F(DailyCopy, IsMadeOnceADayAndTheLastSevenDaysAreKept)
 }
 
 // The copy runs while the pages go on writing: it holds the files as they were when it began,
-// however the writes fall between its reads.
+// whether the writes come before it has read anything or between its reads. Its file is opened
+// before it reads, and written a piece at a time between its reads (the catalogue is longer than
+// one piece).
 TEST_F(DailyCopy, HoldsTheFilesAsTheyWereWhenItBegan)
 {
-    spustiSVelkymKatalogom();
-    const QByteArray tovar = dir.read("tovar.dtb");
-    const QByteArray nakupy = dir.read("nakupy.dtb");
+    struct Pripad {
+        const char* nazov;
+        FailingFileSystem::Step krok;
+    };
+    const Pripad pripady[] = {
+        {"BeforeItsFirstRead", FailingFileSystem::Step::Open},
+        {"BetweenItsReads", FailingFileSystem::Step::Write},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazov);
+        QDir(dir.path("zalohy")).removeRecursively();
+        spustiSVelkymKatalogom();
+        const QByteArray tovar = dir.read("tovar.dtb");
+        const QByteArray nakupy = dir.read("nakupy.dtb");
 
-    form->ZalohujDenne();
-    auto* zaloha = form->findChild<DailyBackup*>();
-    ASSERT_TRUE(zaloha && zaloha->isRunning());
-    // Albums deleted all over the file, and one sold: a changed album and a new purchase.
-    for (int riadok : {19990, 10000, 5000, 1}) {
-        itemViews::clickRow(ui->ListBoxZoznamTovaru, riadok);
-        dialogs.answerNext(Dialogs::Answer::Yes);
-        ui->ButtonZmazTovar->click();
+        // The copy of the goods file waits there until the pages have written.
+        Gate brana;
+        std::atomic<bool> prisla{false};
+        FailingFileSystem pozor([&](FailingFileSystem::Step krok, const QString& cesta) {
+            if (krok == p.krok && !NaOknovomVlakne() && cesta.contains("/zalohy/tovar-") &&
+                platform::NewFile::isTemporary(QFileInfo(cesta).fileName()) && !prisla.exchange(true))
+                brana.arrive();
+            return 0;
+        });
+        form->ZalohujDenne();
+        auto* zaloha = form->findChild<DailyBackup*>();
+        ASSERT_TRUE(zaloha);
+        // However the case ends, the copy ends before what it may use.
+        const auto nakoniec = qScopeGuard([&] {
+            brana.open();
+            zaloha->wait();
+        });
+        ASSERT_TRUE(brana.awaitArrival()) << "the copy never came to its file";
+
+        // Albums deleted all over the file, and one sold: a changed album and a new purchase.
+        for (int riadok : {19990, 10000, 5000, 1}) {
+            itemViews::clickRow(ui->ListBoxZoznamTovaru, riadok);
+            dialogs.answerNext(Dialogs::Answer::Yes);
+            ui->ButtonZmazTovar->click();
+        }
+        zmenDatabazy();
+        ASSERT_NE(dir.read("tovar.dtb"), tovar);
+        ASSERT_NE(dir.read("nakupy.dtb"), nakupy);
+        brana.open();
+        zaloha->wait();
+        EXPECT_EQ(dir.read("zalohy/tovar-2024-05-15.dtb"), tovar);
+        EXPECT_EQ(dir.read("zalohy/nakupy-2024-05-15.dtb"), nakupy);
     }
-    zmenDatabazy();
-    ASSERT_NE(dir.read("tovar.dtb"), tovar);
-    ASSERT_NE(dir.read("nakupy.dtb"), nakupy);
-    zaloha->wait();
-    EXPECT_EQ(dir.read("zalohy/tovar-2024-05-15.dtb"), tovar);
-    EXPECT_EQ(dir.read("zalohy/nakupy-2024-05-15.dtb"), nakupy);
 }
 
 TEST_F(DailyCopy, AFailureIsToldOnce)
@@ -440,18 +485,30 @@ TEST_F(DailyCopy, AFailureIsToldOnce)
     EXPECT_TRUE(posledna().text.contains("zalohy")) << posledna().text.toStdString();
 }
 
+// The window closes while the copy has written a part of it: the copy stops, and the part goes.
 TEST_F(DailyCopy, ClosingTheWindowStopsACopyAndLeavesNoPart)
 {
     spustiSVelkymKatalogom();
+    // The copy waits at its first write until the closing window asks it to stop.
+    std::promise<void> uprostred;
+    std::atomic<bool> prisla{false};
+    std::atomic<bool> poziadana{false};
+    FailingFileSystem pozor([&](FailingFileSystem::Step krok, const QString& cesta) {
+        if (krok == FailingFileSystem::Step::Write && !NaOknovomVlakne() && cesta.contains("/zalohy/") &&
+            !prisla.exchange(true)) {
+            uprostred.set_value();
+            poziadana = awaitHere([] { return QThread::currentThread()->isInterruptionRequested(); });
+        }
+        return 0;
+    });
     form->ZalohujDenne();
-    const auto* zaloha = form->findChild<DailyBackup*>();
-    ASSERT_TRUE(zaloha && zaloha->isRunning());
+    ASSERT_TRUE(form->findChild<DailyBackup*>());
+    ASSERT_EQ(uprostred.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "the copy never wrote";
+    ASSERT_FALSE(dir.entries("zalohy").isEmpty());
     form.reset();
-    // Either the copy was complete before the end, or nothing of it is there.
-    const QStringList zostalo = dir.entries("zalohy");
-    EXPECT_TRUE(zostalo.isEmpty() ||
-                zostalo == (QStringList{"nakupy-2024-05-15.dtb", "tovar-2024-05-15.dtb"}))
-        << zostalo.join(' ').toStdString();
+    EXPECT_TRUE(poziadana) << "the window closed without asking the copy to stop";
+    EXPECT_TRUE(dir.entries("zalohy").isEmpty()) << dir.entries("zalohy").join(' ').toStdString();
 }
 
 // What a backup is read from and written to is never touched on the window's thread: it goes on
@@ -531,6 +588,29 @@ TEST_F(Backups, CancellingARestoreReplacesNothing)
     EXPECT_EQ(dir.entries(), predtym);
     EXPECT_EQ(albumy(), albumyPredtym);
     zmenDatabazy();
+}
+
+// A "Zrušiť" that comes once the copy is whole, while it is put on the disk and named, stops
+// nothing: the backup is there, and told as any other.
+TEST_F(Backups, ZrusitAfterTheLastStepOfABackupLeavesItWholeAndTold)
+{
+    ASSERT_TRUE(QDir().mkdir(dir.path("zaloha")));
+    const QByteArray tovar = dir.read("tovar.dtb");
+    const QByteArray nakupy = dir.read("nakupy.dtb");
+    bool zrusene = false;
+    FailingFileSystem zrus([&](FailingFileSystem::Step krok, const QString& cesta) {
+        if (krok == FailingFileSystem::Step::Flush && cesta.contains("/zaloha/nakupy-") && !zrusene)
+            zrusene = ZrusPracu();
+        return 0;
+    });
+    subory.answerNext(dir.path("zaloha"));
+    ui->Zalohovatdatabazy->trigger();
+    EXPECT_TRUE(zrusene) << "no \"Zrušiť\" to click while the copy was put on the disk";
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(posledna().icon, Dialogs::Icon::Information) << posledna().text.toStdString();
+    EXPECT_TRUE(posledna().text.contains("tovar-2024-05-15-1200.dtb")) << posledna().text.toStdString();
+    EXPECT_EQ(dir.read("zaloha/tovar-2024-05-15-1200.dtb"), tovar);
+    EXPECT_EQ(dir.read("zaloha/nakupy-2024-05-15-1200.dtb"), nakupy);
 }
 
 // Not regular files: refused at once with the reason, before they could be opened.

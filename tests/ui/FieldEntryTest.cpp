@@ -326,7 +326,7 @@ TEST_F(FieldEntry, ShowingAnItemChangesNoDateAndRaisesNoListChange)
     Hudba t = tovar("A", "B");
     t.NastavDatumVyroby(37714.75);
     t.NastavZarucnuDobu(AkoIndex, 12);
-    spusti(suborTovaru({t}));
+    spusti(SuborTovaru({t}));
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_EQ(ui->DateTimePickerDatumVyroby->date(), QDate(2003, 4, 3));
     EXPECT_EQ(form->DajPracovnyTovar().DajDatumVyroby(), 37714.75);
@@ -340,7 +340,7 @@ TEST_F(FieldEntry, AListWithNoEntryKeepsTheFocus)
 {
     Hudba t = tovar("A", "B", 1, "ks", 1, 9);
     t.NastavZaner(50);
-    spusti(suborTovaru({t}));
+    spusti(SuborTovaru({t}));
     klikni(ui->ButtonUpravit);
     EXPECT_EQ(ui->ComboBoxNosic->currentIndex(), -1);
     EXPECT_EQ(ui->ComboBoxZaner->currentIndex(), -1);
@@ -464,7 +464,7 @@ TEST_F(FieldEntry, EveryFieldIsNamedByItsLabel)
 TEST_F(FieldEntry, BrowsingGovernsTheNewButtonByTheShownData)
 {
     // The item without a unit price is not the last record: that would be a torn append.
-    spusti(suborTovaru({tovar("B", "2", 1, "ks", 0), tovar("A", "1", 1, "ks", 5)}));
+    spusti(SuborTovaru({tovar("B", "2", 1, "ks", 0), tovar("A", "1", 1, "ks", 5)}));
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_TRUE(ui->ButtonNovyPridaj->isEnabled());
     klikni(ui->ButtonNasledujuciTovar);

@@ -42,12 +42,12 @@ struct Polia {
 // deleted, the changed item appended.
 QByteArray poZmene(QByteArray subor, qsizetype stary, const Hudba& zmeneny)
 {
-    return markedDeleted(subor, stary) + zaznam(zmeneny);
+    return markedDeleted(subor, stary) + ZaznamTovaru(zmeneny);
 }
 
 TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
 {
-    spusti(suborTovaru({tovar("A", "1", 1), tovar("B", "2", 2), tovar("C", "3", 3)}));
+    spusti(SuborTovaru({tovar("A", "1", 1), tovar("B", "2", 2), tovar("C", "3", 3)}));
     dvojklikRiadok(0);
     ASSERT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
     EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
@@ -84,7 +84,7 @@ TEST_F(GoodsDetail, BrowsingStopsAtBothEnds)
 
 TEST_F(GoodsDetail, SingleItemCannotBeBrowsed)
 {
-    spusti(suborTovaru({tovar("A", "1")}));
+    spusti(SuborTovaru({tovar("A", "1")}));
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
     EXPECT_FALSE(ui->ButtonNasledujuciTovar->isEnabled());
@@ -179,7 +179,7 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
 
 TEST_F(GoodsDetail, NewItemTakesItsPlaceInTheChain)
 {
-    spusti(suborTovaru({tovar("C", "3"), tovar("A", "1")}));
+    spusti(SuborTovaru({tovar("C", "3"), tovar("A", "1")}));
     vyplnNovy("B", "2", "ks", "1");
     klikni(ui->ButtonNovyPridaj);
     EXPECT_EQ(form->DajIndexTovaru(), 1);
@@ -202,7 +202,7 @@ TEST_F(GoodsDetail, NewItemTakesItsPlaceInTheChain)
 TEST_F(GoodsDetail, ChangeMarksTheOldRecordAndAppendsTheNew)
 {
     const std::vector<Hudba> tovary = {tovar("A", "1"), tovar("B", "2"), tovar("C", "3")};
-    const QByteArray povodny = suborTovaru(tovary);
+    const QByteArray povodny = SuborTovaru(tovary);
     spusti(povodny);
     klikniRiadok(1);
     klikni(ui->ButtonUpravit);
@@ -234,7 +234,7 @@ TEST_F(GoodsDetail, ChangeMarksTheOldRecordAndAppendsTheNew)
 
     Hudba zmeneny = tovary[1];
     zmeneny.NastavInterpreta("D");
-    const QByteArray ocakavany = poZmene(povodny, 5 + zaznam(tovary[0]).size(), zmeneny);
+    const QByteArray ocakavany = poZmene(povodny, 5 + ZaznamTovaru(tovary[0]).size(), zmeneny);
     EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
 
     EXPECT_EQ(rezim(), 0);
@@ -254,7 +254,7 @@ TEST_F(GoodsDetail, TwoDecimalPriceStaysExactUntilItsTextChanges)
 {
     Hudba t = tovar("A", "1");
     t.NastavNakupnuCenu(12.57f);
-    const QByteArray povodny = suborTovaru({t});
+    const QByteArray povodny = SuborTovaru({t});
     spusti(povodny);
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_EQ(ui->EditNakupnaCena->text(), QStringLiteral("12,60"));
@@ -282,7 +282,7 @@ TEST_F(GoodsDetail, LargeValuesShowWithoutChange)
     Hudba t = tovar("A", "1", 1e7f, "ks", 33563532.0f);
     t.NastavNakupnuCenu(123456792.0f);
     t.NastavPredajnuCenu(3e9f);
-    const QByteArray povodny = suborTovaru({t});
+    const QByteArray povodny = SuborTovaru({t});
     spusti(povodny);
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_EQ(ui->EditNakupnaCena->text(), QStringLiteral("123456792,00"));
@@ -314,7 +314,7 @@ TEST_F(GoodsDetail, LargeValuesShowWithoutChange)
 TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
 {
     const std::vector<Hudba> tovary = {tovar("A", "1", 1), tovar("B", "2", 2)};
-    const QByteArray povodny = suborTovaru(tovary);
+    const QByteArray povodny = SuborTovaru(tovary);
     spusti(povodny);
     klikniRiadok(1);
 
@@ -331,7 +331,7 @@ TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
 
     dialogs.answerNext(Answer::Yes);
     klikni(ui->ButtonZmazTovar);
-    EXPECT_EQ(dir.read("tovar.dtb"), markedDeleted(povodny, 5 + zaznam(tovary[0]).size()));
+    EXPECT_EQ(dir.read("tovar.dtb"), markedDeleted(povodny, 5 + ZaznamTovaru(tovary[0]).size()));
     EXPECT_EQ(riadky(), QStringList{"A - 1"});
     EXPECT_EQ(ui->LabelTovarPocet->text(), QStringLiteral("1"));
     EXPECT_EQ(form->DajIndexTovaru(), 0);
@@ -346,7 +346,7 @@ TEST_F(GoodsDetail, DeletionAsksFirstAndMarksOneByte)
 
 TEST_F(GoodsDetail, WithoutACurrentItemNothingCanBeChangedOrDeleted)
 {
-    spusti(suborTovaru({tovar("A", "1")}));
+    spusti(SuborTovaru({tovar("A", "1")}));
     dvojklikRiadok(0);
     dialogs.answerNext(Answer::Yes);
     klikni(ui->ButtonZmazZrus);
@@ -382,7 +382,7 @@ TEST_F(GoodsDetail, WithoutACurrentItemNothingCanBeChangedOrDeleted)
 
 TEST_F(GoodsDetail, CancelWritesNothing)
 {
-    const QByteArray povodny = suborTovaru({tovar("A", "1", 3)});
+    const QByteArray povodny = SuborTovaru({tovar("A", "1", 3)});
     spusti(povodny);
     vyplnNovy("B", "2", "kg", "9");
     EXPECT_TRUE(ui->ButtonNovyPridaj->isEnabled());
@@ -422,7 +422,7 @@ TEST_F(GoodsDetail, CancelInAnEmptyDepartmentShowsAnEmptyPage)
 
 TEST_F(GoodsDetail, ShowingThePageAgainKeepsTheMode)
 {
-    spusti(suborTovaru({tovar("A", "1")}));
+    spusti(SuborTovaru({tovar("A", "1")}));
     vyplnNovy("B", "2", "kg", "9");
     // Only the open basket's tab can be visible beside the detail page now.
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), true);
@@ -438,7 +438,7 @@ TEST_F(GoodsDetail, ShowingThePageAgainKeepsTheMode)
 TEST_F(GoodsDetail, ClosingTheFieldsLeavesNoneOfThem)
 {
     // A carrier outside the list would complain if it were left.
-    spusti(suborTovaru({tovar("A", "1", 1, "ks", 1, 9)}));
+    spusti(SuborTovaru({tovar("A", "1", 1, "ks", 1, 9)}));
     klikni(ui->ButtonUpravit);
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), true);
     ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
@@ -467,7 +467,7 @@ TEST_F(GoodsDetail, LongTextsFromAFileAreShownAndStoredWhole)
     ASSERT_GT(album.size(), 40);
     ASSERT_GT(jednotka.size(), 10);
     const Hudba t = tovar(interpret, album, 1, jednotka);
-    const QByteArray povodny = suborTovaru({t});
+    const QByteArray povodny = SuborTovaru({t});
     spusti(povodny);
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_EQ(ui->EditInterpret->text(), interpret);
@@ -565,7 +565,7 @@ TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
     const PotvrdeniePriPisani& p = GetParam();
     platform::Clock::set(QDateTime(QDate(2003, 4, 3), QTime(0, 0)));
     const Hudba povodnyTovar = tovar("A", "1");
-    const QByteArray povodny = suborTovaru({povodnyTovar});
+    const QByteArray povodny = SuborTovaru({povodnyTovar});
     spusti(povodny);
     if (p.rezim == 1)
         vyplnNovy("B", "2", "ks", "5");
@@ -596,7 +596,7 @@ TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
     QByteArray ocakavany;
     if (p.rezim == 1) {
         const Hudba novy = zadanyTovar();
-        ocakavany = povodny + zaznam(novy);
+        ocakavany = povodny + ZaznamTovaru(novy);
     } else {
         Hudba zmeneny = povodnyTovar;
         zmeneny.NastavAlbum("x");
@@ -630,7 +630,7 @@ TEST_P(ConfirmWhileTypingADate, StoresNoDateThatWasNotTyped)
     platform::Clock::set(QDateTime(QDate(2026, 2, 10), QTime(0, 0)));
     Hudba stary = tovar("A", "1");
     stary.NastavDatumVyroby(platform::toDateTimeValue(QDateTime(QDate(2003, 4, 10), QTime(0, 0))));
-    spusti(suborTovaru({stary}));
+    spusti(SuborTovaru({stary}));
     if (p.rezim == 1)
         vyplnNovy("B", "2", "ks", "5");
     else
@@ -680,7 +680,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GoodsDetail, ConfirmingCouplesThePriceOfTheFieldBeingTyped)
 {
-    const QByteArray povodny = suborTovaru({tovar("A", "1")});
+    const QByteArray povodny = SuborTovaru({tovar("A", "1")});
     spusti(povodny);
     klikni(ui->ButtonUpravit);
     vymaz(ui->EditPredajnaCena);
@@ -698,7 +698,7 @@ TEST_F(GoodsDetail, ConfirmingCouplesThePriceOfTheFieldBeingTyped)
 TEST_F(GoodsDetail, ConfirmingStopsAtAFieldThatMayNotBeLeft)
 {
     // A carrier outside the list: the field keeps the focus when it is left.
-    const QByteArray povodny = suborTovaru({tovar("A", "1", 1, "ks", 1, 9)});
+    const QByteArray povodny = SuborTovaru({tovar("A", "1", 1, "ks", 1, 9)});
     spusti(povodny);
     klikni(ui->ButtonUpravit);
     napis(ui->EditAlbum, "x");
@@ -730,7 +730,7 @@ TEST_F(GoodsDetail, ConfirmingStopsAtAFieldThatMayNotBeLeft)
 
 TEST_F(GoodsDetail, ConfirmingStopsWhenLeavingTheFieldLeavesTheDataIncomplete)
 {
-    const QByteArray povodny = suborTovaru({tovar("A", "1")});
+    const QByteArray povodny = SuborTovaru({tovar("A", "1")});
     spusti(povodny);
     vyplnNovy("B", "2", "ks", "5");
     vymaz(ui->EditJednotkovaCena);
@@ -763,7 +763,7 @@ TEST_P(DamagedDate, ShowsNoOtherItemsDateAndIsStoredUnchanged)
     const double datum = GetParam().hodnota;
     Hudba poskodeny = tovar("B", "2");
     poskodeny.NastavDatumVyroby(datum);
-    const QByteArray povodny = suborTovaru({tovar("A", "1"), poskodeny});
+    const QByteArray povodny = SuborTovaru({tovar("A", "1"), poskodeny});
     spusti(povodny);
     QDateEdit* picker = ui->DateTimePickerDatumVyroby;
     dvojklikRiadok(0);
@@ -779,7 +779,7 @@ TEST_P(DamagedDate, ShowsNoOtherItemsDateAndIsStoredUnchanged)
     klikni(ui->ButtonUpravZapis);
     EXPECT_EQ(picker->date(), picker->minimumDate());
     klikni(ui->ButtonUpravZapis);
-    const QByteArray ocakavany = poZmene(povodny, 5 + zaznam(tovar("A", "1")).size(), poskodeny);
+    const QByteArray ocakavany = poZmene(povodny, 5 + ZaznamTovaru(tovar("A", "1")).size(), poskodeny);
     EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavany.toHex(' '));
 
     // Back on an item with a date, the picker shows that date again.
@@ -814,7 +814,7 @@ class FailedWrite : public GoodsPages, public ::testing::WithParamInterface<Zlyh
 
 TEST_P(FailedWrite, IsReportedAndChangesNothing)
 {
-    const QByteArray povodny = suborTovaru({tovar("A", "1"), tovar("B", "2")});
+    const QByteArray povodny = SuborTovaru({tovar("A", "1"), tovar("B", "2")});
     spusti(povodny);
     klikniRiadok(1);
     const int rezimAkcie = GetParam().rezim;

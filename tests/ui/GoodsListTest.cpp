@@ -38,7 +38,7 @@ TEST_F(GoodsList, SelectionFillsTheLabelsAndTheWorkingCopy)
     cd.NastavNakupnuCenu(12.57f);
     Hudba bez = tovar("Team", "Voda", 2.5f, "bal", 99.99f, 0);
     Hudba chybny = tovar("Modus", "Úsmev", 1, "ks", 1, 9);
-    spusti(suborTovaru({bez, cd, chybny}));
+    spusti(SuborTovaru({bez, cd, chybny}));
 
     ASSERT_EQ(riadky(), (QStringList{"Elán - Hodina slovenčiny", "Modus - Úsmev", "Team - Voda"}));
     EXPECT_EQ(ui->LabelTovarPocet->text(), QStringLiteral("3"));
@@ -77,7 +77,7 @@ TEST_F(GoodsList, SelectionFillsTheLabelsAndTheWorkingCopy)
 
 TEST_F(GoodsList, SelectionWhileABasketIsOpenKeepsTheDetailTabHidden)
 {
-    spusti(suborTovaru({tovar("A", "1"), tovar("B", "2")}));
+    spusti(SuborTovaru({tovar("A", "1"), tovar("B", "2")}));
     ASSERT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));
     // What opening a basket does to the tabs.
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetNovyNakup), true);
@@ -93,7 +93,7 @@ TEST_F(GoodsList, SelectionWhileABasketIsOpenKeepsTheDetailTabHidden)
 
 TEST_F(GoodsList, SortingOnAndOff)
 {
-    spusti(suborTovaru({tovar("B", "2", 1), tovar("a", "1", 2), tovar("C", "3", 3), tovar("A", "1", 4)}));
+    spusti(SuborTovaru({tovar("B", "2", 1), tovar("a", "1", 2), tovar("C", "3", 3), tovar("A", "1", 4)}));
     EXPECT_EQ(riadky(), (QStringList{"a - 1", "A - 1", "B - 2", "C - 3"}));
 
     klikniRiadok(3);
@@ -132,7 +132,7 @@ class Search : public GoodsPages, public ::testing::WithParamInterface<Hladanie>
 
 TEST_P(Search, WalksDownThroughTheMatches)
 {
-    spusti(suborTovaru({tovar("xyz", "abcd", 1), tovar("Čechomor", "Proměny", 2),
+    spusti(SuborTovaru({tovar("xyz", "abcd", 1), tovar("Čechomor", "Proměny", 2),
                         tovar("ČECHOMOR", "Live", 3), tovar("Elán", "Abc", 4), tovar("Team", "Voda", 5)}));
     ASSERT_EQ(riadky(), (QStringList{"ČECHOMOR - Live", "Čechomor - Proměny", "Elán - Abc", "Team - Voda",
                                      "xyz - abcd"}));
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Search,
 
 TEST_F(GoodsList, SearchButtonFollowsTheSearchText)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     EXPECT_FALSE(ui->ButtonNajdiTovar->isEnabled());
     napis(ui->EditNajdiTovar, "b");
     EXPECT_TRUE(ui->ButtonNajdiTovar->isEnabled());
@@ -183,7 +183,7 @@ TEST_F(GoodsList, SearchButtonFollowsTheSearchText)
 
 TEST_F(GoodsList, LeavingAListEditRestoresItsColourAndRewritesTheQuantity)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     const QColor zaklad = ui->EditNajdiTovar->palette().color(QPalette::Base);
     zamer(ui->EditNajdiTovar);
     EXPECT_NE(ui->EditNajdiTovar->palette().color(QPalette::Base), zaklad);
@@ -195,7 +195,7 @@ TEST_F(GoodsList, LeavingAListEditRestoresItsColourAndRewritesTheQuantity)
 
 TEST_F(GoodsList, DoubleClickOpensTheDetailPageOnTheSelectedItem)
 {
-    spusti(suborTovaru({tovar("A", "1"), tovar("B", "2"), tovar("C", "3")}));
+    spusti(SuborTovaru({tovar("A", "1"), tovar("B", "2"), tovar("C", "3")}));
     dvojklikRiadok(1);
     EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
     EXPECT_EQ(rezim(), 0);

@@ -3,7 +3,6 @@
 
 #include "ItemViews.h"
 #include "platform/Clock.h"
-#include "storage/FormatTovaru.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,22 +61,6 @@ Hudba zadanyTovar()
                      .stav = 0,
                      .zarukaDni = -1}
         .build();
-}
-
-QByteArray zaznam(const Hudba& tovar)
-{
-    QByteArray bajty;
-    if (const Result<> zlozeny = FormatTovaru::Zloz(tovar, bajty); !zlozeny)
-        ADD_FAILURE() << zlozeny.error().toStdString();
-    return bajty;
-}
-
-QByteArray suborTovaru(const std::vector<Hudba>& tovary)
-{
-    QByteArray bajty = FormatTovaru::Hlavicka.toByteArray();
-    for (const Hudba& t : tovary)
-        bajty += zaznam(t);
-    return bajty;
 }
 
 QStringList katalog(const Oddelenie& oddelenie)

@@ -3,6 +3,7 @@
 #include "ui/Main.h"
 
 #include "ShownMainWindow.h"
+#include "TestGoods.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -30,10 +31,6 @@ Hudba tovar(const QString& interpret, const QString& album, float stav = 12, con
 // The item that the tests type into an empty detail page: artist "B", album "x", unit "ks" and
 // unit price 5; the rest as a new item starts.
 Hudba zadanyTovar();
-
-// The bytes of one live record, and of a goods file holding the given items.
-QByteArray zaznam(const Hudba& tovar);
-QByteArray suborTovaru(const std::vector<Hudba>& tovary);
 
 // Every field of the department's goods in chain order, for comparing two catalogues.
 QStringList katalog(const Oddelenie& oddelenie);

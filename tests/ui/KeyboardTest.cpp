@@ -90,7 +90,7 @@ TEST_F(Keyboard, MenuBarReadsAsBefore)
 
 TEST_F(Keyboard, AltLetterOpensTheMenuAndALetterRunsItsItem)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     stlac(Qt::Key_O, Qt::AltModifier);
     ASSERT_EQ(QApplication::activePopupWidget(), ui->Koniec);
     stlac(Qt::Key_K);
@@ -99,7 +99,7 @@ TEST_F(Keyboard, AltLetterOpensTheMenuAndALetterRunsItsItem)
 
 TEST_F(Keyboard, AltAloneAndF10ReachTheMenuBar)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
     EXPECT_EQ(QApplication::focusWidget(), form->menuBar());
@@ -153,7 +153,7 @@ protected:
 
 TEST_F(AltLetters, ShowWhileAltIsHeld)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     QMenuBar* lista = form->menuBar();
     EXPECT_FALSE(pismenaVidno());
     const QImage bez = lista->grab().toImage();
@@ -195,7 +195,7 @@ TEST_F(AltLetters, ShowWhileAltIsHeld)
 
 TEST_F(AltLetters, HideWhenTheProgramLosesTheKeyboard)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
     ASSERT_TRUE(pismenaVidno());
     // Alt+Tab to another program: the release goes there.
@@ -209,7 +209,7 @@ TEST_F(AltLetters, HideWhenTheProgramLosesTheKeyboard)
 // Ctrl+Tab and Ctrl+Shift+Tab go round the pages whose tabs are offered, never to a hidden one.
 TEST_F(Keyboard, CtrlTabGoesRoundTheOfferedPagesOnly)
 {
-    spusti(suborTovaru({tovar("A", "B", 5)}));
+    spusti(SuborTovaru({tovar("A", "B", 5)}));
     ASSERT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));
     ASSERT_FALSE(kartaViditelna(ui->TabSheetNovyNakup));
     const auto dalsia = [] { stlac(Qt::Key_Tab, Qt::ControlModifier); };
@@ -278,14 +278,14 @@ TEST_F(Keyboard, CtrlTabGoesRoundTheOfferedPagesOnly)
 
 TEST_F(Keyboard, CtrlQEnds)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     stlac(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Keyboard, CtrlFGoesToTheSearchBox)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     napis(ui->EditNajdiTovar, "hľadaný");
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
     stlac(Qt::Key_F, Qt::ControlModifier);
@@ -303,7 +303,7 @@ TEST_F(Keyboard, CtrlFGoesToTheSearchBox)
 
 TEST_F(Keyboard, CtrlNStartsANewItemWhereNovyTovarIsOffered)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     stlac(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(rezim(), 1);
     EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
@@ -333,7 +333,7 @@ TEST_F(Keyboard, CtrlNStartsANewItemWhereNovyTovarIsOffered)
 
 TEST_F(Keyboard, EnterInTheSearchBoxFindsTheNextMatch)
 {
-    spusti(suborTovaru({tovar("Elán", "Abc", 1), tovar("Team", "Voda", 2), tovar("xyz", "abcd", 3)}));
+    spusti(SuborTovaru({tovar("Elán", "Abc", 1), tovar("Team", "Voda", 2), tovar("xyz", "abcd", 3)}));
     klikniRiadok(0);
     napis(ui->EditNajdiTovar, "abc");
     stlac(Qt::Key_Return);
@@ -351,7 +351,7 @@ TEST_F(Keyboard, EnterInTheSearchBoxFindsTheNextMatch)
 
 TEST_F(Keyboard, EnterInTheQuantityAddsToTheBasketAsAClickDoes)
 {
-    spusti(suborTovaru({tovar("A", "B", 5)}));
+    spusti(SuborTovaru({tovar("A", "B", 5)}));
     klikniRiadok(0);
     vymaz(ui->EditNakupovaneMnozstvo);
     napis(ui->EditNakupovaneMnozstvo, "9");
@@ -387,7 +387,7 @@ TEST_P(EnterInAField, ConfirmsWithWhatTheFieldShows)
 {
     platform::Clock::set(QDateTime(QDate(2003, 4, 3), QTime(0, 0)));
     const Hudba povodny = tovar("A", "1");
-    const QByteArray subor = suborTovaru({povodny});
+    const QByteArray subor = SuborTovaru({povodny});
     spusti(subor);
     const EnterVPoli& e = GetParam();
     if (e.rezim == 1)
@@ -411,11 +411,11 @@ TEST_P(EnterInAField, ConfirmsWithWhatTheFieldShows)
     QByteArray ocakavanySubor;
     if (e.rezim == 1) {
         ocakavany = zadanyTovar();
-        ocakavanySubor = subor + zaznam(ocakavany);
+        ocakavanySubor = subor + ZaznamTovaru(ocakavany);
     } else {
         ocakavany = povodny;
         ocakavany.NastavAlbum("x");
-        ocakavanySubor = markedDeleted(subor, 5) + zaznam(ocakavany);
+        ocakavanySubor = markedDeleted(subor, 5) + ZaznamTovaru(ocakavany);
     }
     EXPECT_EQ(dir.read("tovar.dtb").toHex(' '), ocakavanySubor.toHex(' '));
     EXPECT_EQ(dialogs.beeps, 0);
@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterInAField,
 
 TEST_F(Keyboard, EnterStoresNothingWhileTheDataAreIncomplete)
 {
-    const QByteArray subor = suborTovaru({tovar("A", "1")});
+    const QByteArray subor = SuborTovaru({tovar("A", "1")});
     spusti(subor);
     klikni(ui->ButtonNovyTovar);
     napis(ui->EditInterpret, "B");
@@ -454,7 +454,7 @@ TEST_F(Keyboard, EnterStoresNothingWhileTheDataAreIncomplete)
 
 TEST_F(Keyboard, EnterOnAFocusedButtonPressesIt)
 {
-    spusti(suborTovaru({tovar("A", "1")}));
+    spusti(SuborTovaru({tovar("A", "1")}));
     zamer(ui->ButtonNovyTovar);
     EXPECT_TRUE(ui->ButtonNovyTovar->isDefault());
     stlac(Qt::Key_Return);
@@ -471,7 +471,7 @@ TEST_F(Keyboard, EnterOnAFocusedButtonPressesIt)
 
 TEST_F(Keyboard, OneButtonIsDrawnAsTheDefaultWhereEnterRunsOne)
 {
-    spusti(suborTovaru({tovar("A", "1")}));
+    spusti(SuborTovaru({tovar("A", "1")}));
     const auto predvolene = [&] {
         QStringList mena;
         for (QPushButton* b : form->findChildren<QPushButton*>())
@@ -495,7 +495,7 @@ TEST_F(Keyboard, OneButtonIsDrawnAsTheDefaultWhereEnterRunsOne)
 
 TEST_F(Keyboard, EscapeDropsTheEntryAsZrusitDoes)
 {
-    const QByteArray subor = suborTovaru({tovar("A", "1")});
+    const QByteArray subor = SuborTovaru({tovar("A", "1")});
     spusti(subor);
     for (QPushButton* zaciatok : {ui->ButtonNovyTovar, ui->ButtonUpravit}) {
         ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);

@@ -1,23 +1,45 @@
 #include "ui/ProgressFeedback.h"
 
-#include <QElapsedTimer>
+#include "Gate.h"
+#include "platform/Clock.h"
+
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 
 namespace {
+
+using platform::Clock;
 
 QProgressDialog* dialogOf(const QWidget& parent)
 {
     return parent.findChild<QProgressDialog*>();
 }
+
+// The program's clock stopped at a moment and moved on only by the test: how long an operation
+// has run is what the test says.
+class StoppedClock {
+public:
+    StoppedClock() { Clock::set(start_); }
+    ~StoppedClock() { Clock::set(std::nullopt); }
+    StoppedClock(const StoppedClock&) = delete;
+    StoppedClock& operator=(const StoppedClock&) = delete;
+
+    // `ms` milliseconds after the moment it stopped at.
+    void at(qint64 ms) { Clock::set(start_.addMSecs(ms)); }
+
+private:
+    const QDateTime start_{QDate(2024, 5, 15), QTime(12, 0)};
+};
 
 TEST(ProgressFeedback, ABusyCursorForTheWholeOperation)
 {
@@ -37,15 +59,44 @@ TEST(ProgressFeedback, ABusyCursorForTheWholeOperation)
 TEST(ProgressFeedback, AQuickOperationShowsNoDialog)
 {
     QWidget window;
-    QElapsedTimer clock;
-    clock.start();
+    window.show();
+    StoppedClock clock;
     ProgressFeedback feedback(&window, QStringLiteral("Pracuje sa…"));
+    clock.at(100);
     feedback.report(500, 1000);
+    clock.at(200);
     feedback.report(1000, 1000);
-    // Only meaningful when the machine did not stall for a good part of the half second.
-    if (clock.elapsed() < 200) {
+    ASSERT_NE(dialogOf(window), nullptr);
+    EXPECT_FALSE(dialogOf(window)->isVisible());
+}
+
+// Half a second run, or as much promised by what is done so far once a little time has passed.
+TEST(ProgressFeedback, TheDialogAppearsWhenTheOperationHasRunOrPromisesHalfASecond)
+{
+    struct Case {
+        const char* name;
+        qint64 ms;
+        std::uint64_t done;
+        bool appears;
+    };
+    const Case cases[] = {
+        {"HalfDoneInATenth", 100, 500, false},       // the rest promises another tenth
+        {"NothingDoneYet", 499, 0, false},           // nothing promises anything yet
+        {"HalfASecondRun", 500, 0, true},            // whatever it promises
+        {"ATenthDoneInATenth", 100, 100, true},      // the rest promises nine tenths more
+        {"TooSoonToTell", 50, 1, false},             // too little time to go by
+        {"DoneBeforeHalfASecond", 499, 1000, false}, // nothing is left
+    };
+    QWidget window;
+    window.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoppedClock clock;
+        ProgressFeedback feedback(&window, QStringLiteral("Pracuje sa…"));
+        clock.at(c.ms);
+        feedback.report(c.done, 1000);
         ASSERT_NE(dialogOf(window), nullptr);
-        EXPECT_FALSE(dialogOf(window)->isVisible());
+        EXPECT_EQ(dialogOf(window)->isVisible(), c.appears);
     }
 }
 
@@ -53,10 +104,11 @@ TEST(ProgressFeedback, AnOperationLongerThanHalfASecondShowsItsProgressUntilItEn
 {
     QWidget window;
     window.show();
+    StoppedClock clock;
     {
         ProgressFeedback feedback(&window, QStringLiteral("Čistí sa…"));
         feedback.report(0, 4'000'000'000ull);
-        QThread::msleep(600);
+        clock.at(600);
         feedback.report(1'000'000'000ull, 4'000'000'000ull);
         QProgressDialog* dialog = dialogOf(window);
         ASSERT_NE(dialog, nullptr);
@@ -83,12 +135,13 @@ TEST(ProgressFeedback, NothingToDoIsDoneAtOnce)
     EXPECT_EQ(dialogOf(window)->value(), dialogOf(window)->maximum());
 }
 
-// Work on a thread of its own: the window's thread goes on with its events meanwhile, and the
-// dialog offers "Zrušiť", which the work sees.
+// Work on a thread of its own: the window's thread goes on with its events meanwhile, draws the
+// progress once it is due, and the dialog offers "Zrušiť", which the work sees.
 TEST(ProgressFeedback, WorkOnItsOwnThreadCanBeCancelled)
 {
     QWidget window;
     window.show();
+    StoppedClock clock;
     ProgressFeedback feedback(&window, QStringLiteral("Zálohujú sa databázy…"),
                               ProgressFeedback::Cancel::Offered);
     QProgressDialog* dialog = dialogOf(window);
@@ -96,31 +149,36 @@ TEST(ProgressFeedback, WorkOnItsOwnThreadCanBeCancelled)
     QPushButton* zrusit = dialog->findChild<QPushButton*>();
     ASSERT_NE(zrusit, nullptr);
     EXPECT_EQ(zrusit->text(), QStringLiteral("Zrušiť"));
+    // The work has run past the half second from its start on.
+    clock.at(600);
 
     const QThread* okno = QThread::currentThread();
     const QThread* praca = nullptr;
+    bool videlPriebeh = false;
+    bool kliknute = false;
     bool videlZrusenie = false;
-    // The window's thread clicks while the work waits for it: only a thread that takes its
-    // events meanwhile can.
-    std::atomic<bool> kliknute{false};
+    // The user sees the progress and clicks while the work waits for it: only a window's thread
+    // that takes its events meanwhile can show and click.
     feedback.run([&](const ProgressFeedback::Progress& postup, const std::atomic<bool>& zrusene) {
         praca = QThread::currentThread();
         postup(1, 4);
-        QMetaObject::invokeMethod(
-            zrusit,
-            [&] {
-                zrusit->click();
-                kliknute = true;
-            },
-            Qt::QueuedConnection);
-        while (!kliknute)
-            QThread::msleep(1);
+        videlPriebeh = awaitOnApplicationThread(
+            [&] { return dialog->isVisible() && dialog->value() * 4 == dialog->maximum(); });
+        if (!videlPriebeh)
+            return;
+        kliknute = onApplicationThread([&] {
+            QTest::mouseClick(zrusit, Qt::LeftButton);
+            return true;
+        });
         videlZrusenie = zrusene.load();
     });
     EXPECT_NE(praca, okno);
+    ASSERT_TRUE(videlPriebeh) << "the progress never appeared";
+    ASSERT_TRUE(kliknute);
     EXPECT_TRUE(videlZrusenie);
     EXPECT_TRUE(feedback.cancelled());
     EXPECT_FALSE(zrusit->isEnabled());
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Ruší sa…"));
 }
 
 // Past the point of no return "Zrušiť" is disabled and changes nothing; before it, a click wins.

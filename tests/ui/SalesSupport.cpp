@@ -9,7 +9,6 @@
 #include "ResultCheck.h"
 #include "platform/DateTime.h"
 #include "storage/FormatNakupov.h"
-#include "storage/FormatTovaru.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -31,15 +30,6 @@ QByteArray SuborNakupov(const std::vector<PopisNakupu>& nakupy)
         if (popis.celkom)
             nakup.NastavCenuCelkom(*popis.celkom);
         EXPECT_TRUE(Ok(FormatNakupov::Zloz(nakup, bajty)));
-    }
-    return bajty;
-}
-
-QByteArray SuborTovaru(const std::vector<Hudba>& tovary)
-{
-    QByteArray bajty = FormatTovaru::Hlavicka.toByteArray();
-    for (const Hudba& tovar : tovary) {
-        EXPECT_TRUE(Ok(FormatTovaru::Zloz(tovar, bajty)));
     }
     return bajty;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestGoods.h"
 #include "model/Hudba.h"
 
 #include <QByteArray>
@@ -27,8 +28,6 @@ struct PopisNakupu {
 
 // The bytes of a purchases file holding the purchases in this order.
 QByteArray SuborNakupov(const std::vector<PopisNakupu>& nakupy);
-// The bytes of a goods file holding the items in this order.
-QByteArray SuborTovaru(const std::vector<Hudba>& tovary);
 
 // A goods item with what a sale reads of it.
 Hudba TovarNaPredaj(const QString& interpret, const QString& album, float naSklade, float jednotkovaCena);

@@ -5,6 +5,7 @@
 #include "FailingFileSystem.h"
 #include "ItemViews.h"
 #include "ScriptedDialogs.h"
+#include "TestGoods.h"
 #include "WorkDir.h"
 #include "platform/LockedFile.h"
 
@@ -17,6 +18,7 @@
 
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,12 +49,10 @@ bool anyProgressDialog()
     return false;
 }
 
-QByteArray goodsFile(int records)
+// The example item `count` times: each record is ZaznamPrikladuTovaru().
+std::vector<Hudba> examples(int count)
 {
-    QByteArray f = "TOVAR";
-    for (int i = 0; i < records; ++i)
-        f += ZaznamPrikladuTovaru();
-    return f;
+    return std::vector<Hudba>(std::size_t(count), TestGoods{}.build());
 }
 
 // The file with its record at `index` marked deleted.
@@ -109,7 +109,7 @@ TEST_F(Startup, EmptyDirectoryGetsBothHeaders)
 
 TEST_F(Startup, LoadsGoodsAndPurchasesAndSelectsTheFirstItem)
 {
-    dir.write("tovar.dtb", goodsFile(2));
+    dir.write("tovar.dtb", SuborTovaru(examples(2)));
     dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
@@ -189,10 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "Chyba pri čítaní z databázy TOVAR!",
                   "„tovar.dtb“ nezačína hlavičkou „TOVAR“"},
-        FatalCase{"PurchasesHeaderWrong", goodsFile(1), "NAKUX", "Chyba pri čítaní z databázy NAKUP!",
-                  "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"},
-        FatalCase{"PurchasesShorterThanHeader", goodsFile(1), "n", "Chyba pri čítaní z databázy NAKUP!",
-                  "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"}),
+        FatalCase{"PurchasesHeaderWrong", SuborTovaru(examples(1)), "NAKUX",
+                  "Chyba pri čítaní z databázy NAKUP!", "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"},
+        FatalCase{"PurchasesShorterThanHeader", SuborTovaru(examples(1)), "n",
+                  "Chyba pri čítaní z databázy NAKUP!", "„nakupy.dtb“ nezačína hlavičkou „NAKUP“"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, UnopenableDatabaseIsFatal)
@@ -225,7 +225,7 @@ TEST_F(Startup, ANewFileThatGetsNoHeaderIsFatalWithTheReason)
 
 TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
 {
-    dir.write("tovar.dtb", goodsFile(1));
+    dir.write("tovar.dtb", SuborTovaru(examples(1)));
     TMainForm first;
     ASSERT_TRUE(first.Spustene());
     {
@@ -238,13 +238,13 @@ TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstWorksOn)
     }
     // The first copy still stores goods after the second gave up.
     zapisPrvyAlbumZnova(first);
-    EXPECT_EQ(dir.read("tovar.dtb"), deleted(goodsFile(1), 0) + ZaznamPrikladuTovaru());
+    EXPECT_EQ(dir.read("tovar.dtb"), deleted(SuborTovaru(examples(1)), 0) + ZaznamPrikladuTovaru());
 }
 
 TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
 {
     const QByteArray torn = ZaznamPrikladuTovaru().left(20);
-    dir.write("tovar.dtb", goodsFile(2) + torn);
+    dir.write("tovar.dtb", SuborTovaru(examples(2)) + torn);
     dialogs.answerNext(Answer::Yes);
     {
         TMainForm form;
@@ -254,10 +254,10 @@ TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
         // The repair cuts the file: Enter declines it.
         EXPECT_EQ(dialogs.shown[0].buttons, platform::Dialogs::Buttons::YesNoDefaultNo);
         EXPECT_TRUE(dialogs.shown[0].text.contains("tovar.dtb"));
-        EXPECT_TRUE(dialogs.shown[0].text.contains(QString::number(goodsFile(2).size())));
+        EXPECT_TRUE(dialogs.shown[0].text.contains(QString::number(SuborTovaru(examples(2)).size())));
         EXPECT_EQ(form.DajOddelenie().Tovary().size(), 2u);
     }
-    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
+    EXPECT_EQ(dir.read("tovar.dtb"), SuborTovaru(examples(2)));
     const QStringList side = QDir(dir.path(".")).entryList({"tovar.dtb.*"}, QDir::Files);
     ASSERT_EQ(side.size(), 1);
     EXPECT_EQ(dir.read(side[0]), torn);
@@ -266,7 +266,7 @@ TEST_F(Startup, TornLastRecordIsRepairedIntoASideFile)
 TEST_F(Startup, TheRepairRunsUnderABusyCursorWithItsProgress)
 {
     const QByteArray torn = ZaznamPrikladuTovaru().left(20);
-    dir.write("tovar.dtb", goodsFile(2) + torn);
+    dir.write("tovar.dtb", SuborTovaru(examples(2)) + torn);
     dialogs.answerNext(Answer::Yes);
     AtWork seen;
     {
@@ -285,12 +285,12 @@ TEST_F(Startup, TheRepairRunsUnderABusyCursorWithItsProgress)
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_FALSE(dialogs.shown[0].busyCursor) << "the question comes before the work";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
+    EXPECT_EQ(dir.read("tovar.dtb"), SuborTovaru(examples(2)));
 }
 
 TEST_F(Startup, DecliningTheRepairEndsWithTheFileUntouched)
 {
-    const QByteArray damaged = goodsFile(1) + hexBytes("ff ff 00 00 00");
+    const QByteArray damaged = SuborTovaru(examples(1)) + hexBytes("ff ff 00 00 00");
     dir.write("tovar.dtb", damaged);
     dialogs.answerNext(Answer::No);
     {
@@ -345,7 +345,7 @@ TEST_F(Startup, APurchaseWhoseTailNeverReachedTheDiskIsOfferedTheRepair)
 TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
 {
     // Two records, the first deleted: the cleanup leaves only the second.
-    const QByteArray goods = deleted(goodsFile(2), 0);
+    const QByteArray goods = deleted(SuborTovaru(examples(2)), 0);
     dir.write("tovar.dtb", goods);
     dir.write("nakupy.dtb", "NAKUP" + ZaznamPrikladuNakupu());
     TMainForm form;
@@ -360,7 +360,7 @@ TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Odelenie - Hudba"));
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Databáza tovaru je vyčistená!"));
     EXPECT_FALSE(dialogs.shown[0].busyCursor);
-    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(1));
+    EXPECT_EQ(dir.read("tovar.dtb"), SuborTovaru(examples(1)));
     EXPECT_EQ(dir.read("tovar.old"), goods);
     EXPECT_EQ(dir.read("nakupy.dtb"), "NAKUP" + ZaznamPrikladuNakupu());
     // The working copy follows its record into the new file.
@@ -370,7 +370,7 @@ TEST_F(Startup, CleanupFromTheMenuKeepsTheOldFileAndTouchesNoPurchases)
 
 TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
 {
-    const QByteArray goods = deleted(goodsFile(2), 0);
+    const QByteArray goods = deleted(SuborTovaru(examples(2)), 0);
     dir.write("tovar.dtb", goods);
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
@@ -395,7 +395,7 @@ TEST_F(Startup, AFailedCleanupShowsWhyAndTheProgramGoesOnWithThePreviousFile)
 
 TEST_F(Startup, TheCleanupRunsUnderABusyCursorWithItsProgress)
 {
-    const QByteArray goods = deleted(goodsFile(3), 0);
+    const QByteArray goods = deleted(SuborTovaru(examples(3)), 0);
     dir.write("tovar.dtb", goods);
     TMainForm form;
     ASSERT_TRUE(form.Spustene());
@@ -415,7 +415,7 @@ TEST_F(Startup, TheCleanupRunsUnderABusyCursorWithItsProgress)
     EXPECT_FALSE(dialogs.shown[0].busyCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(anyProgressDialog());
-    EXPECT_EQ(dir.read("tovar.dtb"), goodsFile(2));
+    EXPECT_EQ(dir.read("tovar.dtb"), SuborTovaru(examples(2)));
 }
 
 } // namespace

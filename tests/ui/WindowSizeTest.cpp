@@ -43,7 +43,7 @@ QString tooltip(QAbstractItemView* view, int riadok)
 
 TEST_F(WindowSize, GrownRoomGoesToTheListsNotToButtonsAndShortFields)
 {
-    spusti(suborTovaru({tovar("Wolfgang Amadeus Mozart", DlhyAlbum), tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("Wolfgang Amadeus Mozart", DlhyAlbum), tovar("A", "B")}));
     zmenVelkost(form.get(), 1900, 1000);
 
     EXPECT_GT(ui->ListBoxZoznamTovaru->width(), 1500);
@@ -68,7 +68,7 @@ TEST_F(WindowSize, GrownRoomGoesToTheListsNotToButtonsAndShortFields)
 
 TEST_F(WindowSize, KindOfGoodsShowsWholeAtEverySize)
 {
-    spusti(suborTovaru({tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("A", "B")}));
     for (const QSize velkost : {form->size(), QSize(640, 480), QSize(1900, 1000)}) {
         zmenVelkost(form.get(), velkost.width(), velkost.height());
         // Each page has its own list of the kind.
@@ -85,7 +85,7 @@ TEST_F(WindowSize, KindOfGoodsShowsWholeAtEverySize)
 
 TEST_F(WindowSize, LongNamesCanBeReadWhole)
 {
-    spusti(suborTovaru({tovar("Wolfgang Amadeus Mozart", DlhyAlbum), tovar("A", "B")}));
+    spusti(SuborTovaru({tovar("Wolfgang Amadeus Mozart", DlhyAlbum), tovar("A", "B")}));
     ASSERT_EQ(riadky(), (QStringList{"A - B", DlhyNazov}));
     // Narrower than the long name: the tooltip shows it whole; a name that fits has none.
     zmenVelkost(form.get(), 465, 395);

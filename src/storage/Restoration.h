@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/Bloky.h"
+#include "storage/Nacitanie.h"
+#include "storage/Progress.h"
+#include "storage/Result.h"
+
+#include <QString>
+
+#include <atomic>
+
+// A backup put in the place of the databases, as one step for the user.
+class Restoration {
+public:
+    virtual ~Restoration() = default;
+    // Reads and checks the backup pair; touches nothing of the databases. Any thread.
+    virtual Result<> prepare(const QString& goodsBackup, const QString& purchasesBackup,
+                             const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr) = 0;
+    // Keeps the current data under the stamp `keepStamp` and puts the prepared backup in their
+    // place. Any thread, while nothing else uses the databases.
+    virtual Result<> replace(const QString& keepStamp) = 0;
+    // Nothing more may be written in this run.
+    virtual bool failedForGood() const = 0;
+    // Where the current data were kept.
+    virtual QString keptGoods() const = 0;
+    virtual QString keptPurchases() const = 0;
+    // What the backup holds, once prepared; taken once.
+    virtual Nacitanie<BlokTovarov> takeGoods() = 0;
+    virtual Nacitanie<BlokNakupov> takePurchases() = 0;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "storage/DataHome.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A home of the data in memory, for tests of the window without files: what the window stores is
+// kept under keys of this home's own, and a test stores, changes and deletes "elsewhere", as
+// another till would, which the window then hears of. A change or a deletion is stored only while
+// the version it was made from is the live one, as a home shared by several tills must do.
+class FakeDataHome final : public DataHome, public GoodsStore, public PurchaseStore {
+    Q_OBJECT
+
+public:
+    FakeDataHome(const std::vector<Hudba>& tovary = {}, const std::vector<Nakup>& nakupy = {});
+    ~FakeDataHome() override;
+
+    // As another till: each gives the key of the version stored, and is heard of by the window
+    // when the event loop runs next.
+    std::uint32_t PridajInde(const Hudba& tovar);
+    std::uint32_t ZmenInde(std::uint32_t kluc, const Hudba& tovar);
+    void ZmazInde(std::uint32_t kluc);
+    void PridajNakupInde(const Nakup& nakup);
+
+    // The key of the live version of the goods item named `nazov` ("artist - album").
+    std::optional<std::uint32_t> Kluc(const QString& nazov) const;
+    // The live goods, by name, as stored.
+    std::vector<Hudba> ZiveTovary() const;
+    std::size_t PocetNakupov() const { return nakupy_.size(); }
+
+    // DataHome
+    QString home() const override;
+    QString folder() const override;
+    QString location(Databaza databaza) const override;
+    QString name(Databaza databaza) const override;
+    Result<QString> open() override;
+    void close() override {}
+    std::unique_ptr<DataLoad> load() override;
+    Result<> finishLoad(Nacitanie<BlokTovarov>&) override { return {}; }
+    Result<> finishLoad(Nacitanie<BlokNakupov>&) override { return {}; }
+    QString repairQuestion(Databaza) const override { return {}; }
+    Result<> repair(Databaza, const Progress& = {}) override { return {}; }
+    GoodsStore& goods() override { return *this; }
+    PurchaseStore& purchases() override { return *this; }
+    Result<std::unique_ptr<BackupSource>> backupSource(const Oddelenie::ZoznamTovarov& tovary) override;
+    QString dailyFolder() const override;
+    std::unique_ptr<Restoration> restoration() override { return nullptr; }
+    std::vector<ChangeElsewhere> takeChanges() override;
+
+    // GoodsStore
+    Result<std::unique_ptr<Hudba>> UlozNovyTovar(Hudba& pracovny) override;
+    Result<std::unique_ptr<Hudba>> UlozZmenenyTovar(Hudba& pracovny) override;
+    Result<> ZmazTovar(const Hudba& tovar) override;
+    Result<> Vycisti(const Oddelenie::ZoznamTovarov& tovary, Hudba& pracovny,
+                     const Progress& priebeh = {}) override;
+
+    // PurchaseStore
+    Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik) override;
+    Result<> NazovPolozkySaZmesti(const QString& nazov) const override;
+
+private:
+    std::uint32_t Uloz(const Hudba& tovar);
+    void Oznam(ChangeElsewhere zmena);
+
+    std::uint32_t dalsiKluc_ = 100;
+    // The live versions by key, in the order they were stored.
+    std::map<std::uint32_t, Hudba> zive_;
+    std::vector<Nakup> nakupy_;
+    std::vector<ChangeElsewhere> zmeny_;
+};

@@ -5,8 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
+#include "report/ExportCsv.h"
 #include "ui/DepartmentView.h"
-#include "ui/ExportCsv.h"
 
 #include <QDir>
 #include <QThread>

@@ -258,7 +258,7 @@ template <class Blok> Pohlad PohladNa(const Result<Nacitanie<Blok>>& nacitanie)
     std::uint32_t pozicia = 5;
     for (const auto* z : n.Zaznamy) {
         if constexpr (std::is_same_v<Blok, BlokTovarov>) {
-            p.zaznamy.push_back({z->PoziciaZaznamu, ZaznamTovaru(*z), FormatTovaru::JeUplny(*z)});
+            p.zaznamy.push_back({z->PoziciaZaznamu, ZaznamTovaru(*z), z->JeUplny()});
         } else {
             // Purchases lie back to back; their offsets follow from their sizes. A line without
             // a name, of 0 pieces or at 0, in the last record is taken for a torn append.
@@ -828,7 +828,7 @@ private:
         Over(ZaznamTovaru(*novy) == zaznam, "the item read back differs from the item stored");
         Over(novy->DajNazov() == novy->DajInterpreta() + QStringLiteral(" - ") + novy->DajAlbum(),
              "the item read back has no composed name");
-        db_[Tovary].viditelny.zaznamy.push_back({koniec, zaznam, FormatTovaru::JeUplny(*novy)});
+        db_[Tovary].viditelny.zaznamy.push_back({koniec, zaznam, novy->JeUplny()});
         tovary_.push_back(std::move(novy));
     }
 
@@ -902,7 +902,7 @@ private:
              "a changed item is not at the end");
         Over(ZaznamTovaru(*novy) == zaznam, "the item read back differs from the item stored");
         Odober(stara);
-        db_[Tovary].viditelny.zaznamy.push_back({koniec, zaznam, FormatTovaru::JeUplny(*novy)});
+        db_[Tovary].viditelny.zaznamy.push_back({koniec, zaznam, novy->JeUplny()});
         tovary_.push_back(std::move(novy));
     }
 
@@ -986,11 +986,11 @@ private:
         std::vector<Zaznam> zaznamy;
         for (const auto& t : tovary_) {
             pozicie.push_back(t->PoziciaZaznamu);
-            zaznamy.push_back({std::uint32_t(novy.size()), ZaznamTovaru(*t), FormatTovaru::JeUplny(*t)});
+            zaznamy.push_back({std::uint32_t(novy.size()), ZaznamTovaru(*t), t->JeUplny()});
             novy += zaznamy.back().bajty;
         }
         // A last item that a start would take for a torn append gets a marked record behind it.
-        if (!tovary_.empty() && !FormatTovaru::JeUplny(*tovary_.back()))
+        if (!tovary_.empty() && !tovary_.back()->JeUplny())
             FormatTovaru::PripojZmazany(novy);
         const QByteArray dtb = Citaj(Cesta(Tovary));
         const bool bolaZaloha = Existuje(Zaloha());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Memory.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -9,8 +11,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <sys/mman.h>
 
 // Storage for the millions of small things a load makes: they are put side by side in large
 // chunks, never move, and are freed together, chunk by chunk, when the arena goes. A chunk is
@@ -31,9 +31,7 @@ public:
             if (!memory_)
                 throw std::bad_alloc();
             huge_ = true;
-#ifdef MADV_HUGEPAGE
-            madvise(memory_, size_, MADV_HUGEPAGE);
-#endif
+            platform::adviseHugePages(memory_, size_);
         } else {
             memory_ = ::operator new(bytes, std::align_val_t(alignment));
             alignment_ = alignment;
@@ -55,19 +53,10 @@ public:
         }
         return *this;
     }
-    ~ArenaChunk()
-    {
-        release();
-    }
+    ~ArenaChunk() { release(); }
 
-    void* data() const
-    {
-        return memory_;
-    }
-    std::size_t size() const
-    {
-        return size_;
-    }
+    void* data() const { return memory_; }
+    std::size_t size() const { return size_; }
 
 private:
     static constexpr std::size_t HugePage = std::size_t(2) << 20;

@@ -1,5 +1,7 @@
 #include "Hudba.h"
 
+#include <cmath>
+
 Hudba::Hudba(const Hudba& other)
     : Tovar(other), Dalsi(other.Dalsi), PoziciaZaznamu(other.PoziciaZaznamu), Nosic(other.Nosic),
       Zaner(other.Zaner), DPH(other.DPH)
@@ -67,4 +69,25 @@ const QStringList& Hudba::Zanre()
                                      "Speech",
                                      "Techno"};
     return list;
+}
+
+bool Hudba::PrepocitajPredajnuCenu()
+{
+    const long double dph = DPH;
+    const long double nakupna = DajNakupnuCenu();
+    const float predajna = static_cast<float>((dph * nakupna) * 0.01L + nakupna);
+    if (!std::isfinite(predajna) && std::isfinite(nakupna) && std::isfinite(dph))
+        return false;
+    NastavPredajnuCenu(predajna);
+    return true;
+}
+
+bool Hudba::PrepocitajNakupnuCenu()
+{
+    const float p = static_cast<float>(static_cast<long double>(DajPredajnuCenu()) * 100);
+    const float nakupna = static_cast<float>(p / (static_cast<long double>(DPH) + 100));
+    if (!std::isfinite(nakupna) && std::isfinite(p))
+        return false;
+    NastavNakupnuCenu(nakupna);
+    return true;
 }

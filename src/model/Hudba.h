@@ -31,6 +31,27 @@ public:
     float DajDPH() const { return DPH; }
     void NastavDPH(float v) { DPH = v; }
 
+    // Whether an album holds what it needs before it is stored: an artist, an album title, a unit
+    // and a unit price above 0. Every writer of the goods file gives an item these, so a record
+    // without them is what a torn append looks like. The texts are given as present or not: the
+    // detail page reads the artist and the album from its fields while they are being typed.
+    static bool JeUplny(bool maInterpreta, bool maAlbum, bool maMernuJednotku, float jednotkovaCena)
+    {
+        return maInterpreta && maAlbum && maMernuJednotku && jednotkovaCena > 0;
+    }
+    bool JeUplny() const
+    {
+        return JeUplny(MaInterpreta(), MaAlbum(), MaMernuJednotku(), DajJednotkovuCenu());
+    }
+
+    // The coupling of the prices through the VAT rate, as leaving a price field or the rate works
+    // it out: the selling price from the purchase price and the rate, or the purchase price from
+    // the selling price and the rate, each worked out in extended precision and rounded once.
+    // False, and nothing changed, when the result would be too large for a float while what it
+    // comes from is not: a text no field accepts would show.
+    [[nodiscard]] bool PrepocitajPredajnuCenu();
+    [[nodiscard]] bool PrepocitajNakupnuCenu();
+
     // The carriers and genres by their stored number; entry 0 is the empty "none given".
     static const QStringList& Nosice();
     static const QStringList& Zanre();

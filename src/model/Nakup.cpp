@@ -58,9 +58,7 @@ void Nakup::ZrusZoznamPoloziek()
 
 void Nakup::PridajPolozku(PolozkaNakupu polozka)
 {
-    const long double suma =
-        static_cast<long double>(CenaCelkom) + static_cast<long double>(polozka.Cena) * polozka.Mnozstvo;
-    CenaCelkom = static_cast<float>(suma);
+    CenaCelkom = static_cast<float>(static_cast<long double>(CenaCelkom) + polozka.DajCenuPresne());
     if (!vlastne_) {
         const auto doteraz = Polozky();
         vlastne_ = std::make_unique<std::vector<PolozkaNakupu>>(doteraz.begin(), doteraz.end());

@@ -42,8 +42,8 @@ public:
     void ZalozZoznamPoloziek();
     // Destroys the lines and their list.
     void ZrusZoznamPoloziek();
-    // Appends a line (attaching a list if there is none yet) and adds its price times quantity
-    // to the total, worked out in extended precision and stored as a 32-bit value.
+    // Appends a line (attaching a list if there is none yet) and adds its price
+    // (PolozkaNakupu::DajCenuPresne) to the total, in extended precision, stored as a 32-bit value.
     void PridajPolozku(PolozkaNakupu polozka);
     // The lines of a load: `pocet` lines at `polozky`, owned by whoever holds the block.
     void PouziPolozky(const PolozkaNakupu* polozky, std::uint32_t pocet);

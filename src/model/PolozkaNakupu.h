@@ -25,9 +25,11 @@ public:
     // The name's windows-1250 bytes while the line keeps the texts of its load; null otherwise.
     QByteArrayView NazovVBloku() const { return NazovTovaru.blockBytes(); }
 
-    // The price of the line: the unit price times the quantity, rounded once to a float, as a
-    // receipt and an export show it beside the unit price.
-    float DajCenu() const { return static_cast<float>(static_cast<long double>(Cena) * Mnozstvo); }
+    // The price of the line: the unit price times the quantity in extended precision, as the
+    // purchase adds it to its total.
+    long double DajCenuPresne() const { return static_cast<long double>(Cena) * Mnozstvo; }
+    // The same rounded once to a float, as a receipt and an export show it beside the unit price.
+    float DajCenu() const { return static_cast<float>(DajCenuPresne()); }
 
     float Mnozstvo = 0;
     float Cena = 0;

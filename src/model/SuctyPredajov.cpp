@@ -3,6 +3,8 @@
 #include "model/Oddelenie.h"
 #include "platform/CollationKeys.h"
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
 
 SuctyPredajov::SuctyPredajov() = default;
@@ -81,4 +83,23 @@ void SuctyPredajov::Vyprazdni()
     KluceNazvov = ByteArena();
     // The locale may have changed since; the next tally makes its keys anew.
     Kluce.reset();
+}
+
+std::vector<std::size_t> SuctyPredajov::Poradie(const ZoznamPredajov& predaje, std::size_t najviac)
+{
+    std::vector<std::size_t> poradie(predaje.size());
+    std::iota(poradie.begin(), poradie.end(), std::size_t(0));
+    // What a name sold: its sum when above 0, else nothing (also for a sum that is no number).
+    const auto predane = [&](std::size_t i) {
+        const float m = predaje[i].Mnozstvo;
+        return m > 0 ? m : 0.0f;
+    };
+    const std::size_t n = std::min(najviac, poradie.size());
+    std::partial_sort(poradie.begin(), poradie.begin() + std::ptrdiff_t(n), poradie.end(),
+                      [&](std::size_t a, std::size_t b) {
+                          const float pa = predane(a), pb = predane(b);
+                          return pa > pb || (pa == pb && a < b);
+                      });
+    poradie.resize(n);
+    return poradie;
 }

@@ -42,6 +42,13 @@ public:
 
     const ZoznamPredajov& Predaje() const { return Predaje_; }
 
+    // Positions in `predaje` of its `najviac` best-selling names, the best first. A sum above 0 is
+    // a sale: the larger first, equal sums in list order. A sum of 0 or below, or one that is no
+    // number, sold nothing: such names follow every sale, in list order. So the first is the album
+    // the best-selling album dialog names: the first of the largest sums above 0, or the first
+    // name met when no sum is above 0.
+    static std::vector<std::size_t> Poradie(const ZoznamPredajov& predaje, std::size_t najviac);
+
 private:
     ZoznamPredajov Predaje_;
     // Where each name stands, so that a month of many purchases is tallied in one pass. An exact

@@ -225,6 +225,11 @@ QString formatMoney(double value, QChar separator)
     return shownText(value, 1, true, separator);
 }
 
+QString formatTwoDecimals(double value)
+{
+    return locale().toString(value, 'f', 2);
+}
+
 std::optional<float> parseFloat(const QString& text)
 {
     const QChar sep = decimalSeparator();
@@ -259,6 +264,16 @@ std::optional<float> parseFloat(const QString& text)
     if (ec != std::errc{} || ptr != last || !std::isfinite(result))
         return std::nullopt;
     return negative ? -result : result;
+}
+
+void normalizeSeparator(QString& text)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] == QLatin1Char(',') || text[i] == QLatin1Char('.')) {
+            text[i] = decimalSeparator();
+            return;
+        }
+    }
 }
 
 } // namespace platform

@@ -35,4 +35,13 @@ QString formatShown(double value, int decimals, QChar separator = decimalSeparat
 // 0 ("1082,80"). So what is printed or exported adds up as the screen showed it.
 QString formatMoney(double value, QChar separator = decimalSeparator());
 
+// A stock or a unit price where the goods list shows it below the list: the value itself with
+// two decimals, as the locale writes it ("%.2f": 1234,56 stays 1234,56, where formatMoney would
+// show 1234,60).
+QString formatTwoDecimals(double value);
+
+// A number as typed: its last ',' or '.' becomes the locale's decimal separator, so either key
+// types the decimal point.
+void normalizeSeparator(QString& text);
+
 } // namespace platform

@@ -192,7 +192,7 @@ Result<> DatabazaTovaru::Vycisti(std::size_t pocet, const std::function<Hudba&(s
             return uprac(zlozeny.error());
         // An item loaded from a file may lack what every stored item has; as the last record it
         // would be taken for a torn append at the next start, so a marked record follows it.
-        if (i + 1 == pocet && !FormatTovaru::JeUplny(tovar(i)))
+        if (i + 1 == pocet && !tovar(i).JeUplny())
             FormatTovaru::PripojZmazany(kus);
         if (zapisane + std::uint64_t(kus.size()) > std::numeric_limits<std::uint32_t>::max())
             return zahod(QStringLiteral("vyčistiť databázu „%1“").arg(name_),

@@ -149,14 +149,8 @@ Result<DruhZaznamu> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& t
 
 bool JeUplny(const Polia& polia)
 {
-    return !polia.Interpret.isEmpty() && !polia.Album.isEmpty() && !polia.MernaJednotka.isEmpty() &&
-           polia.JednotkovaCena > 0;
-}
-
-bool JeUplny(const Hudba& tovar)
-{
-    return tovar.MaInterpreta() && tovar.MaAlbum() && tovar.MaMernuJednotku() &&
-           tovar.DajJednotkovuCenu() > 0;
+    return Hudba::JeUplny(!polia.Interpret.isEmpty(), !polia.Album.isEmpty(), !polia.MernaJednotka.isEmpty(),
+                          polia.JednotkovaCena);
 }
 
 void PripojZmazany(QByteArray& vystup)

@@ -49,14 +49,13 @@ Result<DruhZaznamu> Rozloz(QByteArrayView zvysok, std::uint32_t pozicia, Polia& 
 // set. A deleted record leaves the item's other fields as they were.
 Result<DruhZaznamu> Citaj(QByteArrayView zvysok, std::uint32_t pozicia, Hudba& tovar, std::uint32_t& dlzka);
 
-// Whether a live record holds what every writer of these files gives an item: an artist, an
-// album, a unit and a unit price above 0. A record without is what a torn append whose data never
-// reached the disk (only zero bytes did) looks like.
+// Whether a live record holds what every writer of these files gives an item (Hudba::JeUplny).
+// A record without is what a torn append whose data never reached the disk (only zero bytes did)
+// looks like.
 bool JeUplny(const Polia& polia);
-bool JeUplny(const Hudba& tovar);
 
 // Appends a marked record with empty texts and zero numbers. A file that would end with a live
-// record that is not JeUplny ends with this one behind it, so that a start does not take the item
+// record that is not complete ends with this one behind it, so that a start does not take the item
 // for a torn append.
 void PripojZmazany(QByteArray& vystup);
 

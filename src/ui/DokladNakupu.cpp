@@ -4,7 +4,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
-#include "ui/Main.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -12,16 +11,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
-
-namespace {
-
-// The customer reads on paper what the till showed.
-QString Peniaze(float hodnota)
-{
-    return platform::formatMoney(hodnota);
-}
-
-} // namespace
 
 DokladNakupu::DokladNakupu(const Nakup& nakup, const QString& oddelenie)
     : Oddelenie_(oddelenie), Datum_(nakup.DajDatumNakupu()), Celkom_(nakup.DajCenuCelkom())
@@ -43,11 +32,11 @@ QString DokladNakupu::Html() const
     for (const Riadok& r : Riadky_) {
         html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
                                "<td align=\"right\">%4</td></tr>")
-                    .arg(r.Tovar.toHtmlEscaped(), TMainForm::TextCisla(r.Mnozstvo, 2), Peniaze(r.Cena),
-                         Peniaze(r.CenaPolozky));
+                    .arg(r.Tovar.toHtmlEscaped(), platform::formatShown(r.Mnozstvo, 2),
+                         platform::formatMoney(r.Cena), platform::formatMoney(r.CenaPolozky));
     }
     html += QStringLiteral("</table><p align=\"right\"><b>Spolu: %1 Sk</b></p></body></html>")
-                .arg(Peniaze(Celkom_));
+                .arg(platform::formatMoney(Celkom_));
     return html;
 }
 

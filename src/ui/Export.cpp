@@ -5,8 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
-#include "ui/ExportCsv.h"
-#include "ui/Main.h"
+#include "report/ExportCsv.h"
+#include "ui/DepartmentView.h"
 
 #include <QDir>
 #include <QThread>
@@ -203,7 +203,7 @@ void TFormExport::ExportSkoncil()
     }
     if (!praca->Vysledok) {
         ui->LabelPriebeh->hide();
-        TMainForm::UkazChybu(QStringLiteral("Export sa nepodaril."), praca->Vysledok.error());
+        platform::showError(QStringLiteral("Export sa nepodaril."), praca->Vysledok.error());
         return;
     }
     switch (*praca->Vysledok) {

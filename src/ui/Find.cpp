@@ -75,16 +75,7 @@ void TFormFind::ComboBoxMesiacChange()
         ui->StaticTextMnozstvo->setText(QString());
         return;
     }
-    // The first of equal sums wins: only a strictly greater sum takes over.
-    float najviac = 0.0f;
-    std::size_t index = 0;
-    for (std::size_t j = 0; j < predaje.size(); ++j) {
-        if (predaje[j].Mnozstvo > najviac) {
-            najviac = predaje[j].Mnozstvo;
-            index = j;
-        }
-    }
-    const PolozkaNakupu& najlepsi = predaje[index];
+    const PolozkaNakupu& najlepsi = predaje[SuctyPredajov::Poradie(predaje, 1).front()];
     ui->StaticTextNazov->setText(najlepsi.DajNazovTovaru());
     ui->StaticTextMnozstvo->setText(platform::formatGeneral(najlepsi.Mnozstvo) + QStringLiteral(" ks"));
 }

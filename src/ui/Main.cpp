@@ -3,7 +3,6 @@
 #include "ui_Main.h"
 
 #include "platform/Dialogs.h"
-#include "platform/Locale.h"
 #include "platform/NumberText.h"
 #include "storage/FileHome.h"
 #include "ui/Export.h"
@@ -210,23 +209,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::UkazChybu(const QString& text)
 {
-    platform::Dialogs::instance().messageBox(platform::Dialogs::Icon::Error, QStringLiteral("Chyba"), text,
-                                             platform::Dialogs::Buttons::Ok);
+    platform::showError(text);
 }
 
 void TMainForm::UkazChybu(const QString& text, const QString& dovod)
 {
-    UkazChybu(platform::withReason(text, dovod));
+    platform::showError(text, dovod);
 }
 
 void TMainForm::NormalizujOddelovac(QString& text)
 {
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (text[i] == QLatin1Char(',') || text[i] == QLatin1Char('.')) {
-            text[i] = platform::decimalSeparator();
-            return;
-        }
-    }
+    platform::normalizeSeparator(text);
 }
 
 QString TMainForm::FormatujCislo(float hodnota, bool koncovaNula)

@@ -83,6 +83,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the goods detail page is doing: showing the current item, taking a new one or changing
+    // the current one. Kept in the page control's "Tag" under these numbers.
+    enum class RezimUdajov { Prehliadanie = 0, Novy = 1, Uprava = 2 };
+    RezimUdajov DajRezimUdajov() const;
+    void UlozRezimUdajov(RezimUdajov rezim);
+
     Hudba PracovnyTovar;
     float NakupovaneMnozstvo = 0;
     std::unique_ptr<Oddelenie> HudobneOddelenie;
@@ -196,7 +202,7 @@ private:
     void ZatvorKosik();
     // Entering new or edit mode: the detail page active alone with its mode, then the fields opened
     // (emptied for a new item, loaded from the current one for a change).
-    void ZacniRezim(int rezim);
+    void ZacniRezim(RezimUdajov rezim);
     void DokonciVstupDoRezimu(bool prazdne);
     // Opens or closes the twelve entry fields together.
     void OtvorPolia(bool otvorene);
@@ -225,8 +231,6 @@ private:
     bool OpustiPoleSFokusom(QWidget* kam);
     // Gives the focus back to a field that may not be left yet.
     void VratFokus(QWidget* pole);
-    void PrepocitajPredajnuCenu();
-    void PrepocitajNakupnuCenu();
     // Set while the program itself moves the focus out of a field: no field is left by the user.
     bool FokusPresuvaProgram = false;
 

@@ -126,7 +126,7 @@ void TMainForm::ObnovitzozalohyClick()
     const QString nadpis = QStringLiteral("Obnoviť zo zálohy");
     // A basket or an entry in progress refers to the present files.
     QTabWidget* stranky = ui->PageControl;
-    if (JeKartaViditelna(ui->TabSheetNovyNakup) || Tag(ui->PageControl) != 0) {
+    if (JeKartaViditelna(ui->TabSheetNovyNakup) || DajRezimUdajov() != RezimUdajov::Prehliadanie) {
         Dialogs::instance().messageBox(
             Dialogs::Icon::Information, nadpis,
             QStringLiteral("Pred obnovením zo zálohy dokončite alebo zrušte rozpracovaný "

@@ -99,7 +99,7 @@ void TMainForm::UkazZmenyNaStrankach(ZmenaAktualneho zmenaAktualneho)
         VyberRiadok(IndexTovaru);
 
     // An item being entered or changed is never disturbed: it is stored as typed, or refused.
-    if (Tag(ui->PageControl) != 0)
+    if (DajRezimUdajov() != RezimUdajov::Prehliadanie)
         return;
     if (stranka == ui->TabSheetUdajeoTovare) {
         // Browsing: the page shows the current item as it is now, its neighbours with it.

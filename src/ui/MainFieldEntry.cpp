@@ -16,7 +16,6 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <cmath>
 
 std::array<QWidget*, 12> TMainForm::VstupnePolia() const
 {
@@ -176,37 +175,17 @@ bool TMainForm::OpustiPole(QWidget* pole)
         }
     }
 
-    if (edit == ui->EditNakupnaCena || edit == ui->EditDPH)
-        PrepocitajPredajnuCenu();
-    else if (edit == ui->EditPredajnaCena)
-        PrepocitajNakupnuCenu();
+    // A price the coupling cannot give (beyond what a float holds) leaves the other price as it was.
+    if (edit == ui->EditNakupnaCena || edit == ui->EditDPH) {
+        if (!PracovnyTovar.PrepocitajPredajnuCenu())
+            platform::Dialogs::instance().beep();
+    } else if (edit == ui->EditPredajnaCena) {
+        if (!PracovnyTovar.PrepocitajNakupnuCenu())
+            platform::Dialogs::instance().beep();
+    }
 
     ZobrazTovar();
     return true;
-}
-
-void TMainForm::PrepocitajPredajnuCenu()
-{
-    const long double dph = PracovnyTovar.DajDPH();
-    const long double nakupna = PracovnyTovar.DajNakupnuCenu();
-    const float predajna = static_cast<float>((dph * nakupna) * 0.01L + nakupna);
-    // A price beyond what a float holds would show as text that no field accepts.
-    if (!std::isfinite(predajna) && std::isfinite(nakupna) && std::isfinite(dph)) {
-        platform::Dialogs::instance().beep();
-        return;
-    }
-    PracovnyTovar.NastavPredajnuCenu(predajna);
-}
-
-void TMainForm::PrepocitajNakupnuCenu()
-{
-    const float p = static_cast<float>(static_cast<long double>(PracovnyTovar.DajPredajnuCenu()) * 100);
-    const float nakupna = static_cast<float>(p / (static_cast<long double>(PracovnyTovar.DajDPH()) + 100));
-    if (!std::isfinite(nakupna) && std::isfinite(p)) {
-        platform::Dialogs::instance().beep();
-        return;
-    }
-    PracovnyTovar.NastavNakupnuCenu(nakupna);
 }
 
 void TMainForm::ZlozNazov()

@@ -16,13 +16,21 @@ namespace {
 
 using platform::Dialogs;
 
-enum Rezim { Prehliadanie = 0, Novy = 1, Uprava = 2 };
-
 } // namespace
+
+TMainForm::RezimUdajov TMainForm::DajRezimUdajov() const
+{
+    return static_cast<RezimUdajov>(Tag(ui->PageControl));
+}
+
+void TMainForm::UlozRezimUdajov(RezimUdajov rezim)
+{
+    SetTag(ui->PageControl, static_cast<int>(rezim));
+}
 
 void TMainForm::NapojUdajeOTovare()
 {
-    SetTag(ui->PageControl, Prehliadanie);
+    UlozRezimUdajov(RezimUdajov::Prehliadanie);
     OtvorPolia(false);
     connect(ui->ButtonPredoslyTovar, &QPushButton::clicked, this,
             [this] { ButtonDalsiTovarClick(ui->ButtonPredoslyTovar); });
@@ -90,7 +98,7 @@ void TMainForm::NastavRezim(bool editovatelne, bool prazdne)
     }
 
     // Without a current item there is nothing to change or delete.
-    if (Tag(ui->PageControl) == Prehliadanie) {
+    if (DajRezimUdajov() == RezimUdajov::Prehliadanie) {
         ui->ButtonUpravZapis->setEnabled(aktualny != nullptr);
         ui->ButtonZmazZrus->setEnabled(aktualny != nullptr);
     }
@@ -130,10 +138,11 @@ void TMainForm::ZobrazTovar()
 
 void TMainForm::SkontrolujUdaje()
 {
-    const bool uplne = !ui->EditInterpret->text().isEmpty() && !ui->EditAlbum->text().isEmpty() &&
-                       PracovnyTovar.DajNosic() >= 0 && PracovnyTovar.DajZaner() >= 0 &&
-                       !PracovnyTovar.DajMernuJednotku().isEmpty() && PracovnyTovar.DajJednotkovuCenu() > 0;
-    if (Tag(ui->PageControl) == Uprava)
+    // The artist and the album as typed so far; a carrier and a genre picked from their lists.
+    const bool uplne = Hudba::JeUplny(!ui->EditInterpret->text().isEmpty(), !ui->EditAlbum->text().isEmpty(),
+                                      PracovnyTovar.MaMernuJednotku(), PracovnyTovar.DajJednotkovuCenu()) &&
+                       PracovnyTovar.DajNosic() >= 0 && PracovnyTovar.DajZaner() >= 0;
+    if (DajRezimUdajov() == RezimUdajov::Uprava)
         ui->ButtonUpravZapis->setEnabled(uplne);
     else
         ui->ButtonNovyPridaj->setEnabled(uplne);
@@ -154,12 +163,12 @@ void TMainForm::ButtonDalsiTovarClick(QObject* sender)
     ListBoxZoznamTovaruClick();
 }
 
-void TMainForm::ZacniRezim(int rezim)
+void TMainForm::ZacniRezim(RezimUdajov rezim)
 {
     // The page's own show handler runs here, if it was not the active page, while still browsing.
     UkazKartu(ui->TabSheetUdajeoTovare, true);
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
-    SetTag(ui->PageControl, rezim);
+    UlozRezimUdajov(rezim);
     UkazKartu(ui->TabSheetZoznamTovaru, false);
     UkazKartu(ui->TabSheetZoznamNakupov, false);
     ui->ButtonZmazZrus->setText(QStringLiteral("Zrušiť"));
@@ -176,16 +185,16 @@ void TMainForm::DokonciVstupDoRezimu(bool prazdne)
 
 void TMainForm::ButtonNovyPridajClick()
 {
-    switch (Tag(ui->PageControl)) {
-    case Prehliadanie:
-        ZacniRezim(Novy);
+    switch (DajRezimUdajov()) {
+    case RezimUdajov::Prehliadanie:
+        ZacniRezim(RezimUdajov::Novy);
         ui->ButtonNovyPridaj->setText(QStringLiteral("Pridaj"));
         ui->ButtonNovyPridaj->setEnabled(false);
         ui->ButtonUpravZapis->setVisible(false);
         DokonciVstupDoRezimu(true);
         break;
-    case Novy:
-    case Uprava:
+    case RezimUdajov::Novy:
+    case RezimUdajov::Uprava:
         PotvrdTovar();
         break;
     default:
@@ -195,11 +204,11 @@ void TMainForm::ButtonNovyPridajClick()
 
 void TMainForm::PotvrdTovar()
 {
-    const int rezim = Tag(ui->PageControl);
-    if (rezim != Novy && rezim != Uprava)
+    const RezimUdajov rezim = DajRezimUdajov();
+    if (rezim != RezimUdajov::Novy && rezim != RezimUdajov::Uprava)
         return;
     // The button that confirms in this mode: while it is disabled, no other way confirms either.
-    QPushButton* potvrd = rezim == Uprava ? ui->ButtonUpravZapis : ui->ButtonNovyPridaj;
+    QPushButton* potvrd = rezim == RezimUdajov::Uprava ? ui->ButtonUpravZapis : ui->ButtonNovyPridaj;
     if (!potvrd->isEnabled())
         return;
     // The record must hold what the window shows: the field being typed in is left first, as the
@@ -210,7 +219,7 @@ void TMainForm::PotvrdTovar()
     if (!potvrd->isEnabled())
         return;
     // A change is stored only as a change, whichever button confirms it.
-    if (rezim == Uprava)
+    if (rezim == RezimUdajov::Uprava)
         PotvrdZmenu();
     else
         PotvrdNovy();
@@ -261,17 +270,17 @@ void TMainForm::PridajUlozenyTovar(std::unique_ptr<Hudba> tovar)
 
 void TMainForm::ButtonUpravZapisClick()
 {
-    switch (Tag(ui->PageControl)) {
-    case Prehliadanie:
+    switch (DajRezimUdajov()) {
+    case RezimUdajov::Prehliadanie:
         if (IndexTovaru < 0 || !HudobneOddelenie->TovarNaPozicii(IndexTovaru))
             return;
-        ZacniRezim(Uprava);
+        ZacniRezim(RezimUdajov::Uprava);
         ui->ButtonNovyPridaj->setVisible(false);
         ui->ButtonUpravZapis->setText(QStringLiteral("Zapíš zmeny"));
         ui->ButtonUpravZapis->setEnabled(true);
         DokonciVstupDoRezimu(false);
         break;
-    case Uprava:
+    case RezimUdajov::Uprava:
         PotvrdTovar();
         break;
     default:
@@ -281,8 +290,8 @@ void TMainForm::ButtonUpravZapisClick()
 
 void TMainForm::ButtonZmazZrusClick()
 {
-    switch (Tag(ui->PageControl)) {
-    case Prehliadanie: {
+    switch (DajRezimUdajov()) {
+    case RezimUdajov::Prehliadanie: {
         Hudba* tovar = IndexTovaru >= 0 ? HudobneOddelenie->TovarNaPozicii(IndexTovaru) : nullptr;
         if (!tovar)
             return;
@@ -307,9 +316,9 @@ void TMainForm::ButtonZmazZrusClick()
         ListBoxZoznamTovaruClick();
         break;
     }
-    case Novy:
-    case Uprava:
-        SetTag(ui->PageControl, Prehliadanie);
+    case RezimUdajov::Novy:
+    case RezimUdajov::Uprava:
+        UlozRezimUdajov(RezimUdajov::Prehliadanie);
         UkazKartu(ui->TabSheetZoznamTovaru, true);
         UkazKartu(ui->TabSheetZoznamNakupov, true);
         ui->ButtonNovyPridaj->setText(QStringLiteral("Nový tovar"));

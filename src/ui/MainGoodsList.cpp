@@ -2,7 +2,7 @@
 
 #include "ui_Main.h"
 
-#include "platform/Locale.h"
+#include "platform/NumberText.h"
 #include "ui/CutTextToolTips.h"
 #include "ui/ModelZoznamuTovaru.h"
 
@@ -132,12 +132,11 @@ void TMainForm::ListBoxZoznamTovaruClick()
 
 void TMainForm::UkazTovarZoznamu(const Hudba& tovar)
 {
-    const QLocale locale = platform::locale();
     const QString jednotka = tovar.DajMernuJednotku();
     ui->LabelZoznamTovaruNaSklade->setText(
-        QStringLiteral("%1 %2").arg(locale.toString(tovar.DajStavNaSklade(), 'f', 2), jednotka));
+        QStringLiteral("%1 %2").arg(platform::formatTwoDecimals(tovar.DajStavNaSklade()), jednotka));
     ui->LabelZoznamTovaruCena->setText(
-        QStringLiteral("%1 Sk").arg(locale.toString(tovar.DajJednotkovuCenu(), 'f', 2)));
+        QStringLiteral("%1 Sk").arg(platform::formatTwoDecimals(tovar.DajJednotkovuCenu())));
     ui->LabelNakupovaneMnozstvoJednotka->setText(jednotka);
     const QStringList& nosice = Hudba::Nosice();
     const int nosic = tovar.DajNosic();

@@ -17,8 +17,6 @@
 
 namespace {
 
-enum Rezim { Prehliadanie = 0, Novy = 1, Uprava = 2 };
-
 bool JeEnter(const QKeyEvent* klavesa)
 {
     return (klavesa->key() == Qt::Key_Return || klavesa->key() == Qt::Key_Enter) &&
@@ -162,7 +160,7 @@ void TMainForm::NapojKlavesnicu()
         QPushButton* novy = nullptr;
         if (strana == ui->TabSheetZoznamTovaru)
             novy = ui->ButtonNovyTovar;
-        else if (strana == ui->TabSheetUdajeoTovare && Tag(ui->PageControl) == Prehliadanie)
+        else if (strana == ui->TabSheetUdajeoTovare && DajRezimUdajov() == RezimUdajov::Prehliadanie)
             novy = ui->ButtonNovyPridaj;
         if (novy && novy->isVisible() && novy->isEnabled())
             novy->click();
@@ -175,8 +173,8 @@ void TMainForm::NapojKlavesnicu()
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this, zoznam] {
         if (zoznam->zatvorilEscape())
             return;
-        const int rezim = Tag(ui->PageControl);
-        if (rezim != Novy && rezim != Uprava)
+        const RezimUdajov rezim = DajRezimUdajov();
+        if (rezim != RezimUdajov::Novy && rezim != RezimUdajov::Uprava)
             return;
         ButtonZmazZrusClick();
         // The field that had the keyboard is closed now; the keyboard stays on the page.
@@ -228,18 +226,18 @@ void TMainForm::OznacPredvoleneTlacidlo()
     QWidget* fokus = QApplication::focusWidget();
     QPushButton* predvolene = nullptr;
     if (fokus && (fokus == this || isAncestorOf(fokus))) {
-        const int rezim = Tag(ui->PageControl);
+        const RezimUdajov rezim = DajRezimUdajov();
         if (auto* tlacidlo = qobject_cast<QPushButton*>(fokus))
             predvolene = tlacidlo;
         else if (fokus == ui->EditNajdiTovar)
             predvolene = ui->ButtonNajdiTovar;
         else if (fokus == ui->EditNakupovaneMnozstvo)
             predvolene = ui->ButtonPridajDoNakupu;
-        else if (rezim == Novy || rezim == Uprava) {
+        else if (rezim == RezimUdajov::Novy || rezim == RezimUdajov::Uprava) {
             // A date picker's focus may sit in its inner edit.
             for (QWidget* pole : VstupnePolia())
                 if (pole == fokus || pole->isAncestorOf(fokus))
-                    predvolene = rezim == Uprava ? ui->ButtonUpravZapis : ui->ButtonNovyPridaj;
+                    predvolene = rezim == RezimUdajov::Uprava ? ui->ButtonUpravZapis : ui->ButtonNovyPridaj;
         }
     }
     // Buttons of this window only: a message box or a dialog keeps its own default.

@@ -1,7 +1,7 @@
 #include "ModelPoloziekNakupu.h"
 
 #include "model/Nakup.h"
-#include "ui/Main.h"
+#include "platform/NumberText.h"
 
 #include <limits>
 
@@ -42,9 +42,9 @@ QVariant ModelPoloziekNakupu::data(const QModelIndex& index, int role) const
         case 0:
             return polozka.DajNazovTovaru();
         case 1:
-            return TMainForm::TextCisla(polozka.Mnozstvo, 2);
+            return platform::formatShown(polozka.Mnozstvo, 2);
         case 2:
-            return TMainForm::FormatujCislo(polozka.Cena, true);
+            return platform::formatMoney(polozka.Cena);
         }
         return {};
     case Qt::ToolTipRole:

@@ -2,8 +2,8 @@
 
 #include "model/Oddelenie.h"
 #include "platform/DateTime.h"
+#include "platform/NumberText.h"
 #include "ui/DepartmentView.h"
-#include "ui/Main.h"
 
 #include <limits>
 
@@ -34,7 +34,7 @@ QVariant ModelZoznamuNakupov::data(const QModelIndex& index, int role) const
     if (!nakup)
         return {};
     return index.column() == 0 ? platform::formatPurchaseDateTime(nakup->DajDatumNakupu())
-                               : TMainForm::FormatujCislo(nakup->DajCenuCelkom(), true);
+                               : platform::formatMoney(nakup->DajCenuCelkom());
 }
 
 QVariant ModelZoznamuNakupov::headerData(int section, Qt::Orientation orientation, int role) const

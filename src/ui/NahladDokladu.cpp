@@ -2,7 +2,6 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
-#include "ui/Main.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -52,7 +51,7 @@ void NahladDokladu::UlozitPdfClick()
     if (cesta.isEmpty())
         return;
     if (Result<> ulozeny = Doklad.UlozPdf(cesta); !ulozeny) {
-        TMainForm::UkazChybu(QStringLiteral("Doklad sa nepodarilo uložiť."), ulozeny.error());
+        platform::showError(QStringLiteral("Doklad sa nepodarilo uložiť."), ulozeny.error());
         return;
     }
     platform::Dialogs::instance().messageBox(

@@ -1,7 +1,5 @@
 #include "NumberEntry.h"
 
-#include "ui/Main.h"
-
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 
@@ -41,7 +39,7 @@ bool gui::NumberEntry::textChanged(float& value, const std::function<void()>& se
         platform::Dialogs::instance().beep();
     if (s.isEmpty())
         s = QStringLiteral("0");
-    TMainForm::NormalizujOddelovac(s);
+    platform::normalizeSeparator(s);
 
     // Accept only what survives writing with `decimals_` decimals and seven significant digits;
     // a text a float cannot hold at all is refused like any other.
@@ -60,7 +58,7 @@ bool gui::NumberEntry::textChanged(float& value, const std::function<void()>& se
         settled();
 
     if (guard_) {
-        const QString back = TMainForm::TextCisla(value, decimals_);
+        const QString back = platform::formatShown(value, decimals_);
         if (back == field_.text()) {
             // No change event would follow to clear the guard.
             guard_ = false;

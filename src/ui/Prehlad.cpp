@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileChoices.h"
 #include "platform/NumberText.h"
-#include "ui/Main.h"
+#include "ui/DepartmentView.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -34,12 +34,6 @@ const QStringList& SkratkyMesiacov()
                                         QStringLiteral("júl"), QStringLiteral("aug"), QStringLiteral("sep"),
                                         QStringLiteral("okt"), QStringLiteral("nov"), QStringLiteral("dec")};
     return skratky;
-}
-
-// As the lists show money.
-QString Suma(double hodnota)
-{
-    return platform::formatMoney(hodnota);
 }
 
 } // namespace
@@ -88,7 +82,7 @@ TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidge
                            QStringLiteral("%1 %2: %3 Sk, %4 nákupov")
                                .arg(SkratkyMesiacov()[index])
                                .arg(Prehlad.Rok)
-                               .arg(Suma(Prehlad.Trzby[std::size_t(index)]))
+                               .arg(platform::formatMoney(Prehlad.Trzby[std::size_t(index)]))
                                .arg(Prehlad.PocetNakupov[std::size_t(index)]),
                            GrafTrzieb);
     });
@@ -134,7 +128,7 @@ void TFormPrehladPredaja::Zobraz()
     ui->LabelSpolu->setText(
         QStringLiteral("Tržby za rok %1 spolu: %2 Sk v %3 %4")
             .arg(rok)
-            .arg(Suma(Prehlad.TrzbySpolu))
+            .arg(platform::formatMoney(Prehlad.TrzbySpolu))
             .arg(Prehlad.NakupovSpolu)
             .arg(Prehlad.NakupovSpolu == 1 ? QStringLiteral("nákupe") : QStringLiteral("nákupoch")));
 
@@ -167,11 +161,11 @@ void TFormPrehladPredaja::ButtonUlozitGrafClick()
     buffer.open(QIODevice::WriteOnly);
     QImageWriter pisar(&buffer, "png");
     if (!pisar.write(GrafTrzieb->grab().toImage())) {
-        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), pisar.errorString());
+        platform::showError(QStringLiteral("Graf sa nepodarilo uložiť."), pisar.errorString());
         return;
     }
     if (Result<> ulozeny = platform::AtomicFile::writeWhole(cesta, png); !ulozeny) {
-        TMainForm::UkazChybu(QStringLiteral("Graf sa nepodarilo uložiť."), ulozeny.error());
+        platform::showError(QStringLiteral("Graf sa nepodarilo uložiť."), ulozeny.error());
         return;
     }
     platform::Dialogs::instance().messageBox(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PrehladPredaja.h"
+#include "report/PrehladPredaja.h"
 
 #include <QDialog>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace {
@@ -176,6 +177,27 @@ TEST(Hudba, NameOrderIsStrictAndCaseSensitive)
     a.NastavNazov("Čierni");
     b.NastavNazov("Cudzí");
     EXPECT_TRUE(Tovar::NazovPredchadza(b, a));
+}
+
+// The prices are coupled through the VAT rate in the item itself; a result too large for a float
+// changes nothing (the detail page beeps then).
+TEST(Hudba, PricesAreCoupledThroughTheVatRate)
+{
+    Hudba h;
+    h.NastavDPH(20);
+    h.NastavNakupnuCenu(100);
+    ASSERT_TRUE(h.PrepocitajPredajnuCenu());
+    EXPECT_EQ(h.DajPredajnuCenu(), 120.0f);
+    h.NastavPredajnuCenu(60);
+    ASSERT_TRUE(h.PrepocitajNakupnuCenu());
+    EXPECT_EQ(h.DajNakupnuCenu(), 50.0f);
+
+    h.NastavNakupnuCenu(std::numeric_limits<float>::max());
+    EXPECT_FALSE(h.PrepocitajPredajnuCenu());
+    EXPECT_EQ(h.DajPredajnuCenu(), 60.0f);
+    h.NastavDPH(-100);
+    EXPECT_FALSE(h.PrepocitajNakupnuCenu());
+    EXPECT_EQ(h.DajNakupnuCenu(), std::numeric_limits<float>::max());
 }
 
 } // namespace

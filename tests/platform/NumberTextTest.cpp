@@ -134,4 +134,14 @@ TEST(NumberText, MoneyIsRoundedToTenHalersWithATrailingZero)
     EXPECT_EQ(platform::formatShown(12345678.4, 1), "12345678,0");
 }
 
+// The goods list writes a stock and a unit price with their own two decimals, not rounded to ten
+// halers, and without group separators.
+TEST(NumberText, TwoDecimalsAreTheValuesOwn)
+{
+    EXPECT_EQ(platform::formatTwoDecimals(1234.56f), "1234,56");
+    EXPECT_EQ(platform::formatMoney(1234.56f), "1234,60");
+    EXPECT_EQ(platform::formatTwoDecimals(12), "12,00");
+    EXPECT_EQ(platform::formatTwoDecimals(12345678.0), "12345678,00");
+}
+
 } // namespace

@@ -145,6 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
                1,
                "Hex - Tri",
                "2 ks"},
+        // No sum above 0 (returns in a file written elsewhere): the first album met is named.
+        Pripad{"NoSumAboveZeroNamesTheFirstMet",
+               {{v(2024, 5), {{"Elán - Hodina", -1, 10}, {"Hex - Tri", 1, 10}}},
+                {v(2024, 5), {{"Hex - Tri", -1, 10}}},
+                {v(2024, 6), {{"Hex - Tri", 5, 10}}}},
+               5,
+               "Elán - Hodina",
+               "-1 ks"},
         // 0,1 and 0,2 as 32-bit floats add up to the float nearest 0,3, written in full.
         Pripad{"FloatSumShownInFull",
                {{v(2024, 5), {{"Elán - Hodina", 0.1f, 10}, {"Elán - Hodina", 0.2f, 10}}}},

@@ -236,6 +236,23 @@ TEST_F(SalesOverview, ShowsTheAmountsOfTheScreen)
     EXPECT_EQ(albumy(), (QStringList{"1. G 2,50 ks", "2. H 1,00 ks", "3. F 0,30 ks"}));
 }
 
+// A month in which no album sold above 0 (a file written elsewhere may hold returns): the first
+// album met comes first, as the best-selling album dialog names it, and the rest in their order.
+TEST_F(SalesOverview, AMonthWithoutSalesAboveZeroListsTheAlbumsAsMet)
+{
+    QByteArray subor = FormatNakupov::Hlavicka.toByteArray();
+    Pridaj(subor, Hodnota(2024, 3, 10), {{"G", -1, 10}, {"H", 1, 10}});
+    Pridaj(subor, Hodnota(2024, 3, 11), {{"H", -1, 10}, {"I", -2, 10}});
+    Pridaj(subor, Hodnota(2024, 4, 1), {{"J", 1, 10}});
+    dir.write("nakupy.dtb", subor);
+    spusti();
+    ui->Prehladpredaja->trigger();
+    dialog = form->findChild<TFormPrehladPredaja*>();
+    ASSERT_TRUE(dialog);
+    prehlad = std::make_unique<OknoPrehladu>(*dialog);
+    EXPECT_EQ(albumy(), (QStringList{"1. G -1,00 ks", "2. H 0,00 ks", "3. I -2,00 ks"}));
+}
+
 TEST_F(SalesOverview, ClosesWithItsButton)
 {
     QTest::mouseClick(prehlad->ButtonZavriet, Qt::LeftButton);

@@ -30,7 +30,8 @@ public:
     static Result<Vysledok> Nakupy(const Oddelenie& oddelenie, const QString& cesta,
                                    const Priebeh& priebeh = {});
     // The tally of the best-selling album dialog for month `mesiac` (1–12) of this year, counted
-    // as the dialog counts (SuctyPredajov): every album with its summed quantity, the largest first.
+    // as the dialog counts (SuctyPredajov): every album with its summed quantity, ranked as the
+    // dialog picks (SuctyPredajov::Poradie).
     static Result<Vysledok> Predaje(const Oddelenie& oddelenie, int mesiac, const QString& cesta,
                                     const Priebeh& priebeh = {});
 };

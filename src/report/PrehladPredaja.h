@@ -36,13 +36,9 @@ public:
     std::array<std::int64_t, 12> PocetNakupov{};
     double TrzbySpolu = 0;
     std::int64_t NakupovSpolu = 0;
-    // Up to ten, the largest quantity first; equal quantities in the order the names were met.
+    // Up to ten, ranked as SuctyPredajov::Poradie ranks them, so the first is the album the
+    // best-selling album dialog names.
     std::vector<Album> Najpredavanejsie;
-
-    // Positions in `predaje` of its `najviac` largest quantities, largest first, ties in list order
-    // (so the first is the album the dialog names). A quantity that is no number comes last.
-    static std::vector<std::size_t> PoradiePodlaMnozstva(const std::vector<PolozkaNakupu>& predaje,
-                                                         std::size_t najviac);
 
 private:
     SuctyPredajov predaje_;

@@ -4,7 +4,6 @@
 #include "model/SuctyPredajov.h"
 #include "platform/CsvWriter.h"
 #include "platform/DateTime.h"
-#include "ui/PrehladPredaja.h"
 
 namespace {
 
@@ -158,7 +157,7 @@ Result<Vysledok> ExportCsv::Predaje(const Oddelenie& oddelenie, int mesiac, cons
     const std::uint64_t riadkov = std::max<std::uint64_t>(predaje.size(), 1);
     std::uint64_t hotovo = 0;
     Hlasenie hlasenie(priebeh);
-    for (const std::size_t i : PrehladPredaja::PoradiePodlaMnozstva(predaje, predaje.size())) {
+    for (const std::size_t i : SuctyPredajov::Poradie(predaje, predaje.size())) {
         if (!hlasenie.dalej(3 * (spolu / 4) + hotovo++ * (spolu / 4) / riadkov, spolu))
             return zrus(csv);
         csv.text(predaje[i].DajNazovTovaru());

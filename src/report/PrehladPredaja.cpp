@@ -8,8 +8,6 @@
 #include <QTime>
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -17,25 +15,6 @@ namespace {
 constexpr double BlizkoPolnoci = 1e-6;
 
 } // namespace
-
-std::vector<std::size_t> PrehladPredaja::PoradiePodlaMnozstva(const std::vector<PolozkaNakupu>& predaje,
-                                                              std::size_t najviac)
-{
-    std::vector<std::size_t> poradie(predaje.size());
-    std::iota(poradie.begin(), poradie.end(), std::size_t(0));
-    const auto kluc = [&](std::size_t i) {
-        const float m = predaje[i].Mnozstvo;
-        return std::isnan(m) ? -INFINITY : m;
-    };
-    const std::size_t n = std::min(najviac, poradie.size());
-    std::partial_sort(poradie.begin(), poradie.begin() + std::ptrdiff_t(n), poradie.end(),
-                      [&](std::size_t a, std::size_t b) {
-                          const float ka = kluc(a), kb = kluc(b);
-                          return ka > kb || (ka == kb && a < b);
-                      });
-    poradie.resize(n);
-    return poradie;
-}
 
 void PrehladPredaja::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
 {
@@ -85,7 +64,7 @@ void PrehladPredaja::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
     }
 
     const SuctyPredajov::ZoznamPredajov& predaje = predaje_.Predaje();
-    for (const std::size_t i : PoradiePodlaMnozstva(predaje, PocetNajpredavanejsich))
+    for (const std::size_t i : SuctyPredajov::Poradie(predaje, PocetNajpredavanejsich))
         Najpredavanejsie.push_back({predaje[i].DajNazovTovaru(), predaje[i].Mnozstvo});
     predaje_.Vyprazdni();
 }

@@ -239,8 +239,9 @@ Result<ServerHome::Answer> ServerHome::exec(const char* sql, const std::vector<Q
         return Failure{QStringLiteral("server neodpovedá")};
     std::vector<const char*> values;
     values.reserve(params.size());
+    // A null parameter is SQL's NULL.
     for (const QByteArray& p : params)
-        values.push_back(p.constData());
+        values.push_back(p.isNull() ? nullptr : p.constData());
     // Without parameters, a text may hold several commands (the schema does).
     Answer answer{std::shared_ptr<pg_result>(
         values.empty()
@@ -414,6 +415,16 @@ std::unique_ptr<DataLoad> ServerHome::load()
 
 Result<std::unique_ptr<Hudba>> ServerHome::UlozNovyTovar(Hudba& pracovny)
 {
+    return storeVersion(pracovny, false);
+}
+
+Result<std::unique_ptr<Hudba>> ServerHome::UlozZmenenyTovar(Hudba& pracovny)
+{
+    return storeVersion(pracovny, true);
+}
+
+Result<std::unique_ptr<Hudba>> ServerHome::storeVersion(Hudba& pracovny, bool replacing)
+{
     // What the goods file refuses, the server refuses too, so that every item can go back to it.
     QByteArray zaznam;
     if (Result<> zlozeny = FormatTovaru::Zloz(pracovny, zaznam); !zlozeny)
@@ -421,60 +432,33 @@ Result<std::unique_ptr<Hudba>> ServerHome::UlozNovyTovar(Hudba& pracovny)
     std::unique_ptr<Hudba> ulozeny;
     std::int64_t id = 0;
     const Result<> done = transaction([&]() -> Result<> {
-        std::vector<QByteArray> params = fields(pracovny);
+        // A new item gets an id of its own (a null $1); a change replaces the live version it was
+        // made from, and only that one: one another till replaced or deleted meanwhile is not.
+        std::vector<QByteArray> params = {QByteArray(), QByteArrayLiteral("1")};
+        if (replacing) {
+            Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
+                                      "deleted_at = now(), deleted_xid = pg_current_xact_id() "
+                                      "WHERE row_id = $1 AND NOT deleted RETURNING id, version",
+                                      {QByteArray::number(pracovny.PoziciaZaznamu)});
+            if (!old)
+                return Failure{old.error()};
+            if (old->rows() != 1)
+                return changedMeanwhile();
+            params = {old->bytes(0, 0), QByteArray::number(old->integer(0, 1) + 1)};
+        }
+        for (QByteArray& field : fields(pracovny))
+            params.push_back(std::move(field));
         Result<Answer> row =
             exec("INSERT INTO goods_versions (id, version, name, artist, album, carrier, genre, vat, "
                  "purchase_price, selling_price, unit_price, stock, warranty_days, made, unit) "
-                 "VALUES (nextval('goods_ids'), 1, $1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
-                 "$12, $13) RETURNING row_id, id",
+                 "VALUES (coalesce($1::bigint, nextval('goods_ids')), $2, $3, $4, $5, $6, $7, $8, "
+                 "$9, $10, $11, $12, $13, $14, $15) RETURNING row_id, id",
                  params);
         if (!row)
             return Failure{row.error()};
         ulozeny = std::make_unique<Hudba>(pracovny);
         ulozeny->PoziciaZaznamu = std::uint32_t(row->integer(0, 0));
         id = row->integer(0, 1);
-        return command("NOTIFY oddelenie");
-    });
-    if (!done)
-        return Failure{done.error()};
-    held_.insert(id, ulozeny->PoziciaZaznamu);
-    ulozeny->Dalsi = nullptr;
-    pracovny.PoziciaZaznamu = ulozeny->PoziciaZaznamu;
-    return ulozeny;
-}
-
-Result<std::unique_ptr<Hudba>> ServerHome::UlozZmenenyTovar(Hudba& pracovny)
-{
-    QByteArray zaznam;
-    if (Result<> zlozeny = FormatTovaru::Zloz(pracovny, zaznam); !zlozeny)
-        return Failure{zlozeny.error()};
-    std::unique_ptr<Hudba> ulozeny;
-    std::int64_t id = 0;
-    const Result<> done = transaction([&]() -> Result<> {
-        // Only the live version can be replaced: one another till replaced or deleted meanwhile
-        // is not, and nothing is stored.
-        Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
-                                  "deleted_at = now(), deleted_xid = pg_current_xact_id() "
-                                  "WHERE row_id = $1 AND NOT deleted RETURNING id, version",
-                                  {QByteArray::number(pracovny.PoziciaZaznamu)});
-        if (!old)
-            return Failure{old.error()};
-        if (old->rows() != 1)
-            return changedMeanwhile();
-        std::vector<QByteArray> params = {old->bytes(0, 0), QByteArray::number(old->integer(0, 1) + 1)};
-        for (QByteArray& field : fields(pracovny))
-            params.push_back(std::move(field));
-        Result<Answer> row =
-            exec("INSERT INTO goods_versions (id, version, name, artist, album, carrier, genre, vat, "
-                 "purchase_price, selling_price, unit_price, stock, warranty_days, made, unit) "
-                 "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) "
-                 "RETURNING row_id",
-                 params);
-        if (!row)
-            return Failure{row.error()};
-        ulozeny = std::make_unique<Hudba>(pracovny);
-        ulozeny->PoziciaZaznamu = std::uint32_t(row->integer(0, 0));
-        id = old->integer(0, 0);
         return command("NOTIFY oddelenie");
     });
     if (!done)

@@ -80,7 +80,8 @@ private:
     void onBell();
     // Bells read off the socket with an answer: a catch-up is due.
     void takeBells();
-    std::unique_ptr<Hudba> storeVersion(const Hudba& tovar, const Answer& row, int first) const;
+    // A new item (`replacing` false) or a new version of the live one the working item was made from.
+    Result<std::unique_ptr<Hudba>> storeVersion(Hudba& pracovny, bool replacing);
 
     QString conninfo_;
     pg_conn* conn_ = nullptr;

@@ -44,7 +44,7 @@ void Goods::ZoradTovar()
         chain_.BubbleSort(Tovar::NazovPredchadza);
 }
 
-void Goods::ObnovPoradieTovaru()
+void Goods::VratPoradiePridania()
 {
     zoradit_ = false;
     std::vector<Hudba*> poradie;

@@ -28,7 +28,7 @@ public:
     void NastavZoradenie(bool zapnute);
     void ZoradTovar();
     // Sorting off, the chain in the order of addition.
-    void ObnovPoradieTovaru();
+    void VratPoradiePridania();
     // Links the chain in the given order of addition indices and turns sorting on, for setting
     // up a sorted chain where the bubble sort itself would take too long.
     void PrepojZoradene(const std::vector<std::size_t>& poradie);

@@ -16,7 +16,7 @@
 #include "storage/DailyBackup.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
-#include "ui/Prehlad.h"
+#include "ui/PrehladPredaja.h"
 
 #include "GoodsSample.h"
 #include "Required.h"
@@ -149,8 +149,8 @@ void CelyRok(benchmark::State& state)
     QComboBox* obdobie = widgets::find<QComboBox>(dialog, "ComboBoxObdobie");
     for (auto _ : state) {
         // As the user's pick of the period in the list.
-        obdobie->setCurrentIndex(PrehladPredaja::CelyRok);
-        emit obdobie->activated(PrehladPredaja::CelyRok);
+        obdobie->setCurrentIndex(UdajePrehladu::CelyRok);
+        emit obdobie->activated(UdajePrehladu::CelyRok);
     }
     if (dialog.Udaje().NakupovSpolu != Pocet)
         std::abort();

@@ -457,7 +457,7 @@ void Oddelenie::NastavZoradenie(bool zapnute)
         ZoradTovar();
 }
 
-void Oddelenie::ObnovPoradieTovaru()
+void Oddelenie::VratPoradiePridania()
 {
     ZoraditTovar_ = false;
     // Sorting the list would give this chain again while nothing changes meanwhile.

@@ -43,7 +43,7 @@ public:
     std::int32_t NajdiTovar(const QString& fragment, std::int32_t start) const;
     void ZoradTovar();
     void NastavZoradenie(bool zapnute);
-    void ObnovPoradieTovaru();
+    void VratPoradiePridania();
     Hudba* PredchodcaTovaru(const Hudba* tovar) const;
     // The item whose stored record has the key `kluc` (its PoziciaZaznamu), nullptr for none.
     Hudba* TovarSKlucom(std::uint32_t kluc) const;

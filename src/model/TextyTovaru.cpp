@@ -6,7 +6,7 @@ namespace {
 constexpr int Oddelovac = 3; // " - "
 }
 
-TextyTovaru::TextyTovaru(const TextyTovaru& other)
+TextyTovaru::TextyTovaru(const TextyTovaru& other) : BlockOrOwn()
 {
     *this = other;
 }
@@ -15,112 +15,106 @@ TextyTovaru& TextyTovaru::operator=(const TextyTovaru& other)
 {
     if (this == &other)
         return *this;
-    if (!other.blok_ && !other.vlastne_) {
-        blok_ = nullptr;
-        vlastne_.reset();
+    if (!other.block() && !other.own()) {
+        adopt(nullptr);
         return *this;
     }
-    auto vlastne = std::make_unique<Vlastne>();
+    auto vlastne = std::make_unique<textyTovaru::Vlastne>();
     vlastne->nazov = other.Daj(Nazov);
     vlastne->jednotka = other.Daj(MernaJednotka);
     vlastne->cast1 = other.Daj(Cast1);
     vlastne->cast2 = other.Daj(Cast2);
-    vlastne_ = std::move(vlastne);
-    blok_ = nullptr;
+    adopt(std::move(vlastne));
     return *this;
 }
 
-TextyTovaru::~TextyTovaru() = default;
-
 QString TextyTovaru::Daj(Pole pole) const
 {
-    if (vlastne_) {
+    if (const textyTovaru::Vlastne* vlastne = own()) {
         switch (pole) {
         case Nazov:
-            return vlastne_->nazov;
+            return vlastne->nazov;
         case MernaJednotka:
-            return vlastne_->jednotka;
+            return vlastne->jednotka;
         case Cast1:
-            return vlastne_->cast1;
+            return vlastne->cast1;
         case Cast2:
-            return vlastne_->cast2;
+            return vlastne->cast2;
         }
         return {};
     }
-    if (!blok_)
+    const char* blok = block();
+    if (!blok)
         return {};
-    const qsizetype dlzkaNazvu = cast1_ + Oddelovac + cast2_;
+    const textyTovaru::Dlzky& d = lengths();
+    const qsizetype dlzkaNazvu = d.cast1 + Oddelovac + d.cast2;
     switch (pole) {
     case Nazov:
-        return platform::windows1250::decode(QByteArrayView(blok_, dlzkaNazvu));
+        return platform::windows1250::decode(QByteArrayView(blok, dlzkaNazvu));
     case MernaJednotka:
-        return platform::windows1250::decode(QByteArrayView(blok_ + dlzkaNazvu, jednotka_));
+        return platform::windows1250::decode(QByteArrayView(blok + dlzkaNazvu, d.jednotka));
     case Cast1:
-        return platform::windows1250::decode(QByteArrayView(blok_, cast1_));
+        return platform::windows1250::decode(QByteArrayView(blok, d.cast1));
     case Cast2:
-        return platform::windows1250::decode(QByteArrayView(blok_ + cast1_ + Oddelovac, cast2_));
+        return platform::windows1250::decode(QByteArrayView(blok + d.cast1 + Oddelovac, d.cast2));
     }
     return {};
 }
 
 bool TextyTovaru::JePrazdny(Pole pole) const
 {
-    if (vlastne_)
+    if (own())
         return Daj(pole).isEmpty();
-    if (!blok_)
+    if (!block())
         return true;
     switch (pole) {
     case Nazov:
         return false;
     case MernaJednotka:
-        return jednotka_ == 0;
+        return lengths().jednotka == 0;
     case Cast1:
-        return cast1_ == 0;
+        return lengths().cast1 == 0;
     case Cast2:
-        return cast2_ == 0;
+        return lengths().cast2 == 0;
     }
     return true;
 }
 
 void TextyTovaru::Osamostatni()
 {
-    if (vlastne_)
+    if (own())
         return;
-    auto vlastne = std::make_unique<Vlastne>();
-    if (blok_) {
+    auto vlastne = std::make_unique<textyTovaru::Vlastne>();
+    if (block()) {
         vlastne->nazov = Daj(Nazov);
         vlastne->jednotka = Daj(MernaJednotka);
         vlastne->cast1 = Daj(Cast1);
         vlastne->cast2 = Daj(Cast2);
     }
-    vlastne_ = std::move(vlastne);
-    blok_ = nullptr;
+    adopt(std::move(vlastne));
 }
 
 void TextyTovaru::Nastav(Pole pole, const QString& text)
 {
     Osamostatni();
+    textyTovaru::Vlastne& vlastne = *own();
     switch (pole) {
     case Nazov:
-        vlastne_->nazov = text;
+        vlastne.nazov = text;
         return;
     case MernaJednotka:
-        vlastne_->jednotka = text;
+        vlastne.jednotka = text;
         return;
     case Cast1:
-        vlastne_->cast1 = text;
+        vlastne.cast1 = text;
         return;
     case Cast2:
-        vlastne_->cast2 = text;
+        vlastne.cast2 = text;
         return;
     }
 }
 
 void TextyTovaru::PouziBlok(const char* blok, std::uint8_t cast1, std::uint8_t cast2, std::uint8_t jednotka)
 {
-    vlastne_.reset();
-    blok_ = blok;
-    cast1_ = cast1;
-    cast2_ = cast2;
-    jednotka_ = jednotka;
+    useBlock(blok, textyTovaru::Dlzky{cast1, cast2, jednotka});
 }

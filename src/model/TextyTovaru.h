@@ -1,10 +1,11 @@
 #pragma once
 
+#include "model/CompactText.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
 // The texts of a goods item: its name, its unit and the two parts its name is made of (artist
 // and album for music). An item from a file keeps them as the file's windows-1250 bytes in a
@@ -12,14 +13,26 @@
 // catalogue of a million items costs a few large blocks instead of millions of strings. Once the
 // program writes any of them, the item holds all four as texts of its own. A copy always owns its
 // texts, so it never depends on the block of the item it was copied from.
-class TextyTovaru {
+namespace textyTovaru {
+// Where the texts lie in the block: `cast1` bytes, " - ", `cast2` bytes, then `jednotka` bytes.
+struct Dlzky {
+    std::uint8_t cast1 = 0;
+    std::uint8_t cast2 = 0;
+    std::uint8_t jednotka = 0;
+};
+struct Vlastne {
+    QString nazov, jednotka, cast1, cast2;
+};
+} // namespace textyTovaru
+
+class TextyTovaru : private BlockOrOwn<textyTovaru::Vlastne, textyTovaru::Dlzky> {
 public:
     enum Pole { Nazov, MernaJednotka, Cast1, Cast2 };
 
     TextyTovaru() = default;
     TextyTovaru(const TextyTovaru& other);
     TextyTovaru& operator=(const TextyTovaru& other);
-    ~TextyTovaru();
+    ~TextyTovaru() = default;
 
     QString Daj(Pole pole) const;
     void Nastav(Pole pole, const QString& text);
@@ -30,20 +43,14 @@ public:
     // The name's windows-1250 bytes while the texts are the block's; null data otherwise.
     QByteArrayView NazovVBloku() const
     {
-        if (vlastne_ || !blok_)
+        if (!block())
             return {};
-        return QByteArrayView(blok_, cast1_ + 3 + cast2_);
+        return QByteArrayView(block(), lengths().cast1 + 3 + lengths().cast2);
     }
 
 private:
-    struct Vlastne {
-        QString nazov, jednotka, cast1, cast2;
-    };
     void Osamostatni();
-
-    const char* blok_ = nullptr;
-    std::uint8_t cast1_ = 0;
-    std::uint8_t cast2_ = 0;
-    std::uint8_t jednotka_ = 0;
-    std::unique_ptr<Vlastne> vlastne_;
 };
+
+// Every item of a catalogue carries this: it stays a pointer and a word.
+static_assert(sizeof(TextyTovaru) <= 2 * sizeof(void*));

@@ -4,9 +4,9 @@
 #include "platform/NewFile.h"
 #include "platform/ReadFile.h"
 #include "storage/BackupFolder.h"
-#include "storage/DatabaseLoad.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
+#include "storage/FileLoad.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -263,7 +263,7 @@ Result<> BackupRestore::prepare(const QString& goodsBackup, const QString& purch
     Result<Nacitanie<BlokTovarov>> loadedGoods = Failure{QString()};
     Result<Nacitanie<BlokNakupov>> loadedPurchases = Failure{QString()};
     {
-        DatabaseLoad load(*work_->goods, *work_->purchases);
+        FileLoad load(*work_->goods, *work_->purchases);
         const auto waiting = [&] {
             if (progress)
                 progress(total / 2 + load.read(), total);

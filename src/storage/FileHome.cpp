@@ -3,10 +3,10 @@
 #include "storage/BackupFolder.h"
 #include "storage/BackupRestore.h"
 #include "storage/DataFolder.h"
-#include "storage/DatabaseLoad.h"
 #include "storage/DatabaseSnapshot.h"
 #include "storage/DatabazaNakupov.h"
 #include "storage/DatabazaTovaru.h"
+#include "storage/FileLoad.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,7 +71,7 @@ void FileHome::close()
 
 std::unique_ptr<DataLoad> FileHome::load()
 {
-    return std::make_unique<DatabaseLoad>(*goods_, *purchases_);
+    return std::make_unique<FileLoad>(*goods_, *purchases_);
 }
 
 Result<> FileHome::finishLoad(Nacitanie<BlokTovarov>& nacitanie)

@@ -22,7 +22,7 @@ namespace {
 // The progress bar counts in thousandths.
 constexpr int Kroky = 1000;
 // How often the progress is drawn while an export runs.
-constexpr int ObnovaPriebehuMs = 50;
+constexpr int PrekresleniePriebehuMs = 50;
 
 } // namespace
 
@@ -67,7 +67,7 @@ TFormExport::TFormExport(const DepartmentView& oddelenie, QWidget* parent)
     connect(ui->ButtonExportovat, &QPushButton::clicked, this, &TFormExport::ButtonExportovatClick);
     connect(ui->ButtonZrusit, &QPushButton::clicked, this, &TFormExport::ButtonZrusitClick);
     Casovac = new QTimer(this);
-    Casovac->setInterval(ObnovaPriebehuMs);
+    Casovac->setInterval(PrekresleniePriebehuMs);
     connect(Casovac, &QTimer::timeout, this, &TFormExport::UkazPriebeh);
 }
 

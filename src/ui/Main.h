@@ -192,7 +192,7 @@ private:
     // Selects a row from code; the selection handler runs only where the caller runs it.
     void VyberRiadok(int riadok);
     // Rebuilds the rows along the goods chain when they may be out of step with it.
-    void ObnovRiadkyTovaru();
+    void PrestavRiadkyTovaru();
 
     // --- goods detail page
     // Whether a page's tab is offered: every page is shown and hidden through these two.

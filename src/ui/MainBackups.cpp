@@ -234,8 +234,8 @@ void TMainForm::ObnovitzozalohyClick()
     IndexTovaru = HudobneOddelenie->Tovary().empty() ? -1 : 0;
     {
         const QScopedValueRollback ticho(VyberaProgram, true);
-        ModelTovarov->Obnov();
-        ModelNakupov->Obnov();
+        ModelTovarov->Prestav();
+        ModelNakupov->Prestav();
     }
     SetTag(ui->ListBoxZoznamTovaru, 1);
     SetTag(ui->ListViewZoznamNakupov, -1);

@@ -158,7 +158,7 @@ void TMainForm::ButtonDalsiTovarClick(QObject* sender)
         return;
     NastavRezim(false, false);
     // Rows added or changed on this page may not be listed yet.
-    ObnovRiadkyTovaru();
+    PrestavRiadkyTovaru();
     VyberRiadok(IndexTovaru);
     ListBoxZoznamTovaruClick();
 }

@@ -63,21 +63,21 @@ void TMainForm::VyberRiadok(int riadok)
     }
 }
 
-void TMainForm::ObnovRiadkyTovaru()
+void TMainForm::PrestavRiadkyTovaru()
 {
     const auto pocet = static_cast<qsizetype>(HudobneOddelenie->Tovary().size());
     if (RiadkyTovaru() == pocet && Tag(ui->ListBoxZoznamTovaru) != 1)
         return;
     SetTag(ui->ListBoxZoznamTovaru, 0);
     const QScopedValueRollback ticho(VyberaProgram, true);
-    ModelTovarov->Obnov();
+    ModelTovarov->Prestav();
 }
 
 void TMainForm::TabSheetZoznamTovaruShow()
 {
     const auto pocet = static_cast<qsizetype>(HudobneOddelenie->Tovary().size());
     if (RiadkyTovaru() != pocet || Tag(ui->ListBoxZoznamTovaru) == 1) {
-        ObnovRiadkyTovaru();
+        PrestavRiadkyTovaru();
         VyberRiadok(0);
     }
 
@@ -156,7 +156,7 @@ void TMainForm::CheckBoxZoraditTovarClick()
     if (ui->CheckBoxZoraditTovar->isChecked())
         HudobneOddelenie->NastavZoradenie(true);
     else
-        HudobneOddelenie->ObnovPoradieTovaru();
+        HudobneOddelenie->VratPoradiePridania();
     SetTag(ui->ListBoxZoznamTovaru, 1);
     TabSheetZoznamTovaruShow();
     ListBoxZoznamTovaruClick();

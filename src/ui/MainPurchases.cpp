@@ -53,7 +53,7 @@ void TMainForm::TabSheetZoznamNakupovShow()
     if (static_cast<std::size_t>(ModelNakupov->rowCount()) != pocet || Tag(nakupy) == -1) {
         SetTag(nakupy, 0);
         // The rows go without a selection, silently: that is no click.
-        ModelNakupov->Obnov();
+        ModelNakupov->Prestav();
         ModelPoloziek->Zobraz(nullptr);
         SetTag(ui->ListViewPolozkyNakupu, -1);
     }

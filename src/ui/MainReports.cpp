@@ -6,7 +6,7 @@
 #include "ui/DokladNakupu.h"
 #include "ui/Export.h"
 #include "ui/NahladDokladu.h"
-#include "ui/Prehlad.h"
+#include "ui/PrehladPredaja.h"
 
 #include <QItemSelectionModel>
 #include <QMenu>

@@ -48,7 +48,7 @@ QVariant ModelZoznamuNakupov::headerData(int section, Qt::Orientation orientatio
     return {};
 }
 
-void ModelZoznamuNakupov::Obnov()
+void ModelZoznamuNakupov::Prestav()
 {
     beginResetModel();
     riadky_ = int(

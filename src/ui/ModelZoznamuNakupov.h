@@ -7,7 +7,7 @@ class DepartmentView;
 // The rows of the purchase list: row i is the purchase at position i of the department's
 // purchase chain, its date ("d.m.yyyy h:nn:ss") and its total. The texts are made when a row is
 // drawn, so a list of a million purchases costs nothing to show. As many rows as at the last
-// rebuild (Obnov).
+// rebuild (Prestav).
 class ModelZoznamuNakupov final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    void Obnov();
+    void Prestav();
     // A row that came at `riadok`, while the rows were in step with the chain otherwise.
     void PridajRiadok(int riadok);
 

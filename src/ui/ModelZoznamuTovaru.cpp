@@ -25,7 +25,7 @@ QVariant ModelZoznamuTovaru::data(const QModelIndex& index, int role) const
     return tovar ? tovar->DajNazov() : QString();
 }
 
-void ModelZoznamuTovaru::Obnov()
+void ModelZoznamuTovaru::Prestav()
 {
     beginResetModel();
     riadky_ = int(

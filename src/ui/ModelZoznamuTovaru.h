@@ -6,7 +6,7 @@ class DepartmentView;
 
 // The rows of the goods list: row i is the goods item at position i of the department's goods
 // chain, shown by its name. The model copies nothing: the rows read the chain when they are
-// drawn. Like the list it stands for, it has as many rows as at its last rebuild (Obnov), so the
+// drawn. Like the list it stands for, it has as many rows as at its last rebuild (Prestav), so the
 // page can tell when the goods changed under it; a removed row goes alone.
 class ModelZoznamuTovaru final : public QAbstractListModel {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     // The rows along the chain as it is now.
-    void Obnov();
+    void Prestav();
     // A row that came or went at `riadok`, while the rows were in step with the chain otherwise.
     void PridajRiadok(int riadok);
     void OdoberRiadok(int riadok);

@@ -110,8 +110,8 @@ TEST(ChainReference, GoodsFollowTheNeighbourSwappingRules)
                 d.NastavZoradenie(zapnut);
                 ref.NastavZoradenie(zapnut);
             } else if (akcia < 90) {
-                d.ObnovPoradieTovaru();
-                ref.ObnovPoradieTovaru();
+                d.VratPoradiePridania();
+                ref.VratPoradiePridania();
             } else if (akcia < 95) {
                 d.ZoradTovar();
                 ref.ZoradTovar();

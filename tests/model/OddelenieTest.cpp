@@ -138,7 +138,7 @@ TEST(OddelenieTovary, BacExample)
     EXPECT_EQ(retaz::Nazvy(d), (QStringList{"A", "B", "C"}));
     EXPECT_EQ(retaz::NazvyZoznamu(d), (QStringList{"B", "A", "C"}));
 
-    d.ObnovPoradieTovaru();
+    d.VratPoradiePridania();
     EXPECT_FALSE(d.ZoraditTovar());
     EXPECT_EQ(retaz::Nazvy(d), (QStringList{"B", "A", "C"}));
     EXPECT_TRUE(retaz::TovarySedia(d));
@@ -163,17 +163,17 @@ TEST(OddelenieTovary, SwitchingSortingOffLeavesTheChain)
     Pridaj(d, "AA");
     EXPECT_EQ(retaz::Nazvy(d), (QStringList{"A", "B", "C", "AA"}));
     EXPECT_TRUE(retaz::TovarySedia(d));
-    d.ObnovPoradieTovaru();
+    d.VratPoradiePridania();
     EXPECT_EQ(retaz::Nazvy(d), (QStringList{"C", "A", "B", "AA"}));
     EXPECT_TRUE(retaz::TovarySedia(d));
 }
 
-TEST(OddelenieTovary, ObnovPoradieOfAnEmptyDepartment)
+TEST(OddelenieTovary, VratPoradiePridaniaOfAnEmptyDepartment)
 {
     Oddelenie d;
     d.NastavZoradenie(true);
     d.OdoberTovar(Pridaj(d, "A"));
-    d.ObnovPoradieTovaru();
+    d.VratPoradiePridania();
     EXPECT_FALSE(d.ZoraditTovar());
     EXPECT_EQ(d.PrvyTovar(), nullptr);
     EXPECT_TRUE(retaz::TovarySedia(d));

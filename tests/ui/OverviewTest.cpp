@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "storage/FormatNakupov.h"
-#include "ui/Prehlad.h"
+#include "ui/PrehladPredaja.h"
 
 #include <QBarSet>
 #include <QChartView>

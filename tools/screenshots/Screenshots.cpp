@@ -12,7 +12,7 @@
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
 #include "ui/NahladDokladu.h"
-#include "ui/Prehlad.h"
+#include "ui/PrehladPredaja.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Prehlad.h"
+#include "PrehladPredaja.h"
 
-#include "ui_Prehlad.h"
+#include "ui_PrehladPredaja.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -81,9 +81,9 @@ TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidge
         QToolTip::showText(QCursor::pos(),
                            QStringLiteral("%1 %2: %3 Sk, %4 nákupov")
                                .arg(SkratkyMesiacov()[index])
-                               .arg(Prehlad.Rok)
-                               .arg(platform::formatMoney(Prehlad.Trzby[std::size_t(index)]))
-                               .arg(Prehlad.PocetNakupov[std::size_t(index)]),
+                               .arg(Udaje_.Rok)
+                               .arg(platform::formatMoney(Udaje_.Trzby[std::size_t(index)]))
+                               .arg(Udaje_.PocetNakupov[std::size_t(index)]),
                            GrafTrzieb);
     });
 
@@ -114,12 +114,12 @@ TFormPrehladPredaja::~TFormPrehladPredaja() = default;
 void TFormPrehladPredaja::Zobraz()
 {
     const int rok = ui->SpinBoxRok->value();
-    Prehlad.Vypocitaj(Oddelenie_.DajOddelenie(), rok, ui->ComboBoxObdobie->currentIndex());
+    Udaje_.Vypocitaj(Oddelenie_.DajOddelenie(), rok, ui->ComboBoxObdobie->currentIndex());
 
     double najviac = 0;
     for (int i = 0; i < 12; ++i) {
-        Trzby->replace(i, Prehlad.Trzby[std::size_t(i)]);
-        najviac = std::max(najviac, Prehlad.Trzby[std::size_t(i)]);
+        Trzby->replace(i, Udaje_.Trzby[std::size_t(i)]);
+        najviac = std::max(najviac, Udaje_.Trzby[std::size_t(i)]);
     }
     OsTrzieb->setRange(0, najviac > 0 ? najviac : 1);
     OsTrzieb->applyNiceNumbers();
@@ -128,14 +128,14 @@ void TFormPrehladPredaja::Zobraz()
     ui->LabelSpolu->setText(
         QStringLiteral("Tržby za rok %1 spolu: %2 Sk v %3 %4")
             .arg(rok)
-            .arg(platform::formatMoney(Prehlad.TrzbySpolu))
-            .arg(Prehlad.NakupovSpolu)
-            .arg(Prehlad.NakupovSpolu == 1 ? QStringLiteral("nákupe") : QStringLiteral("nákupoch")));
+            .arg(platform::formatMoney(Udaje_.TrzbySpolu))
+            .arg(Udaje_.NakupovSpolu)
+            .arg(Udaje_.NakupovSpolu == 1 ? QStringLiteral("nákupe") : QStringLiteral("nákupoch")));
 
     QTreeWidget* albumy = ui->TreeWidgetNajpredavanejsie;
     albumy->clear();
     int poradie = 0;
-    for (const PrehladPredaja::Album& album : Prehlad.Najpredavanejsie) {
+    for (const UdajePrehladu::Album& album : Udaje_.Najpredavanejsie) {
         // A summed quantity as the purchase list shows a quantity: a sum of tenths keeps no
         // float's stray digits.
         auto* riadok =

@@ -12,11 +12,11 @@
 // Both database files read at once, each on a thread of its own, the goods with their ordering
 // keys made on the way. Nothing is written and nothing is kept: each load is the caller's to take,
 // in the order it wants. The files must stay open while this lives; its end waits for both reads.
-class DatabaseLoad final : public DataLoad {
+class FileLoad final : public DataLoad {
 public:
-    DatabaseLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases);
-    DatabaseLoad(const DatabaseLoad&) = delete;
-    DatabaseLoad& operator=(const DatabaseLoad&) = delete;
+    FileLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases);
+    FileLoad(const FileLoad&) = delete;
+    FileLoad& operator=(const FileLoad&) = delete;
 
     // The bytes of both files, and those read so far.
     std::uint64_t total() const override { return total_; }

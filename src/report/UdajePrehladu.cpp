@@ -1,4 +1,4 @@
-#include "PrehladPredaja.h"
+#include "UdajePrehladu.h"
 
 #include "model/Oddelenie.h"
 #include "platform/DateTime.h"
@@ -16,7 +16,7 @@ constexpr double BlizkoPolnoci = 1e-6;
 
 } // namespace
 
-void PrehladPredaja::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
+void UdajePrehladu::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
 {
     Rok = rok;
     Obdobie = obdobie;

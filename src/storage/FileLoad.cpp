@@ -1,4 +1,4 @@
-#include "DatabaseLoad.h"
+#include "FileLoad.h"
 
 #include "model/Oddelenie.h"
 
@@ -19,7 +19,7 @@ template <class T> T take(std::future<T>& load, const std::function<void()>& wai
 
 } // namespace
 
-DatabaseLoad::DatabaseLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases)
+FileLoad::FileLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases)
     : total_(std::uint64_t(std::max<std::int64_t>(goods.size(), 0) +
                            std::max<std::int64_t>(purchases.size(), 0))),
       goods_(std::async(std::launch::async,
@@ -34,17 +34,17 @@ DatabaseLoad::DatabaseLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases)
 {
 }
 
-std::uint64_t DatabaseLoad::read() const
+std::uint64_t FileLoad::read() const
 {
     return std::uint64_t(readGoods_.load() + readPurchases_.load());
 }
 
-Result<Nacitanie<BlokTovarov>> DatabaseLoad::takeGoods(const std::function<void()>& waiting)
+Result<Nacitanie<BlokTovarov>> FileLoad::takeGoods(const std::function<void()>& waiting)
 {
     return take(goods_, waiting);
 }
 
-Result<Nacitanie<BlokNakupov>> DatabaseLoad::takePurchases(const std::function<void()>& waiting)
+Result<Nacitanie<BlokNakupov>> FileLoad::takePurchases(const std::function<void()>& waiting)
 {
     return take(purchases_, waiting);
 }

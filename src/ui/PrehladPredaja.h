@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/PrehladPredaja.h"
+#include "report/UdajePrehladu.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ public:
     QChartView* Graf() const { return GrafTrzieb; }
     // The takings of the months as the chart shows them (January first).
     QBarSet* StlpceTrzieb() const { return Trzby; }
-    const PrehladPredaja& Udaje() const { return Prehlad; }
+    const UdajePrehladu& Udaje() const { return Udaje_; }
 
 private:
     // Computes the figures of the chosen year and period and shows them.
@@ -37,7 +37,7 @@ private:
 
     const DepartmentView& Oddelenie_;
     std::unique_ptr<Ui::TFormPrehladPredaja> ui;
-    PrehladPredaja Prehlad;
+    UdajePrehladu Udaje_;
     QChart* Chart = nullptr;
     QChartView* GrafTrzieb = nullptr;
     QBarSet* Trzby = nullptr;

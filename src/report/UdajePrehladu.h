@@ -16,7 +16,7 @@ class Oddelenie;
 // each month, and the albums sold in the largest quantity in a chosen period of it (the whole
 // year or one month). One pass over the purchases in the order of addition; the albums are
 // tallied as the best-selling album dialog tallies them (SuctyPredajov), so both always agree.
-class PrehladPredaja {
+class UdajePrehladu {
 public:
     static constexpr std::size_t PocetNajpredavanejsich = 10;
     // The period "the whole year"; 1 to 12 are the months.

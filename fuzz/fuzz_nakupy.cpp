@@ -9,25 +9,25 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView obsah(data, qsizetype(size));
-    const Result<Nacitanie<BlokNakupov>> nacitanie = FormatNakupov::Rozober(obsah);
+    const Result<Loaded<PurchaseBlock>> nacitanie = FormatNakupov::Rozober(obsah);
     if (!nacitanie) {
         if (obsah.startsWith(FormatNakupov::Hlavicka))
             std::abort();
         return 0;
     }
-    const Nacitanie<BlokNakupov>& vysledok = *nacitanie;
+    const Loaded<PurchaseBlock>& vysledok = *nacitanie;
     // Only an empty file is a new one, and it holds nothing, not even a header to compare with.
-    if (vysledok.NovySubor != (size == 0))
+    if (vysledok.newFile != (size == 0))
         std::abort();
-    if (vysledok.NovySubor) {
-        if (!vysledok.Zaznamy.empty() || vysledok.Poskodenie)
+    if (vysledok.newFile) {
+        if (!vysledok.records.empty() || vysledok.damage)
             std::abort();
         return 0;
     }
-    if (vysledok.Poskodenie && vysledok.Poskodenie->Pozicia == 0) {
+    if (vysledok.damage && vysledok.damage->Pozicia == 0) {
         // Only a file cut inside its header is damaged from its first byte, and then nothing loads.
-        if (!vysledok.Zaznamy.empty() || obsah.size() >= FormatNakupov::Hlavicka.size() ||
-            !FormatNakupov::Hlavicka.startsWith(obsah) || vysledok.Poskodenie->Popis.isEmpty())
+        if (!vysledok.records.empty() || obsah.size() >= FormatNakupov::Hlavicka.size() ||
+            !FormatNakupov::Hlavicka.startsWith(obsah) || vysledok.damage->Popis.isEmpty())
             std::abort();
         return 0;
     }
@@ -35,14 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray zapisane;
     zapisane.reserve(obsah.size());
     zapisane.append(FormatNakupov::Hlavicka);
-    for (const auto& nakup : vysledok.Zaznamy) {
+    for (const auto& nakup : vysledok.records) {
         if (!nakup->MaZoznamPoloziek() || !FormatNakupov::Zloz(*nakup, zapisane))
             std::abort();
     }
-    const qsizetype koniec = vysledok.Poskodenie ? qsizetype(vysledok.Poskodenie->Pozicia) : obsah.size();
+    const qsizetype koniec = vysledok.damage ? qsizetype(vysledok.damage->Pozicia) : obsah.size();
     if (koniec > obsah.size() || zapisane != obsah.first(koniec))
         std::abort();
-    if (vysledok.Poskodenie && vysledok.Poskodenie->Popis.isEmpty())
+    if (vysledok.damage && vysledok.damage->Popis.isEmpty())
         std::abort();
     return 0;
 }

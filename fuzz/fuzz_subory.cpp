@@ -242,7 +242,7 @@ QByteArray ZaznamNakupu(const Nakup& n)
     return b;
 }
 
-template <class Blok> Pohlad PohladNa(const Result<Nacitanie<Blok>>& nacitanie)
+template <class Block> Pohlad PohladNa(const Result<Loaded<Block>>& nacitanie)
 {
     Pohlad p;
     if (!nacitanie) {
@@ -250,14 +250,14 @@ template <class Blok> Pohlad PohladNa(const Result<Nacitanie<Blok>>& nacitanie)
         p.stav = Stav::BezHlavicky;
         return p;
     }
-    const Nacitanie<Blok>& n = *nacitanie;
-    p.stav = n.NovySubor ? Stav::Novy : Stav::Nacitane;
-    Over(!n.NovySubor || (n.Zaznamy.empty() && !n.Poskodenie), "a new file loads something");
-    if (n.Poskodenie)
-        p.poskodenie = n.Poskodenie->Pozicia;
+    const Loaded<Block>& n = *nacitanie;
+    p.stav = n.newFile ? Stav::Novy : Stav::Nacitane;
+    Over(!n.newFile || (n.records.empty() && !n.damage), "a new file loads something");
+    if (n.damage)
+        p.poskodenie = n.damage->Pozicia;
     std::uint32_t pozicia = 5;
-    for (const auto* z : n.Zaznamy) {
-        if constexpr (std::is_same_v<Blok, BlokTovarov>) {
+    for (const auto* z : n.records) {
+        if constexpr (std::is_same_v<Block, GoodsBlock>) {
             p.zaznamy.push_back({z->PoziciaZaznamu, ZaznamTovaru(*z), z->JeUplny()});
         } else {
             // Purchases lie back to back; their offsets follow from their sizes. A line without
@@ -646,8 +646,8 @@ private:
         if (nedokoncenaObnova_)
             PrevezmiObnovu();
         pred = {Citaj(Cesta(Tovary)), Citaj(Cesta(Nakupy))};
-        Result<Nacitanie<BlokTovarov>> tovary = tovar_->Rozober();
-        Result<Nacitanie<BlokNakupov>> nakupy = nakupy_->Rozober();
+        Result<Loaded<GoodsBlock>> tovary = tovar_->Rozober();
+        Result<Loaded<PurchaseBlock>> nakupy = nakupy_->Rozober();
         // A file that cannot be read loads as one without its header, which its bytes are not.
         Over(PohladNa(tovary) == db_[Tovary].viditelny,
              "loading the goods file differs from reading its bytes");
@@ -658,15 +658,15 @@ private:
             return false;
         if (!DokonciNacitanie(Nakupy, nakupy, (rozhodnutia & 2) != 0, pred))
             return false;
-        for (const Hudba* t : tovary->Zaznamy)
+        for (const Hudba* t : tovary->records)
             tovary_.push_back(std::make_unique<Hudba>(*t));
         return true;
     }
 
     // The end of a load on the writing side: a file without its header ends the program, a new
     // file gets its header, damage is offered for repair.
-    template <class Blok>
-    bool DokonciNacitanie(Druh d, Result<Nacitanie<Blok>>& nacitanie, bool opravit,
+    template <class Block>
+    bool DokonciNacitanie(Druh d, Result<Loaded<Block>>& nacitanie, bool opravit,
                           const std::array<QByteArray, 2>& pred)
     {
         Databaza& db = db_[d];
@@ -682,7 +682,7 @@ private:
         if (!dokoncene) {
             Vysledok(dokoncene);
             // A new file whose header did not get written: at most a part of the header is there.
-            Over(nacitanie->NovySubor, "finishing the load of a file that was not new failed");
+            Over(nacitanie->newFile, "finishing the load of a file that was not new failed");
             Over(!dokoncene.error().isEmpty(), "a failed header write tells nothing");
             const QByteArray teraz = Citaj(Cesta(d));
             Over(pred[d].isEmpty() && db.hlavicka.startsWith(teraz),
@@ -691,7 +691,7 @@ private:
             Over(db.viditelny.zaznamy.empty(), "a part of a header loads records");
             return false;
         }
-        return Dokonci(d, nacitanie->Poskodenie, opravit, pred);
+        return Dokonci(d, nacitanie->damage, opravit, pred);
     }
 
     // A file that did not lead to a session is as it was, save for an empty file made by opening.
@@ -1197,7 +1197,7 @@ private:
                 obnovena = obnova.replace(znacka);
             naVzdy = obnova.failedForGood();
             if (obnovena)
-                for (const Hudba* t : obnova.takeGoods().Zaznamy)
+                for (const Hudba* t : obnova.takeGoods().records)
                     nove.push_back(std::make_unique<Hudba>(*t));
         }
         const bool zabity = hak_.mrtvy;

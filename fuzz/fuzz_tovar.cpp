@@ -44,28 +44,28 @@ qsizetype PoziciaZaruky(QByteArrayView zaznam)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView obsah(data, qsizetype(size));
-    const Result<Nacitanie<BlokTovarov>> nacitanie = FormatTovaru::Rozober(obsah);
+    const Result<Loaded<GoodsBlock>> nacitanie = FormatTovaru::Rozober(obsah);
     if (!nacitanie) {
         if (obsah.startsWith(FormatTovaru::Hlavicka))
             std::abort();
         return 0;
     }
-    const Nacitanie<BlokTovarov>& vysledok = *nacitanie;
+    const Loaded<GoodsBlock>& vysledok = *nacitanie;
     // Only an empty file is a new one, and it holds nothing.
-    if (vysledok.NovySubor != (size == 0) ||
-        (vysledok.NovySubor && (!vysledok.Zaznamy.empty() || vysledok.Poskodenie)))
+    if (vysledok.newFile != (size == 0) ||
+        (vysledok.newFile && (!vysledok.records.empty() || vysledok.damage)))
         std::abort();
-    if (vysledok.Poskodenie && vysledok.Poskodenie->Pozicia == 0) {
+    if (vysledok.damage && vysledok.damage->Pozicia == 0) {
         // Only a file cut inside its header is damaged from its first byte, and then nothing loads.
-        if (!vysledok.Zaznamy.empty() || obsah.size() >= FormatTovaru::Hlavicka.size() ||
-            !FormatTovaru::Hlavicka.startsWith(obsah) || vysledok.Poskodenie->Popis.isEmpty())
+        if (!vysledok.records.empty() || obsah.size() >= FormatTovaru::Hlavicka.size() ||
+            !FormatTovaru::Hlavicka.startsWith(obsah) || vysledok.damage->Popis.isEmpty())
             std::abort();
         return 0;
     }
     std::uint32_t koniec = FormatTovaru::Hlavicka.size();
     QByteArray zapisane;
     zapisane.reserve(obsah.size());
-    for (const auto& tovar : vysledok.Zaznamy) {
+    for (const auto& tovar : vysledok.records) {
         if (tovar->PoziciaZaznamu < koniec)
             std::abort();
         const qsizetype od = zapisane.size();
@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         koniec = tovar->PoziciaZaznamu + std::uint32_t(zaznam.size());
     }
-    if (vysledok.Poskodenie) {
-        const std::uint32_t pozicia = vysledok.Poskodenie->Pozicia;
-        if (pozicia < koniec || pozicia >= size || vysledok.Poskodenie->Popis.isEmpty())
+    if (vysledok.damage) {
+        const std::uint32_t pozicia = vysledok.damage->Pozicia;
+        if (pozicia < koniec || pozicia >= size || vysledok.damage->Popis.isEmpty())
             std::abort();
     }
     return 0;

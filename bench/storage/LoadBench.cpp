@@ -116,12 +116,12 @@ void NacitanieSuborov(benchmark::State& state)
         OtvoreneSubory subory(data.Adresar());
         auto t = required(subory.tovary.Nacitaj());
         auto n = required(subory.nakupy.Nacitaj());
-        if (t.Zaznamy.size() != PocetTovarov || n.Zaznamy.size() != PocetNakupov)
+        if (t.records.size() != PocetTovarov || n.records.size() != PocetNakupov)
             std::abort();
         // Freeing everything belongs to the end of the program, not to its start.
         state.PauseTiming();
-        t = Nacitanie<BlokTovarov>();
-        n = Nacitanie<BlokNakupov>();
+        t = Loaded<GoodsBlock>();
+        n = Loaded<PurchaseBlock>();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * data.Bajty());
@@ -135,8 +135,8 @@ void NacitanieDoOddelenia(benchmark::State& state)
     for (auto _ : state) {
         OtvoreneSubory subory(data.Adresar());
         auto oddelenie = std::make_unique<Oddelenie>();
-        oddelenie->PridajTovary(std::move(required(subory.tovary.Nacitaj()).Zaznamy));
-        oddelenie->PridajNakupy(std::move(required(subory.nakupy.Nacitaj()).Zaznamy));
+        oddelenie->PridajTovary(std::move(required(subory.tovary.Nacitaj()).records));
+        oddelenie->PridajNakupy(std::move(required(subory.nakupy.Nacitaj()).records));
         oddelenie->NastavZoradenie(true);
         if (oddelenie->Tovary().size() != PocetTovarov || oddelenie->Nakupy().size() != PocetNakupov)
             std::abort();

@@ -51,9 +51,9 @@ void OpravaPoskodenia(benchmark::State& state)
         DatabazaTovaru db(dir.path());
         required(db.open());
         const auto nacitanie = required(db.Nacitaj());
-        if (!nacitanie.Poskodenie)
+        if (!nacitanie.damage)
             std::abort();
-        const QString bocny = QDir(dir.path()).filePath(nacitanie.Poskodenie->BocnySubor);
+        const QString bocny = QDir(dir.path()).filePath(nacitanie.damage->BocnySubor);
         const std::size_t pred = Halda();
         state.ResumeTiming();
 

@@ -160,7 +160,7 @@ bool Oddelenie::NazvySaMenili() const
     return Tovar::zmenyNazvovVOddeleni_.load() != videneZmenyNazvov_;
 }
 
-void Oddelenie::PripravKluce(BlokTovarov& blok)
+void Oddelenie::PripravKluce(GoodsBlock& blok)
 {
     blok.LokalitaKlucov = LokalitaKlucov();
     std::vector<Hudba*>& zoznam = blok.Zoznam;
@@ -193,7 +193,7 @@ void Oddelenie::DoplnKluce()
             bezKluca.push_back(t);
     if (bezKluca.empty())
         return;
-    BlokTovarov docasny;
+    GoodsBlock docasny;
     docasny.Zoznam = std::move(bezKluca);
     PripravKluce(docasny);
     kluce_.adopt(std::move(docasny.Kluce));
@@ -312,9 +312,9 @@ void Oddelenie::PridajTovar(std::unique_ptr<Hudba> tovar)
     Zarad(novy);
 }
 
-void Oddelenie::PridajTovary(BlokTovarov blok)
+void Oddelenie::PridajTovary(GoodsBlock blok)
 {
-    auto vlastny = std::make_unique<BlokTovarov>(std::move(blok));
+    auto vlastny = std::make_unique<GoodsBlock>(std::move(blok));
     if (vlastny->Zoznam.empty())
         return;
     if (vlastny->LokalitaKlucov == LokalitaKlucov())
@@ -561,9 +561,9 @@ void Oddelenie::PridajNakupy(std::vector<std::unique_ptr<Nakup>> nakupy)
         PrepojRetazNakupov();
 }
 
-void Oddelenie::PridajNakupy(BlokNakupov blok)
+void Oddelenie::PridajNakupy(PurchaseBlock blok)
 {
-    auto vlastny = std::make_unique<BlokNakupov>(std::move(blok));
+    auto vlastny = std::make_unique<PurchaseBlock>(std::move(blok));
     Nakupy_.reserve(Nakupy_.size() + vlastny->Zoznam.size());
     retazNakupov_.reserve(retazNakupov_.size() + vlastny->Zoznam.size());
     for (Nakup* n : vlastny->Zoznam) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Arena.h"
-#include "model/Bloky.h"
+#include "model/Blocks.h"
 #include "model/Hudba.h"
 #include "model/Nakup.h"
 
@@ -36,7 +36,7 @@ public:
 
     void PridajTovar(std::unique_ptr<Hudba> tovar);
     // A whole load: the same result as PridajTovar for each item in file order.
-    void PridajTovary(BlokTovarov blok);
+    void PridajTovary(GoodsBlock blok);
     void OdoberTovar(Hudba* tovar);
     Hudba* TovarNaPozicii(std::int32_t pozicia) const;
     std::int32_t PoziciaTovaru(const Hudba* tovar) const;
@@ -53,7 +53,7 @@ public:
 
     // Makes the ordering keys of a load's items ahead of time, on any thread, so that switching
     // name ordering on after the load only sorts. Safe to call on a block no department holds.
-    static void PripravKluce(BlokTovarov& blok);
+    static void PripravKluce(GoodsBlock& blok);
 
     // Purchases.
     const ZoznamNakupov& Nakupy() const { return Nakupy_; }
@@ -63,7 +63,7 @@ public:
     void PridajNakup(std::unique_ptr<Nakup> nakup);
     // The same result as PridajNakup for each purchase in turn, with one sort at the end.
     void PridajNakupy(std::vector<std::unique_ptr<Nakup>> nakupy);
-    void PridajNakupy(BlokNakupov blok);
+    void PridajNakupy(PurchaseBlock blok);
     Nakup* NakupNaPozicii(std::int32_t pozicia) const;
     void ZoradNakupy();
     void NastavPoradieNakupov(std::int32_t poradie);
@@ -120,8 +120,8 @@ private:
     std::uint64_t videneZmenyNakupov_ = 0;
 
     // What the department owns: the blocks of loads and the items added one by one.
-    std::vector<std::unique_ptr<BlokTovarov>> blokyTovarov_;
+    std::vector<std::unique_ptr<GoodsBlock>> blokyTovarov_;
     std::unordered_map<const Hudba*, std::unique_ptr<Hudba>> samostatneTovary_;
-    std::vector<std::unique_ptr<BlokNakupov>> blokyNakupov_;
+    std::vector<std::unique_ptr<PurchaseBlock>> blokyNakupov_;
     std::vector<std::unique_ptr<Nakup>> samostatneNakupy_;
 };

@@ -56,17 +56,17 @@ const QString& nothingReplaced()
 }
 
 // Why a loaded backup cannot take the databases' place; empty when it can.
-template <class Blok> QString refusal(const Result<Nacitanie<Blok>>& load, const QString& backup)
+template <class Block> QString refusal(const Result<Loaded<Block>>& load, const QString& backup)
 {
     if (!load)
         return QStringLiteral("Zálohu „%1“ sa nepodarilo načítať: %2").arg(shown(backup), load.error());
-    if (load->NovySubor)
+    if (load->newFile)
         return QStringLiteral("Záloha „%1“ je prázdna.").arg(shown(backup));
-    if (load->Poskodenie)
+    if (load->damage)
         return QStringLiteral("Záloha „%1“ je poškodená od bajtu %2: %3.")
             .arg(shown(backup))
-            .arg(load->Poskodenie->Pozicia)
-            .arg(load->Poskodenie->Popis);
+            .arg(load->damage->Pozicia)
+            .arg(load->damage->Popis);
     return {};
 }
 
@@ -260,8 +260,8 @@ Result<> BackupRestore::prepare(const QString& goodsBackup, const QString& purch
         return fail(opened.error());
 
     // The program's own loaders, as at start.
-    Result<Nacitanie<BlokTovarov>> loadedGoods = Failure{QString()};
-    Result<Nacitanie<BlokNakupov>> loadedPurchases = Failure{QString()};
+    Result<Loaded<GoodsBlock>> loadedGoods = Failure{QString()};
+    Result<Loaded<PurchaseBlock>> loadedPurchases = Failure{QString()};
     {
         FileLoad load(*work_->goods, *work_->purchases);
         const auto waiting = [&] {
@@ -386,7 +386,7 @@ Result<> BackupRestore::replace(const QString& keepStamp)
                 putBack = LockedFile::syncDirectory(goodsPath);
         } else if (putBack = moveInto(previous, goods_); putBack) {
             // Loaded already: the same records as the file held before.
-            Nacitanie<BlokTovarov> same;
+            Loaded<GoodsBlock> same;
             putBack = goods_.finishLoad(same);
         }
         if (!putBack) {

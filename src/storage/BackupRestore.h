@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Bloky.h"
+#include "model/Blocks.h"
 #include "storage/DatabaseSnapshot.h"
-#include "storage/Nacitanie.h"
+#include "storage/Loaded.h"
 #include "storage/Restoration.h"
 #include "storage/Result.h"
 
@@ -58,8 +58,8 @@ public:
     QString keptPurchases() const override { return keptPurchases_; }
 
     // What the backup holds, once prepared; taken once (the databases keep what they need).
-    Nacitanie<BlokTovarov> takeGoods() override { return std::move(goodsLoad_); }
-    Nacitanie<BlokNakupov> takePurchases() override { return std::move(purchasesLoad_); }
+    Loaded<GoodsBlock> takeGoods() override { return std::move(goodsLoad_); }
+    Loaded<PurchaseBlock> takePurchases() override { return std::move(purchasesLoad_); }
 
     // At start, with both databases open and locked and nothing loaded yet: completes a restore
     // that was ended after its journal was written, undoes one whose journal says so, and removes
@@ -77,8 +77,8 @@ private:
     DatabazaTovaru& goods_;
     DatabazaNakupov& purchases_;
     std::unique_ptr<Work> work_;
-    Nacitanie<BlokTovarov> goodsLoad_;
-    Nacitanie<BlokNakupov> purchasesLoad_;
+    Loaded<GoodsBlock> goodsLoad_;
+    Loaded<PurchaseBlock> purchasesLoad_;
     bool prepared_ = false;
     bool failedForGood_ = false;
     QString backup_;

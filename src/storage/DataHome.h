@@ -67,8 +67,8 @@ public:
     virtual std::unique_ptr<DataLoad> load() = 0;
     // Finishes a load on the window's thread: a new database is set up, damage is remembered for
     // the repair. Writes are allowed afterwards (unless damaged).
-    virtual Result<> finishLoad(Nacitanie<BlokTovarov>& nacitanie) = 0;
-    virtual Result<> finishLoad(Nacitanie<BlokNakupov>& nacitanie) = 0;
+    virtual Result<> finishLoad(Loaded<GoodsBlock>& nacitanie) = 0;
+    virtual Result<> finishLoad(Loaded<PurchaseBlock>& nacitanie) = 0;
     // After a load that found damage in a database: the question to put to the user, and the
     // repair that question offers.
     virtual QString repairQuestion(Databaza databaza) const = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Bloky.h"
-#include "storage/Nacitanie.h"
+#include "model/Blocks.h"
+#include "storage/Loaded.h"
 #include "storage/Result.h"
 
 #include <cstdint>
@@ -15,6 +15,6 @@ public:
     virtual std::uint64_t total() const = 0;
     virtual std::uint64_t read() const = 0;
     // Waits for a load, calling `waiting` now and then until it is done.
-    virtual Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>& waiting) = 0;
-    virtual Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>& waiting) = 0;
+    virtual Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>& waiting) = 0;
+    virtual Result<Loaded<PurchaseBlock>> takePurchases(const std::function<void()>& waiting) = 0;
 };

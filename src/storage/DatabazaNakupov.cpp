@@ -8,14 +8,14 @@ DatabazaNakupov::DatabazaNakupov(const QString& adresar)
 {
 }
 
-Result<Nacitanie<BlokNakupov>> DatabazaNakupov::Rozober(std::atomic<std::int64_t>* precitane)
+Result<Loaded<PurchaseBlock>> DatabazaNakupov::Rozober(std::atomic<std::int64_t>* precitane)
 {
-    return parseWith<BlokNakupov>(&FormatNakupov::Rozober, precitane);
+    return parseWith<PurchaseBlock>(&FormatNakupov::Rozober, precitane);
 }
 
-Result<Nacitanie<BlokNakupov>> DatabazaNakupov::Nacitaj()
+Result<Loaded<PurchaseBlock>> DatabazaNakupov::Nacitaj()
 {
-    Result<Nacitanie<BlokNakupov>> vysledok = Rozober();
+    Result<Loaded<PurchaseBlock>> vysledok = Rozober();
     if (!vysledok)
         return vysledok;
     if (Result<> dokoncene = finishLoad(*vysledok); !dokoncene)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Bloky.h"
+#include "model/Blocks.h"
 #include "model/Nakup.h"
 #include "storage/PurchaseStore.h"
 #include "storage/RecordFile.h"
@@ -18,9 +18,9 @@ public:
     explicit DatabazaNakupov(const QString& adresar = QStringLiteral("."));
 
     // Every purchase with its lines, in file order. An empty file gets its header.
-    Result<Nacitanie<BlokNakupov>> Nacitaj();
+    Result<Loaded<PurchaseBlock>> Nacitaj();
     // The reading part of Nacitaj alone, for a worker thread; finishLoad finishes it.
-    Result<Nacitanie<BlokNakupov>> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
+    Result<Loaded<PurchaseBlock>> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
 
     // Appends the basket with all its lines as one record and sets its PoziciaZaznamu.
     Result<> ZapisNakup(Nakup& kosik);

@@ -24,14 +24,14 @@ DatabazaTovaru::DatabazaTovaru(const QString& adresar)
 {
 }
 
-Result<Nacitanie<BlokTovarov>> DatabazaTovaru::Rozober(std::atomic<std::int64_t>* precitane)
+Result<Loaded<GoodsBlock>> DatabazaTovaru::Rozober(std::atomic<std::int64_t>* precitane)
 {
-    return parseWith<BlokTovarov>(&FormatTovaru::Rozober, precitane);
+    return parseWith<GoodsBlock>(&FormatTovaru::Rozober, precitane);
 }
 
-Result<Nacitanie<BlokTovarov>> DatabazaTovaru::Nacitaj()
+Result<Loaded<GoodsBlock>> DatabazaTovaru::Nacitaj()
 {
-    Result<Nacitanie<BlokTovarov>> vysledok = Rozober();
+    Result<Loaded<GoodsBlock>> vysledok = Rozober();
     if (!vysledok)
         return vysledok;
     if (Result<> dokoncene = finishLoad(*vysledok); !dokoncene)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Bloky.h"
+#include "model/Blocks.h"
 #include "model/Hudba.h"
 #include "storage/FormatTovaru.h"
 #include "storage/GoodsStore.h"
@@ -27,9 +27,9 @@ public:
     explicit DatabazaTovaru(const QString& adresar = QStringLiteral("."));
 
     // Every live record as an item, in file order, names composed. An empty file gets its header.
-    Result<Nacitanie<BlokTovarov>> Nacitaj();
+    Result<Loaded<GoodsBlock>> Nacitaj();
     // The reading part of Nacitaj alone, for a worker thread; finishLoad finishes it.
-    Result<Nacitanie<BlokTovarov>> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
+    Result<Loaded<GoodsBlock>> Rozober(std::atomic<std::int64_t>* precitane = nullptr);
 
     // Appends the working item as a live record and sets its PoziciaZaznamu to the record's offset.
     Result<> ZapisTovar(Hudba& pracovny);

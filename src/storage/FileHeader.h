@@ -1,7 +1,7 @@
 #pragma once
 
 #include "storage/ByteStream.h"
-#include "storage/Nacitanie.h"
+#include "storage/Loaded.h"
 #include "storage/Result.h"
 
 #include <QByteArrayView>

@@ -74,12 +74,12 @@ std::unique_ptr<DataLoad> FileHome::load()
     return std::make_unique<FileLoad>(*goods_, *purchases_);
 }
 
-Result<> FileHome::finishLoad(Nacitanie<BlokTovarov>& nacitanie)
+Result<> FileHome::finishLoad(Loaded<GoodsBlock>& nacitanie)
 {
     return goods_->finishLoad(nacitanie);
 }
 
-Result<> FileHome::finishLoad(Nacitanie<BlokNakupov>& nacitanie)
+Result<> FileHome::finishLoad(Loaded<PurchaseBlock>& nacitanie)
 {
     return purchases_->finishLoad(nacitanie);
 }

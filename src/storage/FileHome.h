@@ -31,8 +31,8 @@ public:
     void close() override;
 
     std::unique_ptr<DataLoad> load() override;
-    Result<> finishLoad(Nacitanie<BlokTovarov>& nacitanie) override;
-    Result<> finishLoad(Nacitanie<BlokNakupov>& nacitanie) override;
+    Result<> finishLoad(Loaded<GoodsBlock>& nacitanie) override;
+    Result<> finishLoad(Loaded<PurchaseBlock>& nacitanie) override;
     QString repairQuestion(Databaza databaza) const override;
     Result<> repair(Databaza databaza, const Progress& progress = {}) override;
 

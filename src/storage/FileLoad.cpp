@@ -24,9 +24,9 @@ FileLoad::FileLoad(DatabazaTovaru& goods, DatabazaNakupov& purchases)
                            std::max<std::int64_t>(purchases.size(), 0))),
       goods_(std::async(std::launch::async,
                         [&goods, this] {
-                            Result<Nacitanie<BlokTovarov>> load = goods.Rozober(&readGoods_);
+                            Result<Loaded<GoodsBlock>> load = goods.Rozober(&readGoods_);
                             if (load)
-                                Oddelenie::PripravKluce(load->Zaznamy);
+                                Oddelenie::PripravKluce(load->records);
                             return load;
                         })),
       purchases_(
@@ -39,12 +39,12 @@ std::uint64_t FileLoad::read() const
     return std::uint64_t(readGoods_.load() + readPurchases_.load());
 }
 
-Result<Nacitanie<BlokTovarov>> FileLoad::takeGoods(const std::function<void()>& waiting)
+Result<Loaded<GoodsBlock>> FileLoad::takeGoods(const std::function<void()>& waiting)
 {
     return take(goods_, waiting);
 }
 
-Result<Nacitanie<BlokNakupov>> FileLoad::takePurchases(const std::function<void()>& waiting)
+Result<Loaded<PurchaseBlock>> FileLoad::takePurchases(const std::function<void()>& waiting)
 {
     return take(purchases_, waiting);
 }

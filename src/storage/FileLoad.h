@@ -24,14 +24,14 @@ public:
 
     // Waits for a load, calling `waiting` first and then every 20 ms until it is done. Each is
     // taken once.
-    Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>& waiting) override;
-    Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>& waiting) override;
+    Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>& waiting) override;
+    Result<Loaded<PurchaseBlock>> takePurchases(const std::function<void()>& waiting) override;
 
 private:
     std::uint64_t total_ = 0;
     // Before the futures, which the reads use until they end.
     std::atomic<std::int64_t> readGoods_{0};
     std::atomic<std::int64_t> readPurchases_{0};
-    std::future<Result<Nacitanie<BlokTovarov>>> goods_;
-    std::future<Result<Nacitanie<BlokNakupov>>> purchases_;
+    std::future<Result<Loaded<GoodsBlock>>> goods_;
+    std::future<Result<Loaded<PurchaseBlock>>> purchases_;
 };

@@ -215,16 +215,16 @@ Result<> Zloz(const Nakup& nakup, QByteArray& vystup)
     return {};
 }
 
-Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
+Result<Loaded<PurchaseBlock>> Rozober(ByteStream& prud)
 {
-    Nacitanie<BlokNakupov> vysledok;
-    const Result<bool> zaznamyNasleduju = readHeader(prud, Hlavicka, vysledok.NovySubor, vysledok.Poskodenie);
+    Loaded<PurchaseBlock> vysledok;
+    const Result<bool> zaznamyNasleduju = readHeader(prud, Hlavicka, vysledok.newFile, vysledok.damage);
     if (!zaznamyNasleduju)
         return Failure{zaznamyNasleduju.error()};
     if (!*zaznamyNasleduju)
         return vysledok;
 
-    BlokNakupov& blok = vysledok.Zaznamy;
+    PurchaseBlock& blok = vysledok.records;
     Zaznam zaznam;
     // What makes the last purchase look torn (empty when nothing does).
     QString poslednyNeuplny;
@@ -234,7 +234,7 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
     // last purchase is not loaded, and the damage starts with it.
     const auto neuplnyPosledny = [&] {
         blok.Zoznam.pop_back();
-        vysledok.Poskodenie =
+        vysledok.damage =
             MiestoPoskodenia{poslednaPozicia, NaBajte(poslednaPozicia) + poslednyNeuplny, QString()};
     };
     while (!prud.atEnd()) {
@@ -248,7 +248,7 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
             if (!poslednyNeuplny.isEmpty())
                 neuplnyPosledny();
             else
-                vysledok.Poskodenie = MiestoPoskodenia{pozicia, rozlozeny.error(), QString()};
+                vysledok.damage = MiestoPoskodenia{pozicia, rozlozeny.error(), QString()};
             return vysledok;
         }
         const auto pocet = std::uint32_t(zaznam.Riadky.size());
@@ -275,7 +275,7 @@ Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud)
     return vysledok;
 }
 
-Result<Nacitanie<BlokNakupov>> Rozober(QByteArrayView obsah)
+Result<Loaded<PurchaseBlock>> Rozober(QByteArrayView obsah)
 {
     ByteStream prud(obsah);
     return Rozober(prud);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Bloky.h"
+#include "model/Blocks.h"
 #include "model/Nakup.h"
 #include "storage/ByteStream.h"
-#include "storage/Nacitanie.h"
+#include "storage/Loaded.h"
 #include "storage/Result.h"
 
 #include <QByteArray>
@@ -73,7 +73,7 @@ Result<> Zloz(const Nakup& nakup, QByteArray& vystup);
 
 // A whole purchases file: the purchases in file order up to the end or the damage, in one block.
 // Fails when the file does not start with its header, or when the stream cannot be read.
-Result<Nacitanie<BlokNakupov>> Rozober(ByteStream& prud);
-Result<Nacitanie<BlokNakupov>> Rozober(QByteArrayView obsah);
+Result<Loaded<PurchaseBlock>> Rozober(ByteStream& prud);
+Result<Loaded<PurchaseBlock>> Rozober(QByteArrayView obsah);
 
 } // namespace FormatNakupov

@@ -29,12 +29,12 @@ qsizetype KoniecTextu(QByteArrayView telo, qsizetype od)
 
 // A last record that no writer stores is a torn append whose data never reached the disk: it is
 // not loaded, and the damage starts with it.
-void NeuplnyPoslednyJePoskodeny(Nacitanie<BlokTovarov>& vysledok)
+void NeuplnyPoslednyJePoskodeny(Loaded<GoodsBlock>& vysledok)
 {
-    std::vector<Hudba*>& zoznam = vysledok.Zaznamy.Zoznam;
+    std::vector<Hudba*>& zoznam = vysledok.records.Zoznam;
     const std::uint32_t pozicia = zoznam.back()->PoziciaZaznamu;
     zoznam.pop_back();
-    vysledok.Poskodenie = MiestoPoskodenia{
+    vysledok.damage = MiestoPoskodenia{
         pozicia,
         NaBajte(pozicia) + QStringLiteral(" je neúplný: chýba mu interpret, album, merná jednotka alebo "
                                           "kladná jednotková cena, ktoré má každý uložený tovar"),
@@ -198,16 +198,16 @@ Result<> Zloz(const Hudba& tovar, QByteArray& vystup)
     return {};
 }
 
-Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud)
+Result<Loaded<GoodsBlock>> Rozober(ByteStream& prud)
 {
-    Nacitanie<BlokTovarov> vysledok;
-    const Result<bool> zaznamyNasleduju = readHeader(prud, Hlavicka, vysledok.NovySubor, vysledok.Poskodenie);
+    Loaded<GoodsBlock> vysledok;
+    const Result<bool> zaznamyNasleduju = readHeader(prud, Hlavicka, vysledok.newFile, vysledok.damage);
     if (!zaznamyNasleduju)
         return Failure{zaznamyNasleduju.error()};
     if (!*zaznamyNasleduju)
         return vysledok;
 
-    BlokTovarov& blok = vysledok.Zaznamy;
+    GoodsBlock& blok = vysledok.records;
     bool poslednyNeuplny = false;
     Polia polia;
     while (!prud.atEnd()) {
@@ -224,7 +224,7 @@ Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud)
             if (poslednyNeuplny)
                 NeuplnyPoslednyJePoskodeny(vysledok);
             else
-                vysledok.Poskodenie = MiestoPoskodenia{pozicia, druh.error(), QString()};
+                vysledok.damage = MiestoPoskodenia{pozicia, druh.error(), QString()};
             return vysledok;
         }
         if (*druh == DruhZaznamu::Zivy) {
@@ -250,7 +250,7 @@ Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud)
     return vysledok;
 }
 
-Result<Nacitanie<BlokTovarov>> Rozober(QByteArrayView obsah)
+Result<Loaded<GoodsBlock>> Rozober(QByteArrayView obsah)
 {
     ByteStream prud(obsah);
     return Rozober(prud);

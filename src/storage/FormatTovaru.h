@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/Bloky.h"
+#include "model/Blocks.h"
 #include "model/Hudba.h"
 #include "storage/ByteStream.h"
-#include "storage/Nacitanie.h"
+#include "storage/Loaded.h"
 #include "storage/Result.h"
 
 #include <QByteArray>
@@ -65,7 +65,7 @@ Result<> Zloz(const Hudba& tovar, QByteArray& vystup);
 
 // A whole goods file: the live items in file order up to the end or the damage, in one block.
 // Fails when the file does not start with its header, or when the stream cannot be read.
-Result<Nacitanie<BlokTovarov>> Rozober(ByteStream& prud);
-Result<Nacitanie<BlokTovarov>> Rozober(QByteArrayView obsah);
+Result<Loaded<GoodsBlock>> Rozober(ByteStream& prud);
+Result<Loaded<GoodsBlock>> Rozober(QByteArrayView obsah);
 
 } // namespace FormatTovaru

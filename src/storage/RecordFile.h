@@ -2,7 +2,7 @@
 
 #include "platform/LockedFile.h"
 #include "storage/ByteStream.h"
-#include "storage/Nacitanie.h"
+#include "storage/Loaded.h"
 #include "storage/Progress.h"
 #include "storage/Result.h"
 
@@ -51,9 +51,9 @@ public:
     // Finishes a load on the thread that writes the file: a new, empty file gets its header and
     // damage is remembered for the repair. Writes are allowed afterwards (unless damaged). Fails
     // when a new file does not get its header.
-    template <class Blok> Result<> finishLoad(Nacitanie<Blok>& nacitanie)
+    template <class Block> Result<> finishLoad(Loaded<Block>& nacitanie)
     {
-        return finish(nacitanie.NovySubor, nacitanie.Poskodenie);
+        return finish(nacitanie.newFile, nacitanie.damage);
     }
 
     // After a load that found damage: the question to put to the user, naming the file, the byte
@@ -72,15 +72,15 @@ protected:
 
     // Reads the whole file through `parse`, a record at a time; writes nothing, so it may run on a
     // worker thread while another file loads. `read` follows the bytes read so far.
-    template <class Blok>
-    Result<Nacitanie<Blok>> parseWith(Result<Nacitanie<Blok>> (*parse)(ByteStream&),
-                                      std::atomic<std::int64_t>* read)
+    template <class Block>
+    Result<Loaded<Block>> parseWith(Result<Loaded<Block>> (*parse)(ByteStream&),
+                                    std::atomic<std::int64_t>* read)
     {
         const std::int64_t size = file_.size();
         if (size < 0)
             return failure(readActivity(), file_.errorString());
         ByteStream stream(file_, size, read);
-        Result<Nacitanie<Blok>> loaded = parse(stream);
+        Result<Loaded<Block>> loaded = parse(stream);
         if (loaded)
             return loaded;
         if (stream.failed())

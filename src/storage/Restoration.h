@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Bloky.h"
-#include "storage/Nacitanie.h"
+#include "model/Blocks.h"
+#include "storage/Loaded.h"
 #include "storage/Progress.h"
 #include "storage/Result.h"
 
@@ -25,6 +25,6 @@ public:
     virtual QString keptGoods() const = 0;
     virtual QString keptPurchases() const = 0;
     // What the backup holds, once prepared; taken once.
-    virtual Nacitanie<BlokTovarov> takeGoods() = 0;
-    virtual Nacitanie<BlokNakupov> takePurchases() = 0;
+    virtual Loaded<GoodsBlock> takeGoods() = 0;
+    virtual Loaded<PurchaseBlock> takePurchases() = 0;
 };

@@ -161,24 +161,21 @@ std::vector<QByteArray> fields(const Hudba& tovar)
 // Both loads were read in one snapshot before this is made.
 class ReadLoad final : public DataLoad {
 public:
-    ReadLoad(Nacitanie<BlokTovarov> goods, Nacitanie<BlokNakupov> purchases, std::uint64_t total)
+    ReadLoad(Loaded<GoodsBlock> goods, Loaded<PurchaseBlock> purchases, std::uint64_t total)
         : goods_(std::move(goods)), purchases_(std::move(purchases)), total_(total)
     {
     }
     std::uint64_t total() const override { return total_; }
     std::uint64_t read() const override { return total_; }
-    Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>&) override
-    {
-        return std::move(goods_);
-    }
-    Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>&) override
+    Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>&) override { return std::move(goods_); }
+    Result<Loaded<PurchaseBlock>> takePurchases(const std::function<void()>&) override
     {
         return std::move(purchases_);
     }
 
 private:
-    Nacitanie<BlokTovarov> goods_;
-    Nacitanie<BlokNakupov> purchases_;
+    Loaded<GoodsBlock> goods_;
+    Loaded<PurchaseBlock> purchases_;
     std::uint64_t total_;
 };
 
@@ -188,11 +185,8 @@ public:
     explicit FailedLoad(QString reason) : reason_(std::move(reason)) {}
     std::uint64_t total() const override { return 1; }
     std::uint64_t read() const override { return 1; }
-    Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>&) override
-    {
-        return Failure{reason_};
-    }
-    Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>&) override
+    Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>&) override { return Failure{reason_}; }
+    Result<Loaded<PurchaseBlock>> takePurchases(const std::function<void()>&) override
     {
         return Failure{reason_};
     }
@@ -352,8 +346,8 @@ void ServerHome::close()
 
 std::unique_ptr<DataLoad> ServerHome::load()
 {
-    Nacitanie<BlokTovarov> goods;
-    Nacitanie<BlokNakupov> purchases;
+    Loaded<GoodsBlock> goods;
+    Loaded<PurchaseBlock> purchases;
     held_.clear();
     ownPurchases_.clear();
     std::uint64_t count = 0;
@@ -370,7 +364,7 @@ std::unique_ptr<DataLoad> ServerHome::load()
             for (int r = 0; r < rows->rows(); ++r) {
                 const std::unique_ptr<Hudba> tovar = fromRow(*rows, r);
                 held_.insert(rows->integer(r, 1), tovar->PoziciaZaznamu);
-                goods.Zaznamy.Zoznam.push_back(goods.Zaznamy.Tovary.make(*tovar));
+                goods.records.Zoznam.push_back(goods.records.Tovary.make(*tovar));
             }
             Result<Answer> bought =
                 exec("SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price "
@@ -386,7 +380,7 @@ std::unique_ptr<DataLoad> ServerHome::load()
                 if (last < 0)
                     return;
                 nakup.NastavCenuCelkom(total);
-                purchases.Zaznamy.Zoznam.push_back(purchases.Zaznamy.Nakupy.make(nakup));
+                purchases.records.Zoznam.push_back(purchases.records.Nakupy.make(nakup));
             };
             for (int r = 0; r < bought->rows(); ++r) {
                 if (bought->integer(r, 0) != last) {

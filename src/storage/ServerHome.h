@@ -41,8 +41,8 @@ public:
     void close() override;
 
     std::unique_ptr<DataLoad> load() override;
-    Result<> finishLoad(Nacitanie<BlokTovarov>&) override { return {}; }
-    Result<> finishLoad(Nacitanie<BlokNakupov>&) override { return {}; }
+    Result<> finishLoad(Loaded<GoodsBlock>&) override { return {}; }
+    Result<> finishLoad(Loaded<PurchaseBlock>&) override { return {}; }
     // The server keeps its tables whole: nothing is ever found damaged.
     QString repairQuestion(Databaza) const override { return {}; }
     Result<> repair(Databaza, const Progress& = {}) override { return {}; }

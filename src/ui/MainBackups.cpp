@@ -196,8 +196,8 @@ void TMainForm::ObnovitzozalohyClick()
             if (!pripravena)
                 return;
             nove = std::make_unique<Oddelenie>();
-            nove->PridajTovary(std::move(obnova->takeGoods().Zaznamy));
-            nove->PridajNakupy(std::move(obnova->takePurchases().Zaznamy));
+            nove->PridajTovary(std::move(obnova->takeGoods().records));
+            nove->PridajNakupy(std::move(obnova->takePurchases().records));
             nove->NastavZoradenie(zoradit);
             nove->NastavPoradieNakupov(poradie);
             if (!priebeh.passPointOfNoReturn(QStringLiteral("Nahrádzajú sa databázy…")))

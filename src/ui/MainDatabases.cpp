@@ -13,9 +13,9 @@ namespace {
 using platform::Dialogs;
 
 // Whether finishing the load shows no message, so the progress may stay on screen meanwhile.
-template <class Blok> bool BezOtazok(const Result<Nacitanie<Blok>>& nacitanie)
+template <class Block> bool BezOtazok(const Result<Loaded<Block>>& nacitanie)
 {
-    return nacitanie && !nacitanie->Poskodenie;
+    return nacitanie && !nacitanie->damage;
 }
 
 // Damage found at loading: the user decides between a repair (the damaged part is kept in a side
@@ -43,8 +43,8 @@ bool rieseniePoskodenia(DataHome& databazy, Databaza databaza, QWidget* okno)
 
 // A load taken over from its thread: a database that could not be read is reported with
 // `chybaCitania`, a new one is set up, damage is offered its repair. False when the program must end.
-template <class Blok>
-bool nacitaj(DataHome& databazy, Databaza databaza, Result<Nacitanie<Blok>>& nacitanie,
+template <class Block>
+bool nacitaj(DataHome& databazy, Databaza databaza, Result<Loaded<Block>>& nacitanie,
              const QString& chybaCitania, QWidget* okno)
 {
     if (!nacitanie) {
@@ -55,7 +55,7 @@ bool nacitaj(DataHome& databazy, Databaza databaza, Result<Nacitanie<Blok>>& nac
         TMainForm::UkazChybu(QStringLiteral("Nepodarilo sa otvoriť databázy programu!"), dokoncene.error());
         return false;
     }
-    return !nacitanie->Poskodenie || rieseniePoskodenia(databazy, databaza, okno);
+    return !nacitanie->damage || rieseniePoskodenia(databazy, databaza, okno);
 }
 
 } // namespace
@@ -92,7 +92,7 @@ bool TMainForm::OtvorDatabazy()
         Priebeh->report(nacitanie->read() * 9 / 10, nacitanie->total());
     };
 
-    Result<Nacitanie<BlokTovarov>> nacitaneTovary = nacitanie->takeGoods(cakaj);
+    Result<Loaded<GoodsBlock>> nacitaneTovary = nacitanie->takeGoods(cakaj);
     if (!BezOtazok(nacitaneTovary))
         Priebeh.reset();
     if (!nacitaj(*Databazy, Databaza::Tovar, nacitaneTovary,
@@ -100,9 +100,9 @@ bool TMainForm::OtvorDatabazy()
         Priebeh.reset();
         return false;
     }
-    HudobneOddelenie->PridajTovary(std::move(nacitaneTovary->Zaznamy));
+    HudobneOddelenie->PridajTovary(std::move(nacitaneTovary->records));
 
-    Result<Nacitanie<BlokNakupov>> nacitaneNakupy = nacitanie->takePurchases(cakaj);
+    Result<Loaded<PurchaseBlock>> nacitaneNakupy = nacitanie->takePurchases(cakaj);
     if (!BezOtazok(nacitaneNakupy))
         Priebeh.reset();
     if (!nacitaj(*Databazy, Databaza::Nakupy, nacitaneNakupy,
@@ -110,7 +110,7 @@ bool TMainForm::OtvorDatabazy()
         Priebeh.reset();
         return false;
     }
-    HudobneOddelenie->PridajNakupy(std::move(nacitaneNakupy->Zaznamy));
+    HudobneOddelenie->PridajNakupy(std::move(nacitaneNakupy->records));
     return true;
 }
 

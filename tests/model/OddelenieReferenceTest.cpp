@@ -1,6 +1,6 @@
 #include "ChainChecks.h"
 #include "Department.h"
-#include "model/Bloky.h"
+#include "model/Blocks.h"
 #include "model/Oddelenie.h"
 #include "platform/Locale.h"
 #include "platform/Windows1250.h"
@@ -62,7 +62,7 @@ TEST(ChainReference, GoodsFollowTheNeighbourSwappingRules)
         // Most departments start with a load: items whose texts lie in the load's block (and are
         // searched and ordered from there), some with their keys made ahead as at start.
         if (seed % 4 != 0) {
-            BlokTovarov blok;
+            GoodsBlock blok;
             for (std::uint32_t i = nahoda(25); i > 0; --i) {
                 const QString interpret =
                     mena[static_cast<int>(nahoda(static_cast<std::uint32_t>(mena.size())))];

@@ -1,4 +1,4 @@
-#include "model/Bloky.h"
+#include "model/Blocks.h"
 #include "model/CompactText.h"
 #include "model/Hudba.h"
 #include "model/Nakup.h"
@@ -100,7 +100,7 @@ TEST(CompactText, ACopyOwnsItsTextAndAMoveKeepsTheBlock)
 
 TEST(Nakup, ACopyOfAPurchaseOfALoadOwnsItsLines)
 {
-    BlokNakupov blok;
+    PurchaseBlock blok;
     const QByteArray nazvy = "A - BC - D";
     char* texty = blok.Texty.allocate(std::size_t(nazvy.size()));
     std::memcpy(texty, nazvy.constData(), std::size_t(nazvy.size()));
@@ -113,7 +113,7 @@ TEST(Nakup, ACopyOfAPurchaseOfALoadOwnsItsLines)
     Nakup kopia = *nakup;
     ASSERT_EQ(kopia.Polozky().size(), 2u);
     EXPECT_NE(kopia.Polozky().data(), polozky);
-    blok = BlokNakupov();
+    blok = PurchaseBlock();
     EXPECT_EQ(kopia.Polozky()[0].DajNazovTovaru(), QStringLiteral("A - B"));
     EXPECT_EQ(kopia.Polozky()[1].DajNazovTovaru(), QStringLiteral("C - D"));
     EXPECT_EQ(kopia.DajCenuCelkom(), 40.0f);

@@ -22,15 +22,15 @@
 
 namespace {
 
-struct Loaded {
-    Nacitanie<BlokTovarov> goods;
-    Nacitanie<BlokNakupov> purchases;
+struct BothLoaded {
+    Loaded<GoodsBlock> goods;
+    Loaded<PurchaseBlock> purchases;
 
     // Every goods item as the goods file would hold its record.
     QList<QByteArray> records() const
     {
         QList<QByteArray> out;
-        for (const Hudba* t : goods.Zaznamy)
+        for (const Hudba* t : goods.records)
             out.append(ZaznamTovaru(*t));
         return out;
     }
@@ -72,14 +72,14 @@ protected:
         return *tills_.back();
     }
 
-    static Loaded load(ServerHome& home)
+    static BothLoaded load(ServerHome& home)
     {
         const std::unique_ptr<DataLoad> load = home.load();
-        Result<Nacitanie<BlokTovarov>> goods = load->takeGoods({});
-        Result<Nacitanie<BlokNakupov>> purchases = load->takePurchases({});
+        Result<Loaded<GoodsBlock>> goods = load->takeGoods({});
+        Result<Loaded<PurchaseBlock>> purchases = load->takePurchases({});
         EXPECT_TRUE(goods) << goods.error().toStdString();
         EXPECT_TRUE(purchases) << purchases.error().toStdString();
-        Loaded out;
+        BothLoaded out;
         if (goods)
             out.goods = std::move(*goods);
         if (purchases)
@@ -113,8 +113,8 @@ TEST_F(ServerTill, AnEmptyDatabaseIsPreparedOnceAndLoadsEmpty)
     ServerHome& a = till();
     // A second till finds the tables the first made.
     ServerHome& b = till();
-    EXPECT_TRUE(load(a).goods.Zaznamy.empty());
-    EXPECT_TRUE(load(b).purchases.Zaznamy.empty());
+    EXPECT_TRUE(load(a).goods.records.empty());
+    EXPECT_TRUE(load(b).purchases.records.empty());
     EXPECT_TRUE(b.home().contains(database_)) << b.home().toStdString();
 }
 
@@ -150,7 +150,7 @@ TEST_F(ServerTill, GoodsComeBackBitForBitAsTheFileWouldHoldThem)
         stored(a, t);
 
     ServerHome& b = till();
-    const Loaded loaded = load(b);
+    const BothLoaded loaded = load(b);
     QList<QByteArray> expected;
     for (const Hudba& t : tovary)
         expected.append(ZaznamTovaru(t));
@@ -165,7 +165,7 @@ TEST_F(ServerTill, WhatTheGoodsFileCannotHoldIsRefusedAsThere)
     const Result<std::unique_ptr<Hudba>> done = a.UlozNovyTovar(tovar);
     ASSERT_FALSE(done);
     EXPECT_TRUE(done.error().contains(QStringLiteral("nedá uložiť"))) << done.error().toStdString();
-    EXPECT_TRUE(load(a).goods.Zaznamy.empty());
+    EXPECT_TRUE(load(a).goods.records.empty());
 }
 
 TEST_F(ServerTill, AChangeIsStoredOnlyFromTheLiveVersion)
@@ -207,10 +207,10 @@ TEST_F(ServerTill, AChangeIsStoredOnlyFromTheLiveVersion)
     znova.NastavStavNaSklade(9);
     ASSERT_TRUE(b.UlozZmenenyTovar(znova));
 
-    const Loaded loaded = load(till());
-    ASSERT_EQ(loaded.goods.Zaznamy.size(), 1u);
-    EXPECT_EQ(loaded.goods.Zaznamy[0]->DajStavNaSklade(), 9.0f);
-    EXPECT_EQ(loaded.goods.Zaznamy[0]->PoziciaZaznamu, znova.PoziciaZaznamu);
+    const BothLoaded loaded = load(till());
+    ASSERT_EQ(loaded.goods.records.size(), 1u);
+    EXPECT_EQ(loaded.goods.records[0]->DajStavNaSklade(), 9.0f);
+    EXPECT_EQ(loaded.goods.records[0]->PoziciaZaznamu, znova.PoziciaZaznamu);
 }
 
 TEST_F(ServerTill, ATillDoesNotHearOfItsOwnWrites)
@@ -263,15 +263,15 @@ TEST_F(ServerTill, APurchaseComesBackWithItsLines)
     ASSERT_TRUE(zmeny[0].purchase);
     check(*zmeny[0].purchase);
 
-    const Loaded loaded = load(till());
-    ASSERT_EQ(loaded.purchases.Zaznamy.size(), 1u);
-    check(*loaded.purchases.Zaznamy[0]);
+    const BothLoaded loaded = load(till());
+    ASSERT_EQ(loaded.purchases.records.size(), 1u);
+    check(*loaded.purchases.records[0]);
 }
 
 TEST_F(ServerTill, WhatTheServerCannotDoYetIsRefusedWithAReason)
 {
     ServerHome& a = till();
-    const Loaded loaded = load(a);
+    const BothLoaded loaded = load(a);
     Hudba pracovny;
     Oddelenie::ZoznamTovarov tovary;
     EXPECT_FALSE(a.Vycisti(tovary, pracovny));
@@ -336,7 +336,7 @@ TEST_F(TillWindow, ShowsWhatAnotherTillStoresAndDeletesWhatItShows)
     const std::vector<ChangeElsewhere> zmeny = heard(other);
     ASSERT_EQ(zmeny.size(), 1u);
     EXPECT_EQ(zmeny[0].kind, ChangeElsewhere::Kind::GoodsDeleted);
-    const Loaded now = load(till());
-    ASSERT_EQ(now.goods.Zaznamy.size(), 1u);
-    EXPECT_EQ(now.goods.Zaznamy[0]->DajNazov(), QStringLiteral("A - C"));
+    const BothLoaded now = load(till());
+    ASSERT_EQ(now.goods.records.size(), 1u);
+    EXPECT_EQ(now.goods.records[0]->DajNazov(), QStringLiteral("A - C"));
 }

@@ -29,7 +29,7 @@ struct Katalog {
     WorkDir dir;
     DatabazaTovaru tovary;
     DatabazaNakupov nakupy;
-    BlokTovarov blok;
+    GoodsBlock blok;
     std::vector<Hudba*> zoznam;
     std::vector<std::unique_ptr<Hudba>> vlastne;
 
@@ -46,17 +46,17 @@ struct Katalog {
             EXPECT_TRUE(nakupyZapis.UlozNakup(*PrikladNakupu()));
         }
         EXPECT_TRUE(tovary.open() && nakupy.open());
-        blok = std::move(Value(tovary.Nacitaj()).Zaznamy);
+        blok = std::move(Value(tovary.Nacitaj()).records);
         zoznam = blok.Zoznam;
         EXPECT_TRUE(Ok(nakupy.Nacitaj()));
     }
 
-    BlokTovarov Znova()
+    GoodsBlock Znova()
     {
         DatabazaTovaru db;
         tovary.close();
         EXPECT_TRUE(db.open());
-        return std::move(Value(db.Nacitaj()).Zaznamy);
+        return std::move(Value(db.Nacitaj()).records);
     }
 };
 
@@ -91,14 +91,14 @@ TEST(Cleanup, AnItemWithoutAnAlbumLastInTheListIsNotTakenForATornAppendLater)
     zmazany[0] = 38;
     zmazany = markedDeleted(zmazany, 0);
     EXPECT_EQ(k.dir.read("tovar.dtb"), "TOVAR" + zaznam + zmazany);
-    const BlokTovarov znova = k.Znova();
+    const GoodsBlock znova = k.Znova();
     ASSERT_EQ(znova.size(), 1u);
     EXPECT_EQ(ZaznamTovaru(*znova[0]), zaznam);
     EXPECT_EQ(znova[0]->PoziciaZaznamu, 5u);
 
     DatabazaTovaru db;
     ASSERT_TRUE(db.open());
-    EXPECT_FALSE(Value(db.Nacitaj()).Poskodenie);
+    EXPECT_FALSE(Value(db.Nacitaj()).damage);
 }
 
 TEST(Cleanup, MarkedRecordsAreDroppedAndPositionsFollow)
@@ -186,7 +186,7 @@ TEST(Cleanup, ALargeCatalogueIsWrittenInPiecesWithProgress)
     dir.write("tovar.dtb", subor);
     DatabazaTovaru db;
     ASSERT_TRUE(db.open());
-    auto zoznam = Value(db.Nacitaj()).Zaznamy;
+    auto zoznam = Value(db.Nacitaj()).records;
     ASSERT_EQ(zoznam.size(), pozicie.size());
     Hudba pracovny = *zoznam.back();
 
@@ -221,7 +221,7 @@ TEST(Cleanup, AWarrantyOutsideTheTableIsWrittenAsTheItemHoldsIt)
     ASSERT_TRUE(db.open());
     auto nacitanie = Value(db.Nacitaj());
     Hudba pracovny;
-    ASSERT_TRUE(db.Vycisti(nacitanie.Zaznamy.Zoznam, pracovny));
+    ASSERT_TRUE(db.Vycisti(nacitanie.records.Zoznam, pracovny));
     zaznam[32] = 7;
     EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + zaznam);
 }

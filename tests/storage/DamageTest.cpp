@@ -129,10 +129,10 @@ std::pair<std::size_t, bool> CoNacita(const QByteArray& obsah, const char* subor
 {
     if (QByteArray(subor) == "tovar.dtb") {
         const auto n = Value(FormatTovaru::Rozober(obsah));
-        return {n.Zaznamy.size(), n.Poskodenie.has_value()};
+        return {n.records.size(), n.damage.has_value()};
     }
     const auto n = Value(FormatNakupov::Rozober(obsah));
-    return {n.Zaznamy.size(), n.Poskodenie.has_value()};
+    return {n.records.size(), n.damage.has_value()};
 }
 
 template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
@@ -143,12 +143,12 @@ template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
     auto nacitane = db.Nacitaj();
     ASSERT_TRUE(Ok(nacitane));
     const auto& nacitanie = *nacitane;
-    EXPECT_EQ(nacitanie.Zaznamy.size(), p.nacitane);
-    ASSERT_TRUE(nacitanie.Poskodenie);
-    EXPECT_EQ(nacitanie.Poskodenie->Pozicia, p.pozicia);
-    EXPECT_FALSE(nacitanie.Poskodenie->Popis.isEmpty());
+    EXPECT_EQ(nacitanie.records.size(), p.nacitane);
+    ASSERT_TRUE(nacitanie.damage);
+    EXPECT_EQ(nacitanie.damage->Pozicia, p.pozicia);
+    EXPECT_FALSE(nacitanie.damage->Popis.isEmpty());
     const QString bocny = QStringLiteral("%1.poskodene-%2").arg(QString::fromLatin1(p.subor)).arg(p.pozicia);
-    EXPECT_EQ(nacitanie.Poskodenie->BocnySubor, bocny);
+    EXPECT_EQ(nacitanie.damage->BocnySubor, bocny);
 
     const QString otazka = db.repairQuestion();
     EXPECT_TRUE(otazka.contains(QString::fromLatin1(p.subor))) << otazka.toStdString();
@@ -172,8 +172,8 @@ template <class Databaza> void Skontroluj(const WorkDir& dir, const Pripad& p)
     Databaza poReStarte;
     ASSERT_TRUE(poReStarte.open());
     auto znova = Value(poReStarte.Nacitaj());
-    EXPECT_FALSE(znova.Poskodenie);
-    EXPECT_EQ(znova.Zaznamy.size(), p.nacitane + 1);
+    EXPECT_FALSE(znova.damage);
+    EXPECT_EQ(znova.records.size(), p.nacitane + 1);
 }
 
 TEST_P(Damage, EveryRecordBeforeItLoadsAndTheRepairKeepsTheRest)
@@ -197,8 +197,8 @@ TEST(Damage, ASideFileThatExistsIsNeverOverwritten)
     DatabazaTovaru db;
     ASSERT_TRUE(db.open());
     auto nacitanie = Value(db.Nacitaj());
-    ASSERT_TRUE(nacitanie.Poskodenie);
-    EXPECT_EQ(nacitanie.Poskodenie->BocnySubor, QStringLiteral("tovar.dtb.poskodene-52-2"));
+    ASSERT_TRUE(nacitanie.damage);
+    EXPECT_EQ(nacitanie.damage->BocnySubor, QStringLiteral("tovar.dtb.poskodene-52-2"));
     ASSERT_TRUE(db.repair());
     EXPECT_EQ(dir.read("tovar.dtb.poskodene-52"), "earlier");
     EXPECT_EQ(dir.read("tovar.dtb.poskodene-52-2"), T.left(10));
@@ -260,7 +260,7 @@ TEST(Damage, TheDamagedPartGoesAsideInPiecesWithProgress)
     dir.write("tovar.dtb", "TOVAR" + T + chvost);
     DatabazaTovaru db;
     ASSERT_TRUE(db.open());
-    ASSERT_TRUE(Value(db.Nacitaj()).Poskodenie);
+    ASSERT_TRUE(Value(db.Nacitaj()).damage);
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> hlasenia;
     ASSERT_TRUE(Ok(db.repair(
@@ -287,8 +287,8 @@ TEST(Damage, AHeaderCutShortGoesAsideAndTheFileGetsAWholeOne)
             DatabazaTovaru db;
             ASSERT_TRUE(db.open());
             const auto nacitanie = Value(db.Nacitaj());
-            ASSERT_TRUE(nacitanie.Poskodenie);
-            EXPECT_EQ(nacitanie.Poskodenie->BocnySubor, QStringLiteral("tovar.dtb.poskodene-0"));
+            ASSERT_TRUE(nacitanie.damage);
+            EXPECT_EQ(nacitanie.damage->BocnySubor, QStringLiteral("tovar.dtb.poskodene-0"));
             ASSERT_TRUE(Ok(db.repair()));
         }
         EXPECT_EQ(dir.read("tovar.dtb.poskodene-0"), zaciatok);
@@ -299,8 +299,8 @@ TEST(Damage, AHeaderCutShortGoesAsideAndTheFileGetsAWholeOne)
         DatabazaTovaru znova;
         ASSERT_TRUE(znova.open());
         const auto nacitanie = Value(znova.Nacitaj());
-        EXPECT_FALSE(nacitanie.Poskodenie);
-        EXPECT_TRUE(nacitanie.Zaznamy.empty());
+        EXPECT_FALSE(nacitanie.damage);
+        EXPECT_TRUE(nacitanie.records.empty());
         EXPECT_TRUE(Ok(Zapis(znova)));
         EXPECT_EQ(dir.read("tovar.dtb"), "TOVAR" + T);
     }
@@ -343,7 +343,7 @@ TEST(Damage, AFailedRepairSaysWhatHappenedAndLeavesNothingHalfDone)
         dir.write("tovar.dtb", obsah);
         DatabazaTovaru db;
         ASSERT_TRUE(db.open());
-        ASSERT_TRUE(Value(db.Nacitaj()).Poskodenie);
+        ASSERT_TRUE(Value(db.Nacitaj()).damage);
         QString sprava;
         {
             FailingFileSystem zlyhania(p.zlyhanie);

@@ -26,7 +26,7 @@ struct Databazy {
     WorkDir dir;
     DatabazaTovaru tovary;
     DatabazaNakupov nakupy;
-    BlokTovarov blok;
+    GoodsBlock blok;
     std::vector<Hudba*> zive;
 
     Databazy()
@@ -50,7 +50,7 @@ struct Databazy {
         }
         EXPECT_TRUE(Ok(tovary.open()));
         EXPECT_TRUE(Ok(nakupy.open()));
-        blok = std::move(Value(tovary.Nacitaj()).Zaznamy);
+        blok = std::move(Value(tovary.Nacitaj()).records);
         zive = blok.Zoznam;
         EXPECT_TRUE(Ok(nakupy.Nacitaj()));
         EXPECT_EQ(zive.size(), 2u);
@@ -108,14 +108,14 @@ TEST_P(ChangeDuringCopy, TheCopyIsTheFilesAtTheMoment)
     EXPECT_EQ(tovarKopia, tovarPredtym);
     EXPECT_EQ(nakupyKopia, nakupyPredtym);
 
-    const Nacitanie<BlokTovarov> tovary = Value(FormatTovaru::Rozober(tovarKopia));
-    EXPECT_FALSE(tovary.NovySubor);
-    EXPECT_FALSE(tovary.Poskodenie);
-    EXPECT_EQ(tovary.Zaznamy.size(), 2u);
-    const Nacitanie<BlokNakupov> nakupy = Value(FormatNakupov::Rozober(nakupyKopia));
-    EXPECT_FALSE(nakupy.NovySubor);
-    EXPECT_FALSE(nakupy.Poskodenie);
-    EXPECT_EQ(nakupy.Zaznamy.size(), 2u);
+    const Loaded<GoodsBlock> tovary = Value(FormatTovaru::Rozober(tovarKopia));
+    EXPECT_FALSE(tovary.newFile);
+    EXPECT_FALSE(tovary.damage);
+    EXPECT_EQ(tovary.records.size(), 2u);
+    const Loaded<PurchaseBlock> nakupy = Value(FormatNakupov::Rozober(nakupyKopia));
+    EXPECT_FALSE(nakupy.newFile);
+    EXPECT_FALSE(nakupy.damage);
+    EXPECT_EQ(nakupy.records.size(), 2u);
     // Only the two copies; nothing of the way they were written.
     EXPECT_EQ(QDir(ciel.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
 }

@@ -17,8 +17,8 @@ const QByteArray HlavickaNakupov = "NAKUP";
 struct Databazy {
     DatabazaTovaru tovary;
     DatabazaNakupov nakupy;
-    Nacitanie<BlokTovarov> nacitaneTovary;
-    Nacitanie<BlokNakupov> nacitaneNakupy;
+    Loaded<GoodsBlock> nacitaneTovary;
+    Loaded<PurchaseBlock> nacitaneNakupy;
 
     Databazy()
     {
@@ -39,9 +39,9 @@ TEST(Format, AnEmptyDirectoryGetsTheTwoHeaders)
 {
     WorkDir dir;
     Databazy db;
-    EXPECT_TRUE(db.nacitaneTovary.Zaznamy.empty());
-    EXPECT_TRUE(db.nacitaneNakupy.Zaznamy.empty());
-    EXPECT_FALSE(db.nacitaneTovary.Poskodenie);
+    EXPECT_TRUE(db.nacitaneTovary.records.empty());
+    EXPECT_TRUE(db.nacitaneNakupy.records.empty());
+    EXPECT_FALSE(db.nacitaneTovary.damage);
     EXPECT_EQ(dir.read("tovar.dtb"), HlavickaTovaru);
     EXPECT_EQ(dir.read("nakupy.dtb"), HlavickaNakupov);
 }
@@ -62,8 +62,8 @@ TEST(Format, TheExampleGoodsRecordIsWrittenByteForByteAndReadBack)
 
     db.Zatvor();
     Databazy poReStarte;
-    ASSERT_EQ(poReStarte.nacitaneTovary.Zaznamy.size(), 1u);
-    OcakavajRovnake(*poReStarte.nacitaneTovary.Zaznamy[0], *novy);
+    ASSERT_EQ(poReStarte.nacitaneTovary.records.size(), 1u);
+    OcakavajRovnake(*poReStarte.nacitaneTovary.records[0], *novy);
 }
 
 TEST(Format, TheExamplePurchaseRecordIsWrittenByteForByteAndReadBack)
@@ -81,8 +81,8 @@ TEST(Format, TheExamplePurchaseRecordIsWrittenByteForByteAndReadBack)
 
     db.Zatvor();
     Databazy poReStarte;
-    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy.size(), 1u);
-    OcakavajRovnake(*poReStarte.nacitaneNakupy.Zaznamy[0], *ulozeny);
+    ASSERT_EQ(poReStarte.nacitaneNakupy.records.size(), 1u);
+    OcakavajRovnake(*poReStarte.nacitaneNakupy.records[0], *ulozeny);
 }
 
 TEST(Format, EmptyTextsAndEmptyPurchases)
@@ -117,14 +117,14 @@ TEST(Format, EmptyTextsAndEmptyPurchases)
     ASSERT_TRUE(db.nakupy.UlozNakup(*PrikladNakupu()));
     db.Zatvor();
     Databazy poReStarte;
-    ASSERT_FALSE(poReStarte.nacitaneTovary.Poskodenie);
-    ASSERT_EQ(poReStarte.nacitaneTovary.Zaznamy.size(), 2u);
-    EXPECT_EQ(poReStarte.nacitaneTovary.Zaznamy[0]->DajNazov(), QStringLiteral(" - "));
-    ASSERT_FALSE(poReStarte.nacitaneNakupy.Poskodenie);
-    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy.size(), 3u);
-    EXPECT_TRUE(poReStarte.nacitaneNakupy.Zaznamy[0]->Polozky().empty());
-    ASSERT_EQ(poReStarte.nacitaneNakupy.Zaznamy[1]->Polozky().size(), 1u);
-    EXPECT_EQ(poReStarte.nacitaneNakupy.Zaznamy[1]->Polozky()[0].DajNazovTovaru(), QString());
+    ASSERT_FALSE(poReStarte.nacitaneTovary.damage);
+    ASSERT_EQ(poReStarte.nacitaneTovary.records.size(), 2u);
+    EXPECT_EQ(poReStarte.nacitaneTovary.records[0]->DajNazov(), QStringLiteral(" - "));
+    ASSERT_FALSE(poReStarte.nacitaneNakupy.damage);
+    ASSERT_EQ(poReStarte.nacitaneNakupy.records.size(), 3u);
+    EXPECT_TRUE(poReStarte.nacitaneNakupy.records[0]->Polozky().empty());
+    ASSERT_EQ(poReStarte.nacitaneNakupy.records[1]->Polozky().size(), 1u);
+    EXPECT_EQ(poReStarte.nacitaneNakupy.records[1]->Polozky()[0].DajNazovTovaru(), QString());
 }
 
 TEST(Format, DeletedRecordsAreSkippedWhateverTheirMark)
@@ -135,9 +135,9 @@ TEST(Format, DeletedRecordsAreSkippedWhateverTheirMark)
     inakZmazany[4] = 1;
     dir.write("tovar.dtb", HlavickaTovaru + zmazany + inakZmazany + ZaznamPrikladuTovaru());
     Databazy db;
-    ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 1u);
-    EXPECT_FALSE(db.nacitaneTovary.Poskodenie);
-    EXPECT_EQ(db.nacitaneTovary.Zaznamy[0]->PoziciaZaznamu, 5u + 2 * 47);
+    ASSERT_EQ(db.nacitaneTovary.records.size(), 1u);
+    EXPECT_FALSE(db.nacitaneTovary.damage);
+    EXPECT_EQ(db.nacitaneTovary.records[0]->PoziciaZaznamu, 5u + 2 * 47);
 }
 
 TEST(Format, WarrantiesSnapToTheTableWhenRead)
@@ -148,9 +148,9 @@ TEST(Format, WarrantiesSnapToTheTableWhenRead)
         QByteArray zaznam = ZaznamPrikladuTovaru();
         zaznam.replace(32, 4, QByteArray(reinterpret_cast<const char*>(&ulozene), 4));
         auto vysledok = Value(FormatTovaru::Rozober(HlavickaTovaru + zaznam));
-        ASSERT_EQ(vysledok.Zaznamy.size(), 1u);
+        ASSERT_EQ(vysledok.records.size(), 1u);
         std::int32_t dni = 0;
-        vysledok.Zaznamy[0]->DajZarucnuDobu(AkoDni, &dni);
+        vysledok.records[0]->DajZarucnuDobu(AkoDni, &dni);
         EXPECT_EQ(dni, nacitane) << "stored " << ulozene;
     }
 }
@@ -177,12 +177,12 @@ TEST(Format, SlovakLettersAreWindows1250BytesThroughWriteRestartAndCleanup)
     EXPECT_EQ(dir.read("nakupy.dtb").mid(26, ocakavane.size()), ocakavane);
 
     Databazy db;
-    ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 1u);
-    EXPECT_EQ(db.nacitaneTovary.Zaznamy[0]->DajNazov(), QStringLiteral("Žltý kôň - Ďateľ"));
-    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[0]->Polozky()[0].DajNazovTovaru(),
+    ASSERT_EQ(db.nacitaneTovary.records.size(), 1u);
+    EXPECT_EQ(db.nacitaneTovary.records[0]->DajNazov(), QStringLiteral("Žltý kôň - Ďateľ"));
+    EXPECT_EQ(db.nacitaneNakupy.records[0]->Polozky()[0].DajNazovTovaru(),
               QStringLiteral("Žltý kôň - Ďateľ"));
     Hudba pracovny;
-    ASSERT_TRUE(Ok(db.tovary.Vycisti(db.nacitaneTovary.Zaznamy.Zoznam, pracovny)));
+    ASSERT_TRUE(Ok(db.tovary.Vycisti(db.nacitaneTovary.records.Zoznam, pracovny)));
     EXPECT_EQ(dir.read("tovar.dtb"), tovar);
 }
 
@@ -198,8 +198,8 @@ TEST(Format, EveryByteOfATextSurvivesALoadAndARewrite)
         const std::uint32_t dlzka = std::uint32_t(zaznam.size() - 4);
         zaznam.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&dlzka), 4));
         auto vysledok = Value(FormatTovaru::Rozober(HlavickaTovaru + zaznam));
-        ASSERT_EQ(vysledok.Zaznamy.size(), 1u) << od;
-        EXPECT_EQ(ZaznamTovaru(*vysledok.Zaznamy[0]), zaznam) << od;
+        ASSERT_EQ(vysledok.records.size(), 1u) << od;
+        EXPECT_EQ(ZaznamTovaru(*vysledok.records[0]), zaznam) << od;
     }
 }
 
@@ -307,9 +307,9 @@ TEST(Format, PurchasesLoadInTheOrderTheyWereConfirmed)
         }
     }
     Databazy db;
-    ASSERT_EQ(db.nacitaneNakupy.Zaznamy.size(), 3u);
+    ASSERT_EQ(db.nacitaneNakupy.records.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(db.nacitaneNakupy.Zaznamy[std::size_t(i)]->DajCenuCelkom(), float(i + 1));
+        EXPECT_EQ(db.nacitaneNakupy.records[std::size_t(i)]->DajCenuCelkom(), float(i + 1));
 }
 
 } // namespace
@@ -344,19 +344,19 @@ TEST(Format, AFileReadInChunksLoadsAsTheSameBytesInMemory)
 
     Databazy db;
     const auto tovaryVPamati = Value(FormatTovaru::Rozober(tovary));
-    ASSERT_FALSE(db.nacitaneTovary.Poskodenie);
-    ASSERT_EQ(db.nacitaneTovary.Zaznamy.size(), 30000u);
-    ASSERT_EQ(tovaryVPamati.Zaznamy.size(), 30000u);
+    ASSERT_FALSE(db.nacitaneTovary.damage);
+    ASSERT_EQ(db.nacitaneTovary.records.size(), 30000u);
+    ASSERT_EQ(tovaryVPamati.records.size(), 30000u);
     for (std::size_t i = 0; i < 30000; ++i)
-        OcakavajRovnake(*db.nacitaneTovary.Zaznamy[i], *tovaryVPamati.Zaznamy[i]);
+        OcakavajRovnake(*db.nacitaneTovary.records[i], *tovaryVPamati.records[i]);
 
     const auto nakupyVPamati = Value(FormatNakupov::Rozober(nakupy));
-    ASSERT_FALSE(db.nacitaneNakupy.Poskodenie);
-    ASSERT_EQ(db.nacitaneNakupy.Zaznamy.size(), 3u);
+    ASSERT_FALSE(db.nacitaneNakupy.damage);
+    ASSERT_EQ(db.nacitaneNakupy.records.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
-        OcakavajRovnake(*db.nacitaneNakupy.Zaznamy[i], *nakupyVPamati.Zaznamy[i]);
-    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky().size(), 120000u);
-    EXPECT_EQ(db.nacitaneNakupy.Zaznamy[1]->Polozky()[119999].DajNazovTovaru(),
+        OcakavajRovnake(*db.nacitaneNakupy.records[i], *nakupyVPamati.records[i]);
+    EXPECT_EQ(db.nacitaneNakupy.records[1]->Polozky().size(), 120000u);
+    EXPECT_EQ(db.nacitaneNakupy.records[1]->Polozky()[119999].DajNazovTovaru(),
               QStringLiteral("Elán - Album 119999"));
 }
 

@@ -42,7 +42,7 @@ int main(int argc, char** argv)
         return Koniec(otvorene);
     if (const Result<> otvorene = nakupy.open(); !otvorene)
         return Koniec(otvorene);
-    Result<Nacitanie<BlokTovarov>> nacitane = tovary.Nacitaj();
+    Result<Loaded<GoodsBlock>> nacitane = tovary.Nacitaj();
     if (!nacitane || !nakupy.Nacitaj())
         return 1;
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     }
     if (cinnost == QLatin1String("vycistenie") && argc == 4) {
         Hudba pracovny;
-        return Koniec(tovary.Vycisti(nacitane->Zaznamy.Zoznam, pracovny));
+        return Koniec(tovary.Vycisti(nacitane->records.Zoznam, pracovny));
     }
     return 2;
 }

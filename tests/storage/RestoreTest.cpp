@@ -77,9 +77,9 @@ struct Start {
         oznam = DataFolder::putInOrder(tovary, nakupy);
         if (!oznam)
             return;
-        const Result<Nacitanie<BlokTovarov>> t = tovary.Nacitaj();
-        const Result<Nacitanie<BlokNakupov>> n = nakupy.Nacitaj();
-        nacitane = t && n && !t->Poskodenie && !n->Poskodenie && !t->NovySubor && !n->NovySubor;
+        const Result<Loaded<GoodsBlock>> t = tovary.Nacitaj();
+        const Result<Loaded<PurchaseBlock>> n = nakupy.Nacitaj();
+        nacitane = t && n && !t->damage && !n->damage && !t->newFile && !n->newFile;
     }
 };
 

@@ -16,7 +16,7 @@ namespace {
 struct TriTovary {
     WorkDir dir;
     DatabazaTovaru db;
-    Nacitanie<BlokTovarov> nacitanie;
+    Loaded<GoodsBlock> nacitanie;
 
     TriTovary()
     {
@@ -24,9 +24,9 @@ struct TriTovary {
         dir.write("tovar.dtb", "TOVAR" + t + t + t);
         EXPECT_TRUE(db.open());
         nacitanie = Value(db.Nacitaj());
-        EXPECT_EQ(nacitanie.Zaznamy.size(), 3u);
+        EXPECT_EQ(nacitanie.records.size(), 3u);
     }
-    Hudba& Tovar(std::size_t i) { return *nacitanie.Zaznamy[i]; }
+    Hudba& Tovar(std::size_t i) { return *nacitanie.records[i]; }
     FailingFileSystem subory;
 };
 
@@ -41,9 +41,9 @@ TEST(Write, DeletingChangesExactlyOneByte)
     f.db.close();
     ASSERT_TRUE(poReStarte.open());
     auto znova = Value(poReStarte.Nacitaj());
-    ASSERT_EQ(znova.Zaznamy.size(), 2u);
-    EXPECT_EQ(znova.Zaznamy[0]->PoziciaZaznamu, 5u);
-    EXPECT_EQ(znova.Zaznamy[1]->PoziciaZaznamu, 99u);
+    ASSERT_EQ(znova.records.size(), 2u);
+    EXPECT_EQ(znova.records[0]->PoziciaZaznamu, 5u);
+    EXPECT_EQ(znova.records[1]->PoziciaZaznamu, 99u);
 }
 
 TEST(Write, AMarkOnlyHitsTheFlagOfALiveRecord)
@@ -80,9 +80,9 @@ TEST(Write, AChangeAppendsOneRecordAndMarksOne)
     DatabazaTovaru poReStarte;
     ASSERT_TRUE(poReStarte.open());
     auto znova = Value(poReStarte.Nacitaj());
-    ASSERT_EQ(znova.Zaznamy.size(), 3u);
-    EXPECT_EQ(znova.Zaznamy[2]->DajStavNaSklade(), 8);
-    EXPECT_EQ(znova.Zaznamy[2]->DajAlbum(), QStringLiteral("Nový"));
+    ASSERT_EQ(znova.records.size(), 3u);
+    EXPECT_EQ(znova.records[2]->DajStavNaSklade(), 8);
+    EXPECT_EQ(znova.records[2]->DajAlbum(), QStringLiteral("Nový"));
 }
 
 TEST(Write, AChangeOfARecordThatIsNotLiveIsRefusedBeforeAnythingIsWritten)
@@ -111,8 +111,8 @@ TEST(Write, ANewItemInMemoryEqualsWhatARestartLoads)
     DatabazaTovaru poReStarte;
     ASSERT_TRUE(poReStarte.open());
     auto znova = Value(poReStarte.Nacitaj());
-    ASSERT_EQ(znova.Zaznamy.size(), 4u);
-    OcakavajRovnake(*znova.Zaznamy[3], *novy);
+    ASSERT_EQ(znova.records.size(), 4u);
+    OcakavajRovnake(*znova.records[3], *novy);
 
     Hudba citany;
     ASSERT_EQ(Value(poReStarte.CitajTovar(citany, novy->PoziciaZaznamu)), FormatTovaru::DruhZaznamu::Zivy);
@@ -231,10 +231,10 @@ TEST(Write, AChangeWhoseMarkCanBeNeitherStoredNorTakenBackKeepsTheNewVersion)
     DatabazaTovaru poReStarte;
     ASSERT_TRUE(poReStarte.open());
     auto znova = Value(poReStarte.Nacitaj());
-    EXPECT_FALSE(znova.Poskodenie);
-    ASSERT_EQ(znova.Zaznamy.size(), 3u);
-    EXPECT_EQ(znova.Zaznamy[2]->PoziciaZaznamu, std::uint32_t(predtym.size()));
-    EXPECT_EQ(znova.Zaznamy[2]->DajStavNaSklade(), 1);
+    EXPECT_FALSE(znova.damage);
+    ASSERT_EQ(znova.records.size(), 3u);
+    EXPECT_EQ(znova.records[2]->PoziciaZaznamu, std::uint32_t(predtym.size()));
+    EXPECT_EQ(znova.records[2]->DajStavNaSklade(), 1);
 }
 
 TEST(Write, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)
@@ -258,9 +258,9 @@ TEST(Write, WhenAFailedAppendCannotBeUndoneNothingMoreIsWritten)
     DatabazaTovaru poReStarte;
     ASSERT_TRUE(poReStarte.open());
     auto znova = Value(poReStarte.Nacitaj());
-    EXPECT_EQ(znova.Zaznamy.size(), 3u);
-    ASSERT_TRUE(znova.Poskodenie);
-    EXPECT_EQ(znova.Poskodenie->Pozicia, std::uint32_t(predtym.size()));
+    EXPECT_EQ(znova.records.size(), 3u);
+    ASSERT_TRUE(znova.damage);
+    EXPECT_EQ(znova.damage->Pozicia, std::uint32_t(predtym.size()));
 }
 
 TEST(Write, AMarkThatMayNotHaveReachedTheDiskIsTakenBack)

@@ -7,24 +7,21 @@ namespace {
 // Both loads are ready at once: the home's data as blocks, as a load of files makes them.
 class HotoveNacitanie final : public DataLoad {
 public:
-    HotoveNacitanie(Nacitanie<BlokTovarov> tovary, Nacitanie<BlokNakupov> nakupy)
+    HotoveNacitanie(Loaded<GoodsBlock> tovary, Loaded<PurchaseBlock> nakupy)
         : tovary_(std::move(tovary)), nakupy_(std::move(nakupy))
     {
     }
     std::uint64_t total() const override { return 1; }
     std::uint64_t read() const override { return 1; }
-    Result<Nacitanie<BlokTovarov>> takeGoods(const std::function<void()>&) override
-    {
-        return std::move(tovary_);
-    }
-    Result<Nacitanie<BlokNakupov>> takePurchases(const std::function<void()>&) override
+    Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>&) override { return std::move(tovary_); }
+    Result<Loaded<PurchaseBlock>> takePurchases(const std::function<void()>&) override
     {
         return std::move(nakupy_);
     }
 
 private:
-    Nacitanie<BlokTovarov> tovary_;
-    Nacitanie<BlokNakupov> nakupy_;
+    Loaded<GoodsBlock> tovary_;
+    Loaded<PurchaseBlock> nakupy_;
 };
 
 Failure ineZmenil()
@@ -143,12 +140,12 @@ Result<QString> FakeDataHome::open()
 
 std::unique_ptr<DataLoad> FakeDataHome::load()
 {
-    Nacitanie<BlokTovarov> tovary;
+    Loaded<GoodsBlock> tovary;
     for (const auto& [kluc, tovar] : zive_)
-        tovary.Zaznamy.Zoznam.push_back(tovary.Zaznamy.Tovary.make(tovar));
-    Nacitanie<BlokNakupov> nakupy;
+        tovary.records.Zoznam.push_back(tovary.records.Tovary.make(tovar));
+    Loaded<PurchaseBlock> nakupy;
     for (const Nakup& nakup : nakupy_)
-        nakupy.Zaznamy.Zoznam.push_back(nakupy.Zaznamy.Nakupy.make(nakup));
+        nakupy.records.Zoznam.push_back(nakupy.records.Nakupy.make(nakup));
     return std::make_unique<HotoveNacitanie>(std::move(tovary), std::move(nakupy));
 }
 

@@ -42,8 +42,8 @@ public:
     Result<QString> open() override;
     void close() override {}
     std::unique_ptr<DataLoad> load() override;
-    Result<> finishLoad(Nacitanie<BlokTovarov>&) override { return {}; }
-    Result<> finishLoad(Nacitanie<BlokNakupov>&) override { return {}; }
+    Result<> finishLoad(Loaded<GoodsBlock>&) override { return {}; }
+    Result<> finishLoad(Loaded<PurchaseBlock>&) override { return {}; }
     QString repairQuestion(Databaza) const override { return {}; }
     Result<> repair(Databaza, const Progress& = {}) override { return {}; }
     GoodsStore& goods() override { return *this; }

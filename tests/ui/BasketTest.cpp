@@ -323,8 +323,8 @@ TEST_F(Basket, FailedWriteKeepsTheBasketForAnotherTry)
     DatabazaNakupov subor;
     ASSERT_TRUE(subor.open());
     const auto nacitane = Value(subor.Nacitaj());
-    EXPECT_FALSE(nacitane.Poskodenie);
-    EXPECT_EQ(nacitane.Zaznamy.size(), 1u);
+    EXPECT_FALSE(nacitane.damage);
+    EXPECT_EQ(nacitane.records.size(), 1u);
 }
 
 // A line's name must fit the 128-byte line buffer of the purchases file: 118 bytes at most.

@@ -18,9 +18,9 @@ struct MiestoPoskodenia {
 // What loading a database file found: its sound records in file order, in one block, and where
 // the damage starts if the file does not end with a whole record. (A file that could not be read
 // or does not start with its header is a failed load, see Result.)
-template <class Blok> struct Nacitanie {
-    Blok Zaznamy;
-    std::optional<MiestoPoskodenia> Poskodenie;
+template <class Block> struct Loaded {
+    Block records;
+    std::optional<MiestoPoskodenia> damage;
     // A new, empty file: it gets its header when the load is finished.
-    bool NovySubor = false;
+    bool newFile = false;
 };

@@ -10,7 +10,7 @@
 
 // What one load makes: the items in file order, kept side by side in an arena with the block
 // of their texts. The department takes a block over as a whole; its items never move.
-struct BlokTovarov {
+struct GoodsBlock {
     // The items as a list: the block reads like the list of its items.
     std::size_t size() const { return Zoznam.size(); }
     bool empty() const { return Zoznam.empty(); }
@@ -28,7 +28,7 @@ struct BlokTovarov {
     QString LokalitaKlucov;
 };
 
-struct BlokNakupov {
+struct PurchaseBlock {
     std::size_t size() const { return Zoznam.size(); }
     bool empty() const { return Zoznam.empty(); }
     Nakup* operator[](std::size_t i) const { return Zoznam[i]; }

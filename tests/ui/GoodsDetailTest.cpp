@@ -558,7 +558,29 @@ void PrintTo(const PotvrdeniePriPisani& p, std::ostream* os)
     *os << p.nazov;
 }
 
-class ConfirmWhileTyping : public GoodsPages, public ::testing::WithParamInterface<PotvrdeniePriPisani> {};
+class ConfirmWhileTyping : public GoodsPages, public ::testing::WithParamInterface<PotvrdeniePriPisani> {
+protected:
+    // Activates the case's button in the case's way; the page is back in browse mode after it.
+    void potvrd(const PotvrdeniePriPisani& p)
+    {
+        auto* tlacidlo = form->findChild<QPushButton*>(p.tlacidlo);
+        ASSERT_NE(tlacidlo, nullptr);
+        switch (p.sposob) {
+        case PotvrdeniePriPisani::Klik:
+            tlacidlo->click();
+            break;
+        case PotvrdeniePriPisani::AnimovanyKlik:
+            tlacidlo->animateClick();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rezim() == 0; }));
+            break;
+        case PotvrdeniePriPisani::Obsluha:
+            // The button's handler alone: no press moves the focus first (Enter in the field is
+            // the keyboard tests' case).
+            emit tlacidlo->clicked();
+            break;
+        }
+    }
+};
 
 TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
 {
@@ -575,22 +597,7 @@ TEST_P(ConfirmWhileTyping, StoresTheTextTheFieldShows)
     napis(ui->EditAlbum, "x");
     ASSERT_TRUE(ui->EditAlbum->hasFocus());
 
-    auto* tlacidlo = form->findChild<QPushButton*>(p.tlacidlo);
-    ASSERT_NE(tlacidlo, nullptr);
-    switch (p.sposob) {
-    case PotvrdeniePriPisani::Klik:
-        tlacidlo->click();
-        break;
-    case PotvrdeniePriPisani::AnimovanyKlik:
-        tlacidlo->animateClick();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rezim() == 0; }));
-        break;
-    case PotvrdeniePriPisani::Obsluha:
-        // The button's handler alone: no press moves the focus first (Enter in the field is the
-        // keyboard tests' case).
-        emit tlacidlo->clicked();
-        break;
-    }
+    ASSERT_NO_FATAL_FAILURE(potvrd(p));
 
     EXPECT_EQ(rezim(), 0);
     QByteArray ocakavany;
@@ -644,20 +651,7 @@ TEST_P(ConfirmWhileTypingADate, StoresNoDateThatWasNotTyped)
     ASSERT_TRUE(datum->hasFocus());
     ASSERT_EQ(dialogs.beeps, 0);
 
-    auto* tlacidlo = form->findChild<QPushButton*>(p.tlacidlo);
-    ASSERT_NE(tlacidlo, nullptr);
-    switch (p.sposob) {
-    case PotvrdeniePriPisani::Klik:
-        tlacidlo->click();
-        break;
-    case PotvrdeniePriPisani::AnimovanyKlik:
-        tlacidlo->animateClick();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rezim() == 0; }));
-        break;
-    case PotvrdeniePriPisani::Obsluha:
-        emit tlacidlo->clicked();
-        break;
-    }
+    ASSERT_NO_FATAL_FAILURE(potvrd(p));
     EXPECT_EQ(rezim(), 0);
     EXPECT_EQ(dialogs.beeps, 1);
     restartuj();

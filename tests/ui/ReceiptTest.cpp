@@ -59,6 +59,17 @@ protected:
     }
     NahladDokladu* nahlad() const { return form->findChild<NahladDokladu*>(); }
 
+    // The preview of the second purchase's receipt, active, and its toolbar.
+    void otvorNahlad(QToolBar*& lista)
+    {
+        itemViews::clickRow(ui->ListViewZoznamNakupov, 1);
+        ui->ButtonTlacitDoklad->click();
+        ASSERT_TRUE(nahlad());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(nahlad()));
+        lista = nahlad()->findChild<QToolBar*>();
+        ASSERT_TRUE(lista);
+    }
+
     // Saves the receipt of the open preview as a PDF and reads its text.
     QString ulozAPrecitaj()
     {
@@ -160,12 +171,8 @@ private:
 
 TEST_F(Receipt, CtrlPPrintsAsThePrintButtonDoes)
 {
-    itemViews::clickRow(ui->ListViewZoznamNakupov, 1);
-    ui->ButtonTlacitDoklad->click();
-    ASSERT_TRUE(nahlad());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(nahlad()));
-    auto* lista = nahlad()->findChild<QToolBar*>();
-    ASSERT_TRUE(lista);
+    QToolBar* lista = nullptr;
+    ASSERT_NO_FATAL_FAILURE(otvorNahlad(lista));
     // Which of the toolbar's actions ran.
     std::vector<QAction*> spustene;
     for (QAction* akcia : lista->actions())
@@ -186,12 +193,8 @@ TEST_F(Receipt, CtrlPPrintsAsThePrintButtonDoes)
 
 TEST_F(Receipt, TabReachesThePreviewsButtons)
 {
-    itemViews::clickRow(ui->ListViewZoznamNakupov, 1);
-    ui->ButtonTlacitDoklad->click();
-    ASSERT_TRUE(nahlad());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(nahlad()));
-    auto* lista = nahlad()->findChild<QToolBar*>();
-    ASSERT_TRUE(lista);
+    QToolBar* lista = nullptr;
+    ASSERT_NO_FATAL_FAILURE(otvorNahlad(lista));
     for (const Qt::Key klavesa : {Qt::Key_Tab, Qt::Key_Backtab}) {
         // Round the whole dialog once: every button of the toolbar on the way.
         QSet<QAction*> dosiahnute;

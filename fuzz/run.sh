@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in a
 # build directory of their own and runs each for a bounded time: fuzz_tovar and fuzz_nakupy (the
-# two file readers) and fuzz_subory (the file layer under a script of operations and failures).
+# two file readers), fuzz_subory (the file layer under a script of operations and failures) and
+# fuzz_prenos (a file pair moved onto a server and back, through the rows the server takes and gives).
 #   fuzz/run.sh [seconds per target, default 60] [target...]
 # FUZZ_BUILD_DIR picks the build directory (default build-fuzz/ in the source tree).
 # The corpora grow in fuzz/corpus-<target>/ from the seeds in fuzz/seeds/<target>/; a crash
@@ -11,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tovar nakupy subory)
+[ ${#targets[@]} -eq 0 ] && targets=(tovar nakupy subory prenos)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 # FUZZ_JOBS: parallel compile jobs (default 2).
 jobs=${FUZZ_JOBS:-2}

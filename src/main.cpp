@@ -6,10 +6,15 @@
 #include "ui/ShortcutLettersStyle.h"
 
 #include "storage/FileHome.h"
+#include "storage/ServerChoice.h"
 #include "storage/ServerHome.h"
+#include "storage/ServerTransfer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
 #include <QTranslator>
 
 #include <exception>
@@ -47,10 +52,71 @@ public:
     }
 };
 
+QCommandLineOption volbaServera()
+{
+    return QCommandLineOption(
+        QStringLiteral("server"),
+        QStringLiteral(
+            "Databázy sú na serveri PostgreSQL; PRIPOJENIE je reťazec pripojenia knižnice libpq "
+            "(napr. \"host=server dbname=obchod user=pokladna1\"). Bez neho sú databázy v súboroch "
+            "tovar.dtb a nakupy.dtb v pracovnom priečinku."),
+        QStringLiteral("PRIPOJENIE"));
+}
+
+const QString VolbaExportu = QStringLiteral("export-zo-servera");
+
+// Writes the server's shop as a file pair into a folder, for scripts: no window, no display; the
+// exit code is 0 only when the pair is written and read back whole.
+int exportujZoServera(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    platform::useProgramLocale();
+    QCommandLineParser volby;
+    volby.setApplicationDescription(QStringLiteral("Nákupno-predajné oddelenie - Hudba"));
+    volby.addHelpOption();
+    const QCommandLineOption server = volbaServera();
+    const QCommandLineOption export_(VolbaExportu,
+                                     QStringLiteral("Zapíše databázy zo servera do PRIEČINKA ako súbory "
+                                                    "tovar.dtb a nakupy.dtb a skončí."),
+                                     QStringLiteral("PRIEČINOK"));
+    volby.addOption(server);
+    volby.addOption(export_);
+    volby.process(app);
+    QTextStream chyby(stderr);
+    if (!volby.isSet(server)) {
+        chyby << QStringLiteral("Voľba --%1 potrebuje aj --server PRIPOJENIE.").arg(VolbaExportu) << Qt::endl;
+        return 2;
+    }
+    const QString priecinok = volby.value(export_);
+    if (!QFileInfo(priecinok).isDir()) {
+        chyby << QStringLiteral("Priečinok %1 neexistuje.").arg(QDir::toNativeSeparators(priecinok))
+              << Qt::endl;
+        return 2;
+    }
+    const Result<transfer::Counts> zapisane = transfer::exportToFolder(
+        volby.value(server), priecinok, QStringLiteral("tovar.dtb"), QStringLiteral("nakupy.dtb"));
+    if (!zapisane) {
+        chyby << zapisane.error() << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << QStringLiteral("Zapísané do %1: %2 záznamov tovaru (%3 platných), %4 nákupov.")
+                               .arg(QDir::toNativeSeparators(priecinok))
+                               .arg(zapisane->goodsVersions)
+                               .arg(zapisane->liveGoods)
+                               .arg(zapisane->purchases)
+                        << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView arg(argv[i]);
+        if (arg == "--" + VolbaExportu.toUtf8() || arg.startsWith("--" + VolbaExportu.toUtf8() + "="))
+            return exportujZoServera(argc, argv);
+    }
     Aplikacia app(argc, argv);
     app.setStyle(new gui::ShortcutLettersStyle);
     // The desktop entry the window belongs to, for the desktop's task bar and icon.
@@ -61,20 +127,30 @@ int main(int argc, char* argv[])
     QCommandLineParser volby;
     volby.setApplicationDescription(QStringLiteral("Nákupno-predajné oddelenie - Hudba"));
     volby.addHelpOption();
-    const QCommandLineOption server(
-        QStringLiteral("server"),
-        QStringLiteral(
-            "Databázy sú na serveri PostgreSQL; PRIPOJENIE je reťazec pripojenia knižnice libpq "
-            "(napr. \"host=server dbname=obchod user=pokladna1\"). Bez neho sú databázy v súboroch "
-            "tovar.dtb a nakupy.dtb v pracovnom priečinku."),
-        QStringLiteral("PRIPOJENIE"));
+    const QCommandLineOption server = volbaServera();
     volby.addOption(server);
     volby.process(app);
-    std::unique_ptr<DataHome> databazy;
+    // The server named on the command line, else the one the till was pointed at, else the files.
+    QString pripojenie;
     if (volby.isSet(server))
-        databazy = std::make_unique<ServerHome>(volby.value(server));
-    else
+        pripojenie = volby.value(server);
+    else if (const std::optional<ServerChoice> volba = ServerChoice::read(QStringLiteral(".")))
+        pripojenie = volba->conninfo();
+    std::unique_ptr<DataHome> databazy;
+    if (!pripojenie.isEmpty()) {
+        // Without a password file, the password is asked for; the program keeps it only in memory.
+        bool hesloTreba = false;
+        if (!ServerHome::tryConnect(pripojenie, &hesloTreba) && hesloTreba) {
+            const std::optional<QString> heslo = platform::Dialogs::instance().password(
+                QStringLiteral("Heslo"), QStringLiteral("Databázový server žiada heslo používateľa:"));
+            if (!heslo)
+                return 1;
+            pripojenie = ServerChoice::withPassword(pripojenie, *heslo);
+        }
+        databazy = std::make_unique<ServerHome>(pripojenie);
+    } else {
         databazy = std::make_unique<FileHome>();
+    }
     try {
         TMainForm MainForm(std::move(databazy));
         if (!MainForm.Spustene())

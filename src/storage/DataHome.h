@@ -50,6 +50,8 @@ public:
 
     // Where the data live, in words for the user.
     virtual QString home() const = 0;
+    // Whether the data are shared with other tills on a server (rather than files of a folder).
+    virtual bool shared() const { return false; }
     // The folder of the program's files: backups are offered there first.
     virtual QString folder() const = 0;
     // Where a database is, in words for the user (the file that a restore replaces).

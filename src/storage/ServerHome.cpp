@@ -2,6 +2,7 @@
 
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
+#include "storage/ServerTransfer.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -9,11 +10,14 @@
 
 #include <libpq-fe.h>
 
+#include <iterator>
 #include <map>
 
 namespace {
 
-constexpr int SchemaVersion = 1;
+// The tables are made as version 1 and brought up step by step, so that a database prepared by an
+// earlier version is migrated the same way.
+constexpr int SchemaVersion = 3;
 constexpr auto CatchUpEvery = std::chrono::seconds(30);
 
 // The tables of one shop. A goods item is an id with versions; the live one is the single version
@@ -65,6 +69,37 @@ CREATE TABLE purchase_lines (
     PRIMARY KEY (purchase, line)
 );
 )sql";
+
+// What brings the tables from version N to N + 1, at index N - 1.
+const char* const Migrations[] = {
+    // A deleted record of a moved goods file whose fields cannot give its bytes back keeps them.
+    "ALTER TABLE goods_versions ADD COLUMN file_record bytea",
+    // Two roles, granted to the shop's users: a till adds goods versions, marks them deleted and
+    // adds purchases, and never changes or deletes a purchase; an administrator also cleans up the
+    // old versions and moves or restores a whole shop. Roles belong to the whole server, so another
+    // shop's database may have made them already.
+    R"sql(
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'oddelenie_pokladna') THEN
+        CREATE ROLE oddelenie_pokladna NOLOGIN;
+    END IF;
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'oddelenie_spravca') THEN
+        CREATE ROLE oddelenie_spravca NOLOGIN IN ROLE oddelenie_pokladna;
+    END IF;
+EXCEPTION WHEN duplicate_object OR unique_violation THEN
+    NULL;
+END
+$$;
+GRANT SELECT ON oddelenie_schema TO oddelenie_pokladna;
+GRANT SELECT, INSERT ON goods_versions, purchases, purchase_lines TO oddelenie_pokladna;
+GRANT UPDATE (deleted, deleted_by, deleted_at, deleted_xid) ON goods_versions TO oddelenie_pokladna;
+GRANT USAGE ON SEQUENCE goods_ids, goods_versions_row_id_seq, purchases_row_id_seq TO oddelenie_pokladna;
+GRANT UPDATE, DELETE, TRUNCATE ON goods_versions, purchases, purchase_lines TO oddelenie_spravca;
+GRANT UPDATE ON SEQUENCE goods_ids, goods_versions_row_id_seq, purchases_row_id_seq TO oddelenie_spravca;
+)sql",
+};
+static_assert(std::size(Migrations) == SchemaVersion - 1);
 
 // The columns of a goods version in the order fromRow reads them.
 #define GOODS_COLUMNS                                                                                        \
@@ -278,22 +313,61 @@ Result<> ServerHome::transaction(const std::function<Result<>()>& work, const ch
     return command("COMMIT");
 }
 
-Result<QString> ServerHome::open()
+Result<pg_conn*> ServerHome::connectPrepared(const QString& conninfo)
 {
-    close();
-    const QByteArray info = conninfo_.toUtf8();
+    ServerHome home(conninfo);
+    if (Result<> connected = home.connectOnly(); !connected)
+        return Failure{connected.error()};
+    if (Result<> schema = home.createSchema(); !schema)
+        return Failure{QStringLiteral("Databázu na serveri sa nepodarilo pripraviť: %1").arg(schema.error())};
+    return std::exchange(home.conn_, nullptr);
+}
+
+namespace {
+
+pg_conn* connectTill(const QString& conninfo)
+{
+    const QByteArray info = conninfo.toUtf8();
     // A server that does not answer is given up after a while, and a lost one is noticed.
     // What the connection string says comes last and wins.
     const char* keys[] = {"connect_timeout",  "keepalives", "keepalives_idle",
                           "application_name", "dbname",     nullptr};
     const char* values[] = {"10", "1", "30", "oddelenie-hudba", info.constData(), nullptr};
-    conn_ = PQconnectdbParams(keys, values, 1);
+    return PQconnectdbParams(keys, values, 1);
+}
+
+} // namespace
+
+Result<> ServerHome::tryConnect(const QString& conninfo, bool* needsPassword)
+{
+    pg_conn* conn = connectTill(conninfo);
+    const bool connected = PQstatus(conn) == CONNECTION_OK;
+    if (needsPassword)
+        *needsPassword = !connected && PQconnectionNeedsPassword(conn);
+    const QString reason = connected ? QString() : serverReason(conn);
+    PQfinish(conn);
+    if (!connected)
+        return Failure{QStringLiteral("K databázovému serveru sa nepodarilo pripojiť: %1").arg(reason)};
+    return {};
+}
+
+Result<> ServerHome::connectOnly()
+{
+    close();
+    conn_ = connectTill(conninfo_);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString reason = serverReason(conn_);
         close();
         return Failure{QStringLiteral("K databázovému serveru sa nepodarilo pripojiť: %1").arg(reason)};
     }
     PQsetClientEncoding(conn_, "UTF8");
+    return {};
+}
+
+Result<QString> ServerHome::open()
+{
+    if (Result<> connected = connectOnly(); !connected)
+        return Failure{connected.error()};
     if (Result<> schema = createSchema(); !schema) {
         close();
         return Failure{QStringLiteral("Databázu na serveri sa nepodarilo pripraviť: %1").arg(schema.error())};
@@ -323,16 +397,32 @@ Result<> ServerHome::createSchema()
             Result<Answer> version = exec("SELECT max(version) FROM oddelenie_schema");
             if (!version)
                 return Failure{version.error()};
-            if (version->integer(0, 0) > SchemaVersion)
+            const std::int64_t found = version->integer(0, 0);
+            if (found > SchemaVersion)
                 return Failure{QStringLiteral("Databázu na serveri pripravila novšia verzia programu (%1); "
                                               "táto verzia s ňou pracovať nevie.")
-                                   .arg(version->integer(0, 0))};
-            return {};
+                                   .arg(found)};
+            return migrate(int(found));
         }
         if (Result<> made = command(Schema); !made)
             return made;
-        return command("INSERT INTO oddelenie_schema VALUES ($1)", {QByteArray::number(SchemaVersion)});
+        if (Result<> noted = command("INSERT INTO oddelenie_schema VALUES (1)"); !noted)
+            return noted;
+        return migrate(1);
     });
+}
+
+Result<> ServerHome::migrate(int from)
+{
+    for (int version = from; version < SchemaVersion; ++version) {
+        if (Result<> step = command(Migrations[version - 1]); !step)
+            return step;
+        if (Result<> noted =
+                command("UPDATE oddelenie_schema SET version = $1", {QByteArray::number(version + 1)});
+            !noted)
+            return noted;
+    }
+    return {};
 }
 
 void ServerHome::close()
@@ -485,9 +575,13 @@ Result<> ServerHome::ZmazTovar(const Hudba& tovar)
 
 Result<> ServerHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Progress&)
 {
-    return Failure{
-        QStringLiteral("Databázu tovaru na serveri tento program zatiaľ nečistí; staré verzie tovaru "
-                       "na serveri zostávajú.")};
+    // The old versions go; the live ones keep their rows, so no till's keys change and nothing
+    // needs reloading. Only an administrator may (the server refuses a till's role).
+    return transaction([this]() -> Result<> {
+        if (Result<> cleaned = command("DELETE FROM goods_versions WHERE deleted"); !cleaned)
+            return cleaned;
+        return command("NOTIFY oddelenie");
+    });
 }
 
 Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
@@ -529,11 +623,34 @@ Result<> ServerHome::NazovPolozkySaZmesti(const QString& nazov) const
     return {};
 }
 
+namespace {
+
+// The server's shop written as the usual pair, read in one snapshot on a connection of its own, so
+// that the one-till program can open the copy.
+class ServerBackup final : public BackupSource {
+public:
+    explicit ServerBackup(QString conninfo) : conninfo_(std::move(conninfo)) {}
+    Result<> write(const QString& folder, const QString& goodsName, const QString& purchasesName,
+                   const Progress& progress, const std::atomic<bool>* cancel) override
+    {
+        Result<transfer::Counts> written =
+            transfer::exportToFolder(conninfo_, folder, goodsName, purchasesName, progress, cancel);
+        if (!written)
+            return Failure{written.error()};
+        return {};
+    }
+    // Not known before the server is read.
+    std::uint64_t size() const override { return 0; }
+
+private:
+    QString conninfo_;
+};
+
+} // namespace
+
 Result<std::unique_ptr<BackupSource>> ServerHome::backupSource(const Oddelenie::ZoznamTovarov&)
 {
-    return Failure{
-        QStringLiteral("Zálohu databáz na serveri tento program zatiaľ nerobí; zálohujte ju nástrojmi "
-                       "servera (pg_dump).")};
+    return std::unique_ptr<BackupSource>(std::make_unique<ServerBackup>(conninfo_));
 }
 
 Result<std::unique_ptr<Restoration>> ServerHome::restoration()

@@ -32,6 +32,7 @@ public:
     ~ServerHome() override;
 
     QString home() const override;
+    bool shared() const override { return true; }
     QString folder() const override;
     QString location(Databaza databaza) const override;
     QString name(Databaza databaza) const override;
@@ -39,6 +40,12 @@ public:
     // Connects, creates the tables on an empty database and listens for the other tills.
     Result<QString> open() override;
     void close() override;
+
+    // A connection of its own (the caller finishes it), made as a till's is, to a server whose
+    // tables are ready: made on an empty database, brought up to this version's otherwise.
+    static Result<pg_conn*> connectPrepared(const QString& conninfo);
+    // Whether a till can connect with `conninfo`; when it cannot, whether a password would help.
+    static Result<> tryConnect(const QString& conninfo, bool* needsPassword = nullptr);
 
     std::unique_ptr<DataLoad> load() override;
     Result<> finishLoad(Loaded<GoodsBlock>&) override { return {}; }
@@ -76,7 +83,10 @@ private:
     Result<> command(const char* sql, const std::vector<QByteArray>& params = {});
     // Runs `work` in one transaction; it is rolled back when `work` fails.
     Result<> transaction(const std::function<Result<>()>& work, const char* begin = "BEGIN");
+    Result<> connectOnly();
     Result<> createSchema();
+    // Brings tables of version `from` up to this program's.
+    Result<> migrate(int from);
     void onBell();
     // Bells read off the socket with an answer: a catch-up is due.
     void takeBells();

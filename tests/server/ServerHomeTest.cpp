@@ -272,10 +272,6 @@ TEST_F(ServerTill, WhatTheServerCannotDoYetIsRefusedWithAReason)
 {
     ServerHome& a = till();
     const BothLoaded loaded = load(a);
-    Hudba pracovny;
-    Oddelenie::ZoznamTovarov tovary;
-    EXPECT_FALSE(a.Vycisti(tovary, pracovny));
-    EXPECT_FALSE(a.backupSource(tovary));
     EXPECT_FALSE(a.restoration());
     EXPECT_TRUE(a.dailyFolder().isEmpty());
 }

@@ -49,6 +49,7 @@ public:
         qFatal("unexpected message: %s", qPrintable(text));
     }
     void beep() override {}
+    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
 };
 
 QString Album(int i)

@@ -57,6 +57,7 @@ public:
         return Answer::Yes;
     }
     void beep() override {}
+    std::optional<QString> password(const QString&, const QString&) override { return std::nullopt; }
 };
 
 // A row selected as a click selects it.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // The one seam through which the program talks to the user outside its windows:
@@ -18,6 +20,8 @@ public:
 
     virtual Answer messageBox(Icon icon, const QString& title, const QString& text, Buttons buttons) = 0;
     virtual void beep() = 0;
+    // Asks for a password, shown as dots; nothing when the user cancels.
+    virtual std::optional<QString> password(const QString& title, const QString& text) = 0;
 
     // The implementation in use; the Qt one unless a test installed another.
     static Dialogs& instance();
@@ -30,6 +34,7 @@ class QtDialogs final : public Dialogs {
 public:
     Answer messageBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override;
     void beep() override;
+    std::optional<QString> password(const QString& title, const QString& text) override;
 };
 
 // The one way a message is put together with the reason of a failure: the reason on the line

@@ -170,6 +170,10 @@ private:
     void ZalohovatdatabazyClick();
     void ObnovitzozalohyClick();
 
+    // --- the database server (MainServer.cpp)
+    void DatabazovyServerClick();
+    void PreniestNaServerClick();
+
     // --- exports, the sales overview, receipts (MainReports.cpp)
     void ExportovatClick();
     void PrehladpredajaClick();

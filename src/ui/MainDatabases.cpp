@@ -7,6 +7,8 @@
 #include "ui/ProgressFeedback.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QStatusBar>
 
 namespace {
 
@@ -69,6 +71,11 @@ bool TMainForm::OtvorDatabazy()
     }
     SuborTovar = &Databazy->goods();
     SuborNakupy = &Databazy->purchases();
+    // Where the data are, for a till that may work on a server as well as on files.
+    auto* domov = new QLabel(Databazy->home(), statusBar());
+    domov->setObjectName(QStringLiteral("DomovUdajov"));
+    statusBar()->addWidget(domov);
+    ui->PreniestNaServer->setEnabled(!Databazy->shared());
     // What opening put in order (a restore ended part way) is told before anything else.
     if (!otvorene->isEmpty())
         Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Obnoviť zo zálohy"),

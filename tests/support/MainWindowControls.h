@@ -23,6 +23,8 @@ struct MainWindowControls : widgets::Controls {
     // The menu
     WIDGETS_CONTROL(QAction, BestSeller);
     WIDGETS_CONTROL(QAction, Exportovat);
+    WIDGETS_CONTROL(QAction, DatabazovyServer);
+    WIDGETS_CONTROL(QAction, PreniestNaServer);
     WIDGETS_CONTROL(QAction, Koniec1);
     WIDGETS_CONTROL(QAction, Obnovitzozalohy);
     WIDGETS_CONTROL(QAction, Oprograme);

@@ -24,3 +24,13 @@ platform::Dialogs::Answer ScriptedDialogs::messageBox(Icon icon, const QString& 
     answers.pop_front();
     return a;
 }
+
+std::optional<QString> ScriptedDialogs::password(const QString& title, const QString& text)
+{
+    passwordQuestions.append(title + QStringLiteral(": ") + text);
+    if (passwords.empty())
+        return std::nullopt;
+    QString next = passwords.front();
+    passwords.pop_front();
+    return next;
+}

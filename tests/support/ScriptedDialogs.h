@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <vector>
@@ -24,10 +25,14 @@ public:
 
     Answer messageBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override;
     void beep() override { ++beeps; }
+    // Gives the next of `passwords` (nothing, as a cancel, when none is left); the question is kept.
+    std::optional<QString> password(const QString& title, const QString& text) override;
 
     void answerNext(Answer answer) { answers.push_back(answer); }
 
     std::vector<Shown> shown;
     int beeps = 0;
     std::deque<Answer> answers;
+    std::deque<QString> passwords;
+    QStringList passwordQuestions;
 };

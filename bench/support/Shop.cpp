@@ -13,9 +13,8 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace slovaObchodu {
 
-// Invented names in Slovak: people and bands, album titles built from a subject and a theme.
 const QStringList MenaMuzov = {"Ľubomír", "Štefan", "Ján",      "Dušan",  "Miroslav", "Ďurko",  "Tomáš",
                                "Peter",   "Jozef",  "Ľudovít",  "Matúš",  "Radovan",  "Andrej", "Branislav",
                                "Július",  "Róbert", "Vladimír", "Ondrej", "Kornel",   "Igor"};
@@ -51,8 +50,11 @@ const QStringList Nazvy = {"Návrat domov",  "Ľadové ráno", "Čiernobiela",  
 const QStringList Dodatky = {QString(), QString(),   QString(),  QString(),    " II",
                              " III",    " (naživo)", " (výber)", " (remaster)"};
 
-constexpr std::array<std::int32_t, 21> ZarucneDni = {-1, 1,  2,   3,   4,   5,   6,   7,   14,  21,  30,
-                                                     60, 90, 120, 150, 180, 270, 360, 540, 720, 1080};
+} // namespace slovaObchodu
+
+namespace {
+
+using namespace slovaObchodu;
 
 // Plain modulo on a fixed engine, unlike the standard distributions the same on every library.
 class Nahoda {

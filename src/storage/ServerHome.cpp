@@ -10,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include <future>
 #include <iterator>
 #include <map>
 
@@ -17,7 +18,7 @@ namespace {
 
 // The tables are made as version 1 and brought up step by step, so that a database prepared by an
 // earlier version is migrated the same way.
-constexpr int SchemaVersion = 3;
+constexpr int SchemaVersion = 4;
 constexpr auto CatchUpEvery = std::chrono::seconds(30);
 
 // The tables of one shop. A goods item is an id with versions; the live one is the single version
@@ -97,6 +98,12 @@ GRANT UPDATE (deleted, deleted_by, deleted_at, deleted_xid) ON goods_versions TO
 GRANT USAGE ON SEQUENCE goods_ids, goods_versions_row_id_seq, purchases_row_id_seq TO oddelenie_pokladna;
 GRANT UPDATE, DELETE, TRUNCATE ON goods_versions, purchases, purchase_lines TO oddelenie_spravca;
 GRANT UPDATE ON SEQUENCE goods_ids, goods_versions_row_id_seq, purchases_row_id_seq TO oddelenie_spravca;
+)sql",
+    // A catch-up reads what committed since a snapshot: by transaction, not the whole tables.
+    R"sql(
+CREATE INDEX goods_created ON goods_versions (created_xid);
+CREATE INDEX goods_deleted ON goods_versions (deleted_xid) WHERE deleted_xid IS NOT NULL;
+CREATE INDEX purchases_created ON purchases (created_xid);
 )sql",
 };
 static_assert(std::size(Migrations) == SchemaVersion - 1);
@@ -193,41 +200,124 @@ std::vector<QByteArray> fields(const Hudba& tovar)
             tovar.DajMernuJednotku().toUtf8()};
 }
 
-// Both loads were read in one snapshot before this is made.
-class ReadLoad final : public DataLoad {
+// Both databases read from the server on a thread of its own, with a connection of its own, in one
+// snapshot: the rows come in binary (exact bits) and become the bytes the files would hold, which
+// the files' own readers then load; each item keeps its row on the server as its key.
+class ServerLoad final : public DataLoad {
 public:
-    ReadLoad(Loaded<GoodsBlock> goods, Loaded<PurchaseBlock> purchases, std::uint64_t total)
-        : goods_(std::move(goods)), purchases_(std::move(purchases)), total_(total)
+    using Adopt = std::function<void(ServerHome::LoadedKeys&&)>;
+
+    ServerLoad(QString conninfo, Adopt adopt) : adopt_(std::move(adopt))
     {
+        done_ = std::async(std::launch::async, [this, conninfo = std::move(conninfo)] { run(conninfo); });
     }
-    std::uint64_t total() const override { return total_; }
-    std::uint64_t read() const override { return total_; }
-    Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>&) override { return std::move(goods_); }
-    Result<Loaded<PurchaseBlock>> takePurchases(const std::function<void()>&) override
+    ~ServerLoad() override
     {
+        if (done_.valid())
+            done_.wait();
+    }
+
+    std::uint64_t total() const override { return std::max<std::uint64_t>(total_.load(), 1); }
+    std::uint64_t read() const override { return read_.load(); }
+
+    Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>& waiting) override
+    {
+        wait(waiting);
+        if (!error_.isEmpty())
+            return Failure{error_};
+        // The till knows the rows of what it shows from the moment it takes them.
+        if (adopt_)
+            adopt_(std::move(keys_));
+        return std::move(goods_);
+    }
+    Result<Loaded<PurchaseBlock>> takePurchases(const std::function<void()>& waiting) override
+    {
+        wait(waiting);
+        if (!error_.isEmpty())
+            return Failure{error_};
         return std::move(purchases_);
     }
 
 private:
-    Loaded<GoodsBlock> goods_;
-    Loaded<PurchaseBlock> purchases_;
-    std::uint64_t total_;
-};
-
-// A load that could not be read says why when it is taken.
-class FailedLoad final : public DataLoad {
-public:
-    explicit FailedLoad(QString reason) : reason_(std::move(reason)) {}
-    std::uint64_t total() const override { return 1; }
-    std::uint64_t read() const override { return 1; }
-    Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>&) override { return Failure{reason_}; }
-    Result<Loaded<PurchaseBlock>> takePurchases(const std::function<void()>&) override
+    void wait(const std::function<void()>& waiting)
     {
-        return Failure{reason_};
+        if (!done_.valid())
+            return;
+        if (waiting) {
+            waiting();
+            while (done_.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                waiting();
+        }
+        done_.get();
     }
 
-private:
-    QString reason_;
+    void run(const QString& conninfo)
+    {
+        Result<> read = readAll(conninfo);
+        if (!read)
+            error_ = QStringLiteral("Databázy sa zo servera nepodarilo načítať: %1").arg(read.error());
+    }
+
+    Result<> readAll(const QString& conninfo)
+    {
+        Result<pg_conn*> made = ServerHome::connectPrepared(conninfo);
+        if (!made)
+            return Failure{made.error()};
+        const std::unique_ptr<pg_conn, decltype(&PQfinish)> conn(*made, &PQfinish);
+        const auto run = [&](const char* sql, ExecStatusType expected) -> Result<QByteArray> {
+            const std::unique_ptr<pg_result, decltype(&PQclear)> result(PQexec(conn.get(), sql), &PQclear);
+            if (PQresultStatus(result.get()) != expected)
+                return Failure{serverReason(conn.get())};
+            return expected == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(result.get(), 0, 0)) : QByteArray();
+        };
+        if (Result<QByteArray> begun =
+                run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", PGRES_COMMAND_OK);
+            !begun)
+            return Failure{begun.error()};
+        Result<QByteArray> snapshot = run("SELECT pg_current_snapshot()::text", PGRES_TUPLES_OK);
+        if (!snapshot)
+            return Failure{snapshot.error()};
+        keys_.snapshot = *snapshot;
+        transfer::LiveShop shop;
+        if (Result<> live = transfer::readLive(conn.get(), shop,
+                                               [this](std::uint64_t done, std::uint64_t total) {
+                                                   total_ = total;
+                                                   read_ = done;
+                                               });
+            !live)
+            return live;
+        (void)run("COMMIT", PGRES_COMMAND_OK);
+
+        // A last item that is not complete is no torn append here: the mark behind it says so.
+        FormatTovaru::PripojZmazany(shop.goods);
+        Result<Loaded<GoodsBlock>> goods = FormatTovaru::Rozober(shop.goods);
+        Result<Loaded<PurchaseBlock>> purchases = FormatNakupov::Rozober(shop.purchases);
+        if (!goods || goods->damage || goods->records.Zoznam.size() != shop.goodsRows.size() || !purchases ||
+            purchases->damage || purchases->records.Zoznam.size() != shop.purchaseRows.size())
+            return Failure{
+                QStringLiteral("údaje na serveri sa nedajú načítať tak, ako by ich držali súbory")};
+        keys_.held.reserve(shop.goodsRows.size());
+        for (std::size_t i = 0; i < shop.goodsRows.size(); ++i) {
+            const auto row = std::uint32_t(shop.goodsRows[i]);
+            goods->records.Zoznam[i]->PoziciaZaznamu = row;
+            keys_.held.emplace_back(shop.goodsIds[i], row);
+        }
+        for (std::size_t i = 0; i < shop.purchaseRows.size(); ++i)
+            purchases->records.Zoznam[i]->PoziciaZaznamu = std::uint32_t(shop.purchaseRows[i]);
+        goods_ = std::move(*goods);
+        purchases_ = std::move(*purchases);
+        return {};
+    }
+
+    Adopt adopt_;
+    std::atomic<std::uint64_t> total_{0};
+    std::atomic<std::uint64_t> read_{0};
+    QString error_;
+    ServerHome::LoadedKeys keys_;
+    Loaded<GoodsBlock> goods_;
+    Loaded<PurchaseBlock> purchases_;
+    // Last: the thread ends before what it fills.
+    std::future<void> done_;
 };
 
 } // namespace
@@ -436,65 +526,15 @@ void ServerHome::close()
 
 std::unique_ptr<DataLoad> ServerHome::load()
 {
-    Loaded<GoodsBlock> goods;
-    Loaded<PurchaseBlock> purchases;
     held_.clear();
     ownPurchases_.clear();
-    std::uint64_t count = 0;
-    const Result<> read = transaction(
-        [&]() -> Result<> {
-            Result<Answer> snapshot = exec("SELECT pg_current_snapshot()::text");
-            if (!snapshot)
-                return Failure{snapshot.error()};
-            seen_ = snapshot->bytes(0, 0);
-            Result<Answer> rows =
-                exec("SELECT " GOODS_COLUMNS " FROM goods_versions WHERE NOT deleted ORDER BY row_id");
-            if (!rows)
-                return Failure{rows.error()};
-            for (int r = 0; r < rows->rows(); ++r) {
-                const std::unique_ptr<Hudba> tovar = fromRow(*rows, r);
-                held_.insert(rows->integer(r, 1), tovar->PoziciaZaznamu);
-                goods.records.Zoznam.push_back(goods.records.Tovary.make(*tovar));
-            }
-            Result<Answer> bought =
-                exec("SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price "
-                     "FROM purchases p LEFT JOIN purchase_lines l ON l.purchase = p.row_id "
-                     "ORDER BY p.row_id, l.line");
-            if (!bought)
-                return Failure{bought.error()};
-            std::int64_t last = -1;
-            Nakup nakup;
-            float total = 0;
-            // The total as it was stored, not the lines added up again.
-            const auto flush = [&] {
-                if (last < 0)
-                    return;
-                nakup.NastavCenuCelkom(total);
-                purchases.records.Zoznam.push_back(purchases.records.Nakupy.make(nakup));
-            };
-            for (int r = 0; r < bought->rows(); ++r) {
-                if (bought->integer(r, 0) != last) {
-                    flush();
-                    last = bought->integer(r, 0);
-                    nakup = Nakup(bought->dbl(r, 1), 0);
-                    nakup.PoziciaZaznamu = std::uint32_t(last);
-                    nakup.ZalozZoznamPoloziek();
-                    total = bought->real(r, 2);
-                }
-                if (!bought->null(r, 3))
-                    nakup.PridajPolozku(
-                        PolozkaNakupu(bought->text(r, 3), bought->real(r, 4), bought->real(r, 5)));
-            }
-            flush();
-            count = std::uint64_t(rows->rows()) + std::uint64_t(bought->rows());
-            return {};
-        },
-        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    if (!read)
-        return std::make_unique<FailedLoad>(
-            QStringLiteral("Databázy sa zo servera nepodarilo načítať: %1").arg(read.error()));
-    return std::make_unique<ReadLoad>(std::move(goods), std::move(purchases),
-                                      std::max<std::uint64_t>(count, 1));
+    seen_.clear();
+    return std::make_unique<ServerLoad>(conninfo_, [this](LoadedKeys&& keys) {
+        seen_ = std::move(keys.snapshot);
+        held_.reserve(qsizetype(keys.held.size()));
+        for (const auto& [id, row] : keys.held)
+            held_.insert(id, row);
+    });
 }
 
 Result<std::unique_ptr<Hudba>> ServerHome::UlozNovyTovar(Hudba& pracovny)
@@ -705,10 +745,13 @@ void ServerHome::catchUp()
                 return Failure{snapshot.error()};
             now = snapshot->bytes(0, 0);
             Result<Answer> rows =
+                // A transaction older than the snapshot's oldest is visible in it: only the newer
+                // ones are looked at, through their indexes.
                 exec("SELECT deleted, " GOODS_COLUMNS " FROM goods_versions "
-                     "WHERE NOT pg_visible_in_snapshot(created_xid, $1::pg_snapshot) "
-                     "OR (deleted_xid IS NOT NULL AND "
-                     "NOT pg_visible_in_snapshot(deleted_xid, $1::pg_snapshot)) ORDER BY row_id",
+                     "WHERE (created_xid >= pg_snapshot_xmin($1::pg_snapshot) "
+                     "AND NOT pg_visible_in_snapshot(created_xid, $1::pg_snapshot)) "
+                     "OR (deleted_xid >= pg_snapshot_xmin($1::pg_snapshot) "
+                     "AND NOT pg_visible_in_snapshot(deleted_xid, $1::pg_snapshot)) ORDER BY row_id",
                      {seen_});
             if (!rows)
                 return Failure{rows.error()};
@@ -743,7 +786,8 @@ void ServerHome::catchUp()
             Result<Answer> bought = exec(
                 "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
                 "LEFT JOIN purchase_lines l ON l.purchase = p.row_id "
-                "WHERE NOT pg_visible_in_snapshot(p.created_xid, $1::pg_snapshot) ORDER BY p.row_id, l.line",
+                "WHERE p.created_xid >= pg_snapshot_xmin($1::pg_snapshot) "
+                "AND NOT pg_visible_in_snapshot(p.created_xid, $1::pg_snapshot) ORDER BY p.row_id, l.line",
                 {seen_});
             if (!bought)
                 return Failure{bought.error()};

@@ -77,6 +77,13 @@ public:
     // Looks for what other tills stored now, as the bell or the timer would.
     void catchUp();
 
+    // What a load tells the till besides the data: the snapshot it was read in, and the row of
+    // the live version of each item (item id, row).
+    struct LoadedKeys {
+        QByteArray snapshot;
+        std::vector<std::pair<std::int64_t, std::uint32_t>> held;
+    };
+
 private:
     struct Answer;
     Result<Answer> exec(const char* sql, const std::vector<QByteArray>& params = {});

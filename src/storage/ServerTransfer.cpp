@@ -237,56 +237,52 @@ Result<> copyOut(pg_conn* conn, const char* sql,
     return taken;
 }
 
-// The shop's content as the pair holds it, read within the transaction open on `conn`.
-Result<Counts> exportWithin(pg_conn* conn, QByteArray& goods, QByteArray& purchases, const Progress& progress,
-                            const std::atomic<bool>* cancel)
+// The goods rows of `sql` (row_id, id, then the columns goodsFromRow reads) appended to `goods` as
+// records; the row and id of each beside it when asked for.
+Result<> copyGoods(pg_conn* conn, const char* sql, QByteArray& goods, std::vector<std::int64_t>* rows,
+                   std::vector<std::int64_t>* ids, const std::function<void()>& step,
+                   const std::atomic<bool>* cancel)
 {
-    Result<std::int64_t> versions = integer(conn, "SELECT count(*) FROM goods_versions");
-    if (!versions)
-        return Failure{versions.error()};
-    Result<std::int64_t> live = integer(conn, "SELECT count(*) FROM goods_versions WHERE NOT deleted");
-    if (!live)
-        return Failure{live.error()};
-    Result<std::int64_t> bought = integer(conn, "SELECT count(*) FROM purchases");
-    if (!bought)
-        return Failure{bought.error()};
-    const Counts counts{std::uint64_t(*versions), std::uint64_t(*live), std::uint64_t(*bought)};
-    const std::uint64_t total = counts.goodsVersions + counts.purchases;
-    std::uint64_t done = 0;
-    const auto step = [&] {
-        if (progress && (++done & 0x3FFF) == 0)
-            progress(done, total);
-    };
-    if (progress)
-        progress(0, total);
-
-    goods = goodsHeader();
-    Result<> goodsRead = copyOut(
-        conn,
-        "COPY (SELECT deleted, file_record, artist, album, unit, carrier, genre, vat, purchase_price, "
-        "selling_price, unit_price, stock, warranty_days, made FROM goods_versions ORDER BY row_id) "
-        "TO STDOUT (FORMAT binary)",
+    std::vector<QByteArray> rest;
+    return copyOut(
+        conn, sql,
         [&](const std::vector<QByteArray>& fields) -> Result<> {
-            Result<GoodsVersion> version = copy::goodsFromRow(fields);
+            if (fields.size() != 16)
+                return Failure{QStringLiteral("server poslal údaje tovaru v neočakávanom tvare")};
+            const Result<std::int64_t> row = number<std::int64_t>(fields[0]);
+            const Result<std::int64_t> id = number<std::int64_t>(fields[1]);
+            if (!row || !id)
+                return Failure{QStringLiteral("server poslal číslo v neočakávanom tvare")};
+            rest.assign(fields.begin() + 2, fields.end());
+            Result<GoodsVersion> version = copy::goodsFromRow(rest);
             if (!version)
                 return Failure{version.error()};
+            if (rows)
+                rows->push_back(*row);
+            if (ids)
+                ids->push_back(*id);
             step();
             return appendGoods(*version, goods);
         },
         cancel);
-    if (!goodsRead)
-        return Failure{goodsRead.error()};
+}
 
-    purchases = purchasesHeader();
+// Every purchase with its lines appended to `purchases` as records; the row of each beside it
+// when asked for.
+Result<> copyPurchases(pg_conn* conn, QByteArray& purchases, std::vector<std::int64_t>* rows,
+                       const std::function<void()>& step, const std::atomic<bool>* cancel)
+{
     std::int64_t last = -1;
     Purchase purchase;
     const auto flush = [&]() -> Result<> {
         if (last < 0)
             return {};
+        if (rows)
+            rows->push_back(last);
         step();
         return appendPurchase(purchase, purchases);
     };
-    Result<> purchasesRead = copyOut(
+    Result<> read = copyOut(
         conn,
         "COPY (SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
         "LEFT JOIN purchase_lines l ON l.purchase = p.row_id ORDER BY p.row_id, l.line) "
@@ -317,10 +313,48 @@ Result<Counts> exportWithin(pg_conn* conn, QByteArray& goods, QByteArray& purcha
             return {};
         },
         cancel);
-    if (!purchasesRead)
-        return Failure{purchasesRead.error()};
-    if (Result<> flushed = flush(); !flushed)
-        return Failure{flushed.error()};
+    if (!read)
+        return read;
+    return flush();
+}
+
+#define GOODS_EXPORT_COLUMNS                                                                                 \
+    "artist, album, unit, carrier, genre, vat, purchase_price, selling_price, unit_price, stock, "           \
+    "warranty_days, made"
+
+// The shop's content as the pair holds it, read within the transaction open on `conn`.
+Result<Counts> exportWithin(pg_conn* conn, QByteArray& goods, QByteArray& purchases, const Progress& progress,
+                            const std::atomic<bool>* cancel)
+{
+    Result<std::int64_t> versions = integer(conn, "SELECT count(*) FROM goods_versions");
+    if (!versions)
+        return Failure{versions.error()};
+    Result<std::int64_t> live = integer(conn, "SELECT count(*) FROM goods_versions WHERE NOT deleted");
+    if (!live)
+        return Failure{live.error()};
+    Result<std::int64_t> bought = integer(conn, "SELECT count(*) FROM purchases");
+    if (!bought)
+        return Failure{bought.error()};
+    const Counts counts{std::uint64_t(*versions), std::uint64_t(*live), std::uint64_t(*bought)};
+    const std::uint64_t total = counts.goodsVersions + counts.purchases;
+    std::uint64_t done = 0;
+    const auto step = [&] {
+        if (progress && (++done & 0x3FFF) == 0)
+            progress(done, total);
+    };
+    if (progress)
+        progress(0, total);
+
+    goods = goodsHeader();
+    if (Result<> read = copyGoods(conn,
+                                  "COPY (SELECT row_id, id, deleted, file_record, " GOODS_EXPORT_COLUMNS
+                                  " FROM goods_versions ORDER BY row_id) TO STDOUT (FORMAT binary)",
+                                  goods, nullptr, nullptr, step, cancel);
+        !read)
+        return Failure{read.error()};
+    purchases = purchasesHeader();
+    if (Result<> read = copyPurchases(conn, purchases, nullptr, step, cancel); !read)
+        return Failure{read.error()};
     if (progress)
         progress(total, total);
     return counts;
@@ -858,6 +892,40 @@ Result<Counts> exportToFolder(const QString& conninfo, const QString& folder, co
                                .arg(QDir::toNativeSeparators(path))};
     }
     return counts;
+}
+
+Result<> readLive(pg_conn* conn, LiveShop& shop,
+                  const std::function<void(std::uint64_t, std::uint64_t)>& progress)
+{
+    Result<std::int64_t> live = integer(conn, "SELECT count(*) FROM goods_versions WHERE NOT deleted");
+    if (!live)
+        return Failure{live.error()};
+    Result<std::int64_t> bought = integer(conn, "SELECT count(*) FROM purchases");
+    if (!bought)
+        return Failure{bought.error()};
+    const std::uint64_t total = std::uint64_t(*live) + std::uint64_t(*bought);
+    std::uint64_t done = 0;
+    const auto step = [&] {
+        if (progress && (++done & 0x3FFF) == 0)
+            progress(done, total);
+    };
+    shop.goods = goodsHeader();
+    shop.goodsRows.reserve(std::size_t(*live));
+    shop.goodsIds.reserve(std::size_t(*live));
+    if (Result<> read = copyGoods(conn,
+                                  "COPY (SELECT row_id, id, false, NULL::bytea, " GOODS_EXPORT_COLUMNS
+                                  " FROM goods_versions WHERE NOT deleted ORDER BY row_id) TO STDOUT "
+                                  "(FORMAT binary)",
+                                  shop.goods, &shop.goodsRows, &shop.goodsIds, step, nullptr);
+        !read)
+        return read;
+    shop.purchases = purchasesHeader();
+    shop.purchaseRows.reserve(std::size_t(*bought));
+    if (Result<> read = copyPurchases(conn, shop.purchases, &shop.purchaseRows, step, nullptr); !read)
+        return read;
+    if (progress)
+        progress(total, total);
+    return {};
 }
 
 } // namespace transfer

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+struct pg_conn;
+
 // A shop moved between the file pair and a server, and back, byte for byte: every record of the
 // goods file is a goods version on the server (the deleted ones too, in the order of writing), and
 // every purchase a purchase with its lines. The server's rows are written back as the records they
@@ -110,5 +112,14 @@ Result<Counts> exportPair(const QString& conninfo, QByteArray& goods, QByteArray
 Result<Counts> exportToFolder(const QString& conninfo, const QString& folder, const QString& goodsName,
                               const QString& purchasesName, const Progress& progress = {},
                               const std::atomic<bool>* cancel = nullptr);
+
+// The live goods and every purchase as the two files would hold them, with the row each record
+// has on the server, read within the transaction open on `conn`: what a till loads.
+struct LiveShop {
+    QByteArray goods, purchases;
+    std::vector<std::int64_t> goodsRows, goodsIds, purchaseRows;
+};
+Result<> readLive(pg_conn* conn, LiveShop& shop,
+                  const std::function<void(std::uint64_t, std::uint64_t)>& progress);
 
 } // namespace transfer

@@ -1,19 +1,24 @@
 #include "ServerHome.h"
 
+#include "platform/DateTime.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
 
+#include <QDateTime>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
 
 #include <libpq-fe.h>
 
+#include <cmath>
+#include <iterator>
 #include <map>
 
 namespace {
 
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 constexpr auto CatchUpEvery = std::chrono::seconds(30);
 
 // The tables of one shop. A goods item is an id with versions; the live one is the single version
@@ -66,6 +71,18 @@ CREATE TABLE purchase_lines (
 );
 )sql";
 
+// What each version of the tables after the first adds: step i brings a database of version i + 1
+// to version i + 2. A new database is made as the first version and brought up the same way.
+const char* const Migrations[] = {
+    // 2: the till that stored or deleted a version, by the name its connection gives
+    // (application_name). Versions stored before are of a till not known.
+    R"sql(
+ALTER TABLE goods_versions ADD COLUMN created_till text, ADD COLUMN deleted_till text;
+ALTER TABLE goods_versions ALTER COLUMN created_till SET DEFAULT current_setting('application_name');
+)sql",
+};
+static_assert(std::size(Migrations) == SchemaVersion - 1);
+
 // The columns of a goods version in the order fromRow reads them.
 #define GOODS_COLUMNS                                                                                        \
     "row_id, id, name, artist, album, carrier, genre, vat, purchase_price, selling_price, unit_price, "      \
@@ -92,6 +109,20 @@ QString serverReason(const pg_conn* conn)
 Failure changedMeanwhile()
 {
     return Failure{QStringLiteral("Tovar medzitým zmenil alebo zmazal iný predajca.")};
+}
+
+// The till's name on the server unless the connection string gives one: the computer's.
+QByteArray tillName()
+{
+    const QString host = QSysInfo::machineHostName();
+    return host.isEmpty() ? QByteArrayLiteral("oddelenie-hudba") : host.toUtf8();
+}
+
+// A moment the server gives as seconds since the epoch, as a date-time value of the local clock.
+double localDateTime(double epochSeconds)
+{
+    return platform::toDateTimeValue(
+        QDateTime::fromMSecsSinceEpoch(qint64(std::llround(epochSeconds * 1000))));
 }
 
 } // namespace
@@ -286,7 +317,8 @@ Result<QString> ServerHome::open()
     // What the connection string says comes last and wins.
     const char* keys[] = {"connect_timeout",  "keepalives", "keepalives_idle",
                           "application_name", "dbname",     nullptr};
-    const char* values[] = {"10", "1", "30", "oddelenie-hudba", info.constData(), nullptr};
+    const QByteArray till = tillName();
+    const char* values[] = {"10", "1", "30", till.constData(), info.constData(), nullptr};
     conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString reason = serverReason(conn_);
@@ -319,18 +351,24 @@ Result<> ServerHome::createSchema()
         Result<Answer> exists = exec("SELECT to_regclass('oddelenie_schema') IS NOT NULL");
         if (!exists)
             return Failure{exists.error()};
+        std::int64_t found = 1;
         if (exists->boolean(0, 0)) {
             Result<Answer> version = exec("SELECT max(version) FROM oddelenie_schema");
             if (!version)
                 return Failure{version.error()};
-            if (version->integer(0, 0) > SchemaVersion)
+            found = version->integer(0, 0);
+            if (found > SchemaVersion)
                 return Failure{QStringLiteral("Databázu na serveri pripravila novšia verzia programu (%1); "
                                               "táto verzia s ňou pracovať nevie.")
-                                   .arg(version->integer(0, 0))};
-            return {};
-        }
-        if (Result<> made = command(Schema); !made)
+                                   .arg(found)};
+            if (found == SchemaVersion)
+                return {};
+        } else if (Result<> made = command(Schema); !made) {
             return made;
+        }
+        for (std::int64_t step = std::max<std::int64_t>(found, 1); step < SchemaVersion; ++step)
+            if (Result<> migrated = command(Migrations[step - 1]); !migrated)
+                return migrated;
         return command("INSERT INTO oddelenie_schema VALUES ($1)", {QByteArray::number(SchemaVersion)});
     });
 }
@@ -431,6 +469,7 @@ Result<std::unique_ptr<Hudba>> ServerHome::storeVersion(Hudba& pracovny, bool re
         std::vector<QByteArray> params = {QByteArray(), QByteArrayLiteral("1")};
         if (replacing) {
             Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
+                                      "deleted_till = current_setting('application_name'), "
                                       "deleted_at = now(), deleted_xid = pg_current_xact_id() "
                                       "WHERE row_id = $1 AND NOT deleted RETURNING id, version",
                                       {QByteArray::number(pracovny.PoziciaZaznamu)});
@@ -468,6 +507,7 @@ Result<> ServerHome::ZmazTovar(const Hudba& tovar)
     std::int64_t id = 0;
     const Result<> done = transaction([&]() -> Result<> {
         Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
+                                  "deleted_till = current_setting('application_name'), "
                                   "deleted_at = now(), deleted_xid = pg_current_xact_id() "
                                   "WHERE row_id = $1 AND NOT deleted RETURNING id",
                                   {QByteArray::number(tovar.PoziciaZaznamu)});
@@ -481,6 +521,49 @@ Result<> ServerHome::ZmazTovar(const Hudba& tovar)
     if (done)
         held_.remove(id);
     return done;
+}
+
+std::optional<TovarInyPredajca> ServerHome::KtoZmenilTovar(const Hudba& tovar)
+{
+    std::optional<TovarInyPredajca> iny;
+    std::int64_t id = 0;
+    // The item's latest version, when the one the change was made from is live no more: the live
+    // one, stored by the other till, or the one the other till deleted.
+    const Result<> read = transaction(
+        [&]() -> Result<> {
+            Result<Answer> row =
+                exec("SELECT deleted, created_by, created_till, extract(epoch FROM created_at)::float8, "
+                     "deleted_by, deleted_till, extract(epoch FROM deleted_at)::float8, " GOODS_COLUMNS
+                     " FROM goods_versions WHERE id = (SELECT id FROM goods_versions WHERE row_id = $1 AND "
+                     "deleted) "
+                     "ORDER BY version DESC LIMIT 1",
+                     {QByteArray::number(tovar.PoziciaZaznamu)});
+            if (!row)
+                return Failure{row.error()};
+            if (row->rows() == 0)
+                return {};
+            iny.emplace();
+            const bool deleted = row->boolean(0, 0);
+            const int who = deleted ? 4 : 1;
+            iny->predajca = row->text(0, who);
+            iny->pokladna = row->text(0, who + 1);
+            iny->kedy = localDateTime(row->dbl(0, who + 2));
+            id = row->integer(0, 8);
+            if (!deleted)
+                iny->tovar = *fromRow(*row, 0, 7);
+            return {};
+        },
+        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    if (!read || !iny)
+        return std::nullopt;
+    if (const auto given = held_.find(id); given != held_.end())
+        iny->drzany = *given;
+    // The window holds this version from now on.
+    if (iny->tovar)
+        held_.insert(id, iny->tovar->PoziciaZaznamu);
+    else
+        held_.remove(id);
+    return iny;
 }
 
 Result<> ServerHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Progress&)

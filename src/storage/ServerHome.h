@@ -22,6 +22,9 @@ struct pg_result;
 // is found by the transactions that committed since this till last looked (their snapshots), when
 // the server rings (NOTIFY) and every 30 seconds.
 //
+// The till is known on the server by the connection's application_name: the computer's name unless
+// the connection string gives another.
+//
 // The key the window carries is the row of a goods version (or of a purchase).
 class ServerHome final : public DataHome, public GoodsStore, public PurchaseStore {
     Q_OBJECT
@@ -60,6 +63,7 @@ public:
     Result<std::unique_ptr<Hudba>> UlozNovyTovar(Hudba& pracovny) override;
     Result<std::unique_ptr<Hudba>> UlozZmenenyTovar(Hudba& pracovny) override;
     Result<> ZmazTovar(const Hudba& tovar) override;
+    std::optional<TovarInyPredajca> KtoZmenilTovar(const Hudba& tovar) override;
     Result<> Vycisti(const Oddelenie::ZoznamTovarov& tovary, Hudba& pracovny,
                      const Progress& priebeh = {}) override;
 

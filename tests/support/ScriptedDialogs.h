@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Stands in for message boxes in tests: records what the program showed and answers
@@ -26,6 +27,8 @@ public:
     void beep() override { ++beeps; }
 
     void answerNext(Answer answer) { answers.push_back(answer); }
+    // Runs while a box is up, before it is answered: what happens elsewhere meanwhile.
+    std::function<void(const Shown&)> whileShown;
 
     std::vector<Shown> shown;
     int beeps = 0;

@@ -12,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -123,6 +124,19 @@ double localDateTime(double epochSeconds)
 {
     return platform::toDateTimeValue(
         QDateTime::fromMSecsSinceEpoch(qint64(std::llround(epochSeconds * 1000))));
+}
+
+// Whether a purchase stored is the basket as it is now.
+bool sameSale(const Nakup& a, const Nakup& b)
+{
+    const auto pa = a.Polozky();
+    const auto pb = b.Polozky();
+    return a.DajDatumNakupu() == b.DajDatumNakupu() && a.DajCenuCelkom() == b.DajCenuCelkom() &&
+           std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(),
+                      [](const PolozkaNakupu& x, const PolozkaNakupu& y) {
+                          return x.DajNazovTovaru() == y.DajNazovTovaru() && x.Mnozstvo == y.Mnozstvo &&
+                                 x.Cena == y.Cena;
+                      });
 }
 
 } // namespace
@@ -281,8 +295,11 @@ Result<ServerHome::Answer> ServerHome::exec(const char* sql, const std::vector<Q
         const char* state = PQresultErrorField(answer.result.get(), PG_DIAG_SQLSTATE);
         if (state && QByteArrayView(state) == "42501")
             return Failure{QStringLiteral("nemáte právo na túto zmenu na serveri")};
-        if (PQstatus(conn_) != CONNECTION_OK)
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            // libpq closed the socket: its watcher must not watch a number the system may give out again.
+            dropBell();
             return Failure{QStringLiteral("server neodpovedá")};
+        }
         return Failure{QString::fromUtf8(PQresultErrorMessage(answer.result.get())).trimmed()};
     }
     return answer;
@@ -297,7 +314,19 @@ Result<> ServerHome::command(const char* sql, const std::vector<QByteArray>& par
 
 Result<> ServerHome::transaction(const std::function<Result<>()>& work, const char* begin)
 {
-    if (Result<> begun = command(begin); !begun)
+    // A line found broken before is mended first.
+    if (conn_ && PQstatus(conn_) != CONNECTION_OK)
+        if (Result<> back = reconnect(); !back)
+            return back;
+    Result<> begun = command(begin);
+    if (!begun && conn_ && PQstatus(conn_) != CONNECTION_OK) {
+        // Broken while this till was idle (the server restarted, the line was cut): nothing of this
+        // transaction reached the server, so it starts once more on a new line.
+        if (Result<> back = reconnect(); !back)
+            return back;
+        begun = command(begin);
+    }
+    if (!begun)
         return begun;
     Result<> done = work();
     if (!done) {
@@ -330,12 +359,10 @@ Result<QString> ServerHome::open()
         close();
         return Failure{QStringLiteral("Databázu na serveri sa nepodarilo pripraviť: %1").arg(schema.error())};
     }
-    if (Result<> listening = command("LISTEN oddelenie"); !listening) {
+    if (Result<> listening = listen(); !listening) {
         close();
         return Failure{listening.error()};
     }
-    bell_ = std::make_unique<QSocketNotifier>(PQsocket(conn_), QSocketNotifier::Read);
-    connect(bell_.get(), &QSocketNotifier::activated, this, &ServerHome::onBell);
     timer_ = std::make_unique<QTimer>();
     connect(timer_.get(), &QTimer::timeout, this, &ServerHome::catchUp);
     timer_->start(CatchUpEvery);
@@ -373,9 +400,43 @@ Result<> ServerHome::createSchema()
     });
 }
 
+Result<> ServerHome::listen()
+{
+    PQsetClientEncoding(conn_, "UTF8");
+    if (Result<> listening = command("LISTEN oddelenie"); !listening)
+        return listening;
+    bell_ = new QSocketNotifier(PQsocket(conn_), QSocketNotifier::Read, this);
+    connect(bell_, &QSocketNotifier::activated, this, &ServerHome::onBell);
+    return {};
+}
+
+Result<> ServerHome::reconnect()
+{
+    dropBell();
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        return Failure{QStringLiteral("server neodpovedá")};
+    if (Result<> listening = listen(); !listening)
+        return listening;
+    // No bell rang while the line was down: what the others stored meanwhile is looked for now.
+    catchUpDue_ = true;
+    QMetaObject::invokeMethod(this, &ServerHome::onBell, Qt::QueuedConnection);
+    return {};
+}
+
+void ServerHome::dropBell()
+{
+    if (!bell_)
+        return;
+    // It may be ringing right now: it goes once its ring is over.
+    bell_->setEnabled(false);
+    bell_->deleteLater();
+    bell_ = nullptr;
+}
+
 void ServerHome::close()
 {
-    bell_.reset();
+    dropBell();
     timer_.reset();
     if (conn_)
         PQfinish(conn_);
@@ -389,6 +450,7 @@ std::unique_ptr<DataLoad> ServerHome::load()
     held_.clear();
     ownPurchases_.clear();
     std::uint64_t count = 0;
+    bool basketLoaded = false;
     const Result<> read = transaction(
         [&]() -> Result<> {
             Result<Answer> snapshot = exec("SELECT pg_current_snapshot()::text");
@@ -435,12 +497,20 @@ std::unique_ptr<DataLoad> ServerHome::load()
             }
             flush();
             count = std::uint64_t(rows->rows()) + std::uint64_t(bought->rows());
+            if (!basket_.isEmpty()) {
+                Result<Answer> mine = exec("SELECT 1 FROM purchases WHERE basket = $1", {basket_});
+                if (!mine)
+                    return Failure{mine.error()};
+                basketLoaded = mine->rows() > 0;
+            }
             return {};
         },
         "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     if (!read)
         return std::make_unique<FailedLoad>(
             QStringLiteral("Databázy sa zo servera nepodarilo načítať: %1").arg(read.error()));
+    // The open basket's purchase, stored already, came with the load.
+    basketGiven_ = basketGiven_ || basketLoaded;
     return std::make_unique<ReadLoad>(std::move(goods), std::move(purchases),
                                       std::max<std::uint64_t>(count, 1));
 }
@@ -573,17 +643,47 @@ Result<> ServerHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Prog
                        "na serveri zostávajú.")};
 }
 
+void ServerHome::KosikOtvoreny()
+{
+    basket_ = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    basketGiven_ = false;
+}
+
 Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
 {
-    // The basket's own key: a purchase stored under it once is never stored twice.
-    const QByteArray basket = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    // A basket stored without being opened here is one sale all the same.
+    if (basket_.isEmpty())
+        KosikOtvoreny();
     std::unique_ptr<Nakup> ulozeny;
+    bool before = false;
     const Result<> done = transaction([&]() -> Result<> {
-        Result<Answer> row =
-            exec("INSERT INTO purchases (basket, made, total) VALUES ($1, $2, $3) RETURNING row_id",
-                 {basket, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())});
+        // The basket's key makes a sale once: a row under it is there from an earlier try, whose
+        // answer never came back (the line broke after the server had committed it).
+        Result<Answer> row = exec("INSERT INTO purchases (basket, made, total) VALUES ($1, $2, $3) "
+                                  "ON CONFLICT (basket) DO NOTHING RETURNING row_id",
+                                  {basket_, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())});
         if (!row)
             return Failure{row.error()};
+        if (row->rows() == 0) {
+            before = true;
+            Result<Answer> bought = exec(
+                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
+                "LEFT JOIN purchase_lines l ON l.purchase = p.row_id WHERE p.basket = $1 ORDER BY l.line",
+                {basket_});
+            if (!bought)
+                return Failure{bought.error()};
+            if (bought->rows() == 0)
+                return Failure{QStringLiteral("nákup tohto košíka sa na serveri nenašiel")};
+            ulozeny = std::make_unique<Nakup>(bought->dbl(0, 1), 0);
+            ulozeny->PoziciaZaznamu = std::uint32_t(bought->integer(0, 0));
+            ulozeny->ZalozZoznamPoloziek();
+            for (int r = 0; r < bought->rows(); ++r)
+                if (!bought->null(r, 3))
+                    ulozeny->PridajPolozku(
+                        PolozkaNakupu(bought->text(r, 3), bought->real(r, 4), bought->real(r, 5)));
+            ulozeny->NastavCenuCelkom(bought->real(0, 2));
+            return {};
+        }
         const QByteArray id = row->bytes(0, 0);
         int line = 0;
         for (const PolozkaNakupu& polozka : kosik.Polozky()) {
@@ -597,8 +697,23 @@ Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
         ulozeny->PoziciaZaznamu = std::uint32_t(id.toLongLong());
         return command("NOTIFY oddelenie");
     });
-    if (!done)
+    if (!done) {
+        // Whether the server committed before the line broke, nobody knows: the next try tells.
+        if (conn_ && PQstatus(conn_) != CONNECTION_OK)
+            return Failure{QStringLiteral("server neodpovedá; keď nákup potvrdíte znova, uloží sa iba raz")};
         return Failure{done.error()};
+    }
+    if (before) {
+        // The lines added after that try are not in the sale stored: the user must hear of them.
+        if (!sameSale(*ulozeny, kosik))
+            return Failure{QStringLiteral(
+                "Server tento nákup uložil už pri predošlom potvrdení, ešte bez položiek pridaných potom. "
+                "Zrušte ho a tie položky predajte v novom nákupe.")};
+        // The window has it already, from this till's catch-up or an earlier answer.
+        if (basketGiven_)
+            return std::unique_ptr<Nakup>();
+    }
+    basketGiven_ = true;
     ownPurchases_.insert(ulozeny->PoziciaZaznamu);
     ulozeny->Dalsi = nullptr;
     return ulozeny;
@@ -648,7 +763,9 @@ void ServerHome::onBell()
 {
     if (!conn_)
         return;
-    PQconsumeInput(conn_);
+    // A line the server closed rings too: it is mended at the next transaction.
+    if (!PQconsumeInput(conn_) && PQstatus(conn_) != CONNECTION_OK)
+        dropBell();
     takeBells();
     if (!catchUpDue_)
         return;
@@ -663,6 +780,7 @@ void ServerHome::catchUp()
     std::vector<ChangeElsewhere> found;
     std::vector<std::pair<std::int64_t, std::optional<std::uint32_t>>> held;
     QByteArray now;
+    bool basketHeard = false;
     // What committed since the snapshot last seen, whatever order the transactions committed in.
     const Result<> read = transaction(
         [&]() -> Result<> {
@@ -707,7 +825,8 @@ void ServerHome::catchUp()
                 found.push_back(std::move(change));
             }
             Result<Answer> bought = exec(
-                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
+                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price, p.basket::text FROM "
+                "purchases p "
                 "LEFT JOIN purchase_lines l ON l.purchase = p.row_id "
                 "WHERE NOT pg_visible_in_snapshot(p.created_xid, $1::pg_snapshot) ORDER BY p.row_id, l.line",
                 {seen_});
@@ -717,6 +836,10 @@ void ServerHome::catchUp()
                 const auto id = std::uint32_t(bought->integer(r, 0));
                 if (ownPurchases_.contains(id))
                     continue;
+                // The open basket, stored by a try whose answer was lost: given now, it is not
+                // given again when the basket is confirmed once more.
+                if (!basket_.isEmpty() && bought->bytes(r, 6) == basket_)
+                    basketHeard = true;
                 if (found.empty() || found.back().kind != ChangeElsewhere::Kind::PurchaseStored ||
                     found.back().purchase->PoziciaZaznamu != id) {
                     ChangeElsewhere change;
@@ -740,6 +863,7 @@ void ServerHome::catchUp()
         return;
     seen_ = now;
     ownPurchases_.clear();
+    basketGiven_ = basketGiven_ || basketHeard;
     for (const auto& [id, is] : held) {
         if (is)
             held_.insert(id, *is);

@@ -20,7 +20,11 @@ struct pg_result;
 // every version, as the goods file keeps its old records: a change adds a version and marks the
 // one it was made from deleted, only while that one is still the live one. What other tills stored
 // is found by the transactions that committed since this till last looked (their snapshots), when
-// the server rings (NOTIFY) and every 30 seconds.
+// the server rings (NOTIFY) and every 30 seconds. A line that broke is mended at the next
+// transaction, and what others stored meanwhile is looked for then.
+//
+// A sale is keyed by its basket (a UUID made when the basket opens), so however often a basket is
+// stored, as after an answer lost with the line, it is one purchase on the server.
 //
 // The till is known on the server by the connection's application_name: the computer's name unless
 // the connection string gives another.
@@ -68,6 +72,7 @@ public:
                      const Progress& priebeh = {}) override;
 
     // PurchaseStore
+    void KosikOtvoreny() override;
     Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik) override;
     Result<> NazovPolozkySaZmesti(const QString& nazov) const override;
 
@@ -81,6 +86,11 @@ private:
     // Runs `work` in one transaction; it is rolled back when `work` fails.
     Result<> transaction(const std::function<Result<>()>& work, const char* begin = "BEGIN");
     Result<> createSchema();
+    // Listens for the other tills on the connection, with a watcher of its socket.
+    Result<> listen();
+    // A new line in place of a broken one.
+    Result<> reconnect();
+    void dropBell();
     void onBell();
     // Bells read off the socket with an answer: a catch-up is due.
     void takeBells();
@@ -89,7 +99,8 @@ private:
 
     QString conninfo_;
     pg_conn* conn_ = nullptr;
-    std::unique_ptr<QSocketNotifier> bell_;
+    // The watcher of the connection's socket (a child of this home).
+    QSocketNotifier* bell_ = nullptr;
     std::unique_ptr<QTimer> timer_;
     // The snapshot of the server as this till last saw it.
     QByteArray seen_;
@@ -99,4 +110,8 @@ private:
     QSet<std::uint32_t> ownPurchases_;
     std::vector<ChangeElsewhere> changes_;
     bool catchUpDue_ = false;
+    // The key of the basket open now, and whether its purchase was given to the window already
+    // (stored, loaded or heard of).
+    QByteArray basket_;
+    bool basketGiven_ = false;
 };

@@ -7,12 +7,14 @@
 
 #include "ItemViews.h"
 #include "MainWindowControls.h"
+#include "Relay.h"
 #include "ResultCheck.h"
 #include "ScriptedDialogs.h"
 #include "TestGoods.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -404,6 +406,192 @@ TEST_F(ServerTill, ADatabaseOfTheFirstVersionIsBroughtUpToDate)
     EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM goods_versions WHERE created_till IS NULL")),
               QStringLiteral("1"));
 }
+
+// ---- A sale made once ----------------------------------------------------------------------------
+
+Nakup predaj(const QString& nazov, float cena)
+{
+    Nakup nakup(37714.5, 0);
+    nakup.ZalozZoznamPoloziek();
+    nakup.PridajPolozku(PolozkaNakupu(nazov, 1, cena));
+    return nakup;
+}
+
+TEST_F(ServerTill, ABasketIsOneSaleHoweverOftenItIsStored)
+{
+    ServerHome& a = till();
+    load(a);
+    Nakup kosik = predaj(QStringLiteral("Elán - Detektívka"), 249.5f);
+    a.KosikOtvoreny();
+    Result<std::unique_ptr<Nakup>> prvy = a.UlozNakup(kosik);
+    ASSERT_TRUE(prvy) << prvy.error().toStdString();
+    ASSERT_TRUE(*prvy);
+
+    // Stored again, as a retry would: the same sale, which the window holds already.
+    const Result<std::unique_ptr<Nakup>> znova = a.UlozNakup(kosik);
+    ASSERT_TRUE(znova) << znova.error().toStdString();
+    EXPECT_FALSE(*znova);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchases")), QStringLiteral("1"));
+
+    // A new basket is a new sale, though it holds the same lines.
+    a.KosikOtvoreny();
+    const Result<std::unique_ptr<Nakup>> druhy = a.UlozNakup(kosik);
+    ASSERT_TRUE(druhy) << druhy.error().toStdString();
+    ASSERT_TRUE(*druhy);
+    EXPECT_NE((*druhy)->PoziciaZaznamu, (*prvy)->PoziciaZaznamu);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchases")), QStringLiteral("2"));
+    EXPECT_EQ(load(till()).purchases.records.size(), 2u);
+}
+
+TEST_F(ServerTill, ASaleAfterTheLineWasCutGoesOnANewLine)
+{
+    ServerHome& a = till(QStringLiteral("PokladnaA"));
+    ServerHome& b = till();
+    load(a);
+    load(b);
+    a.KosikOtvoreny();
+    Nakup prvy = predaj(QStringLiteral("A - 1"), 10);
+    ASSERT_TRUE(a.UlozNakup(prvy));
+
+    // The server ends A's line, as its restart or a cut cable would.
+    sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                       "WHERE application_name = 'PokladnaA'"));
+    const QString zostali =
+        QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'PokladnaA'");
+    for (int i = 0; i < 100 && sql(zostali) != QStringLiteral("0"); ++i)
+        QTest::qWait(50);
+    ASSERT_EQ(sql(zostali), QStringLiteral("0"));
+
+    a.KosikOtvoreny();
+    Nakup druhy = predaj(QStringLiteral("A - 2"), 20);
+    const Result<std::unique_ptr<Nakup>> ulozeny = a.UlozNakup(druhy);
+    ASSERT_TRUE(ulozeny) << ulozeny.error().toStdString();
+    ASSERT_TRUE(*ulozeny);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchases")), QStringLiteral("2"));
+
+    // On its new line A listens again: what B sells reaches it, first by the catch-up a new line
+    // makes, then by the bell alone (the catch-up is done and heard of before).
+    for (const float cena : {30.0f, 40.0f}) {
+        QTest::qWait(200);
+        (void)a.takeChanges();
+        b.KosikOtvoreny();
+        Nakup inde = predaj(QStringLiteral("B"), cena);
+        ASSERT_TRUE(b.UlozNakup(inde));
+        const std::vector<ChangeElsewhere> zmeny = heard(a);
+        ASSERT_EQ(zmeny.size(), 1u) << cena;
+        ASSERT_TRUE(zmeny[0].purchase);
+        EXPECT_EQ(zmeny[0].purchase->DajCenuCelkom(), cena);
+    }
+}
+
+// What happens after the answer to a sale's COMMIT was lost on its way back.
+enum class PoStrate { PotvrdenyZnova, NajprvPocuty, SPolozkouNavyse };
+
+const char* nazov(PoStrate p)
+{
+    switch (p) {
+    case PoStrate::PotvrdenyZnova:
+        return "ConfirmedAgain";
+    case PoStrate::NajprvPocuty:
+        return "HeardOfFirst";
+    case PoStrate::SPolozkouNavyse:
+        return "WithALineAdded";
+    }
+    return "";
+}
+
+void PrintTo(PoStrate p, std::ostream* os)
+{
+    *os << nazov(p);
+}
+
+class AnAnswerLost : public ServerTill, public ::testing::WithParamInterface<PoStrate> {
+protected:
+    // The folder of the test server's socket.
+    QString serverFolder() const
+    {
+        for (const QString& cast : server_.split(QLatin1Char(' ')))
+            if (cast.startsWith(QStringLiteral("host=")))
+                return cast.mid(5);
+        return {};
+    }
+};
+
+TEST_P(AnAnswerLost, StillMakesTheSaleOnce)
+{
+    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
+    ASSERT_TRUE(priecinok.isValid());
+    Relay relay(priecinok.path(), serverFolder());
+    ServerHome& a = tillOn(QStringLiteral("host=%1 user=postgres dbname=%2").arg(priecinok.path(), database_),
+                           "PokladnaA");
+    load(a);
+    a.KosikOtvoreny();
+    Nakup kosik = predaj(QStringLiteral("Elán - Detektívka"), 249.5f);
+    const QString pocet = QStringLiteral("SELECT count(*) FROM purchases");
+
+    relay.loseNextCommitAnswer();
+    const Result<std::unique_ptr<Nakup>> strateny = a.UlozNakup(kosik);
+    ASSERT_TRUE(relay.commitAnswerLost());
+    ASSERT_FALSE(strateny);
+    EXPECT_EQ(strateny.error(),
+              QStringLiteral("server neodpovedá; keď nákup potvrdíte znova, uloží sa iba raz"));
+    // The server has it all the same.
+    EXPECT_EQ(sql(pocet), QStringLiteral("1"));
+
+    // While the server cannot be reached, a retry says so and stores nothing.
+    relay.setDown(true);
+    const Result<std::unique_ptr<Nakup>> bezServera = a.UlozNakup(kosik);
+    ASSERT_FALSE(bezServera);
+    EXPECT_TRUE(bezServera.error().startsWith(QStringLiteral("server neodpovedá")))
+        << bezServera.error().toStdString();
+    relay.setDown(false);
+
+    switch (GetParam()) {
+    case PoStrate::PotvrdenyZnova: {
+        // The retry is answered with the purchase stored before, which the window takes.
+        const Result<std::unique_ptr<Nakup>> znova = a.UlozNakup(kosik);
+        ASSERT_TRUE(znova) << znova.error().toStdString();
+        ASSERT_TRUE(*znova);
+        EXPECT_EQ(QString::number((*znova)->PoziciaZaznamu),
+                  sql(QStringLiteral("SELECT row_id FROM purchases")));
+        ASSERT_EQ((*znova)->Polozky().size(), 1u);
+        EXPECT_EQ((*znova)->Polozky()[0].DajNazovTovaru(), QStringLiteral("Elán - Detektívka"));
+        EXPECT_EQ((*znova)->DajCenuCelkom(), kosik.DajCenuCelkom());
+        // Its own sale is no news to the till.
+        a.catchUp();
+        EXPECT_TRUE(a.takeChanges().empty());
+        break;
+    }
+    case PoStrate::NajprvPocuty: {
+        // The till's catch-up finds the sale first and gives it to the window; the retry then
+        // gives nothing more.
+        a.catchUp();
+        const std::vector<ChangeElsewhere> zmeny = a.takeChanges();
+        ASSERT_EQ(zmeny.size(), 1u);
+        ASSERT_TRUE(zmeny[0].purchase);
+        const Result<std::unique_ptr<Nakup>> znova = a.UlozNakup(kosik);
+        ASSERT_TRUE(znova) << znova.error().toStdString();
+        EXPECT_FALSE(*znova);
+        break;
+    }
+    case PoStrate::SPolozkouNavyse: {
+        // A line added after the lost answer is not in the sale stored: the user hears of it.
+        kosik.PridajPolozku(PolozkaNakupu(QStringLiteral("Team - Voda"), 1, 459));
+        const Result<std::unique_ptr<Nakup>> znova = a.UlozNakup(kosik);
+        ASSERT_FALSE(znova);
+        EXPECT_TRUE(znova.error().contains(QStringLiteral("bez položiek pridaných potom")))
+            << znova.error().toStdString();
+        EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchase_lines")), QStringLiteral("1"));
+        break;
+    }
+    }
+    EXPECT_EQ(sql(pocet), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnAnswerLost,
+                         ::testing::Values(PoStrate::PotvrdenyZnova, PoStrate::NajprvPocuty,
+                                           PoStrate::SPolozkouNavyse),
+                         [](const auto& info) { return std::string(nazov(info.param)); });
 
 } // namespace
 

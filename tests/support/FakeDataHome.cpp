@@ -109,6 +109,18 @@ void FakeDataHome::PridajNakupInde(const Nakup& nakup)
     Oznam(std::move(zmena));
 }
 
+void FakeDataHome::OznamNakupKosika()
+{
+    const auto nakup = nakupyKosikov_.find(kosik_);
+    if (nakup == nakupyKosikov_.end() || daneKosiky_.contains(kosik_))
+        return;
+    daneKosiky_.insert(kosik_);
+    ChangeElsewhere zmena;
+    zmena.kind = ChangeElsewhere::Kind::PurchaseStored;
+    zmena.purchase = std::make_unique<Nakup>(nakupy_[nakup->second]);
+    Oznam(std::move(zmena));
+}
+
 std::optional<std::uint32_t> FakeDataHome::Kluc(const QString& nazov) const
 {
     for (const auto& [kluc, tovar] : zive_)
@@ -236,7 +248,17 @@ Result<> FakeDataHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Pr
 
 Result<std::unique_ptr<Nakup>> FakeDataHome::UlozNakup(Nakup& kosik)
 {
+    if (const auto ulozeny = nakupyKosikov_.find(kosik_); ulozeny != nakupyKosikov_.end()) {
+        if (daneKosiky_.contains(kosik_))
+            return std::unique_ptr<Nakup>();
+        daneKosiky_.insert(kosik_);
+        return std::make_unique<Nakup>(nakupy_[ulozeny->second]);
+    }
+    nakupyKosikov_[kosik_] = nakupy_.size();
     nakupy_.push_back(kosik);
+    if (std::exchange(stratOdpovedNakupu, false))
+        return Failure{QStringLiteral("server neodpovedá")};
+    daneKosiky_.insert(kosik_);
     return std::make_unique<Nakup>(kosik);
 }
 

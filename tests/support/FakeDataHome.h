@@ -15,7 +15,7 @@
 // kept under keys of this home's own, and a test stores, changes and deletes "elsewhere", as
 // another till would, which the window then hears of. A change or a deletion is stored only while
 // the version it was made from is the live one, as a home shared by several tills must do, and it
-// tells who changed the item instead.
+// tells who changed the item instead. A basket is one sale however often it is stored, as there.
 class FakeDataHome final : public DataHome, public GoodsStore, public PurchaseStore {
     Q_OBJECT
 
@@ -41,6 +41,13 @@ public:
     std::uint32_t ZmenInde(std::uint32_t kluc, const Hudba& tovar, Oznamenie oznam = Oznamenie::Hned);
     void ZmazInde(std::uint32_t kluc, Oznamenie oznam = Oznamenie::Hned);
     void PridajNakupInde(const Nakup& nakup);
+
+    // The next purchase is stored but its answer lost: the window is told the server does not answer.
+    bool stratOdpovedNakupu = false;
+    // The purchase of the open basket, stored by a try whose answer was lost, heard of as a
+    // catch-up finds it.
+    void OznamNakupKosika();
+    int PocetOtvorenychKosikov() const { return kosik_; }
 
     // The key of the live version of the goods item named `nazov` ("artist - album").
     std::optional<std::uint32_t> Kluc(const QString& nazov) const;
@@ -79,6 +86,7 @@ public:
                      const Progress& priebeh = {}) override;
 
     // PurchaseStore
+    void KosikOtvoreny() override { ++kosik_; }
     Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik) override;
     Result<> NazovPolozkySaZmesti(const QString& nazov) const override;
 
@@ -101,4 +109,9 @@ private:
     std::set<std::uint32_t> dane_;
     std::vector<Nakup> nakupy_;
     std::vector<ChangeElsewhere> zmeny_;
+    // The open basket, the purchase stored for each basket (by its place in `nakupy_`), and the
+    // baskets whose purchase the window was given.
+    int kosik_ = 0;
+    std::map<int, std::size_t> nakupyKosikov_;
+    std::set<int> daneKosiky_;
 };

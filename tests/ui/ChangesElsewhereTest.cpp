@@ -535,4 +535,62 @@ TEST_F(ChangesElsewhere, BasketKeepsItsLines)
     EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
 }
 
+// The answer to a confirmed purchase lost on its way: confirmed again, the sale is made once,
+// whether or not the window heard of it meanwhile.
+class APurchaseWhoseAnswerWasLost : public ChangesElsewhere, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(APurchaseWhoseAnswerWasLost, IsMadeOnceWhenConfirmedAgain)
+{
+    const bool pocuty = GetParam();
+    otvor({tovar("A", "1", 10)});
+    klikniRiadok(0);
+    napis(ui->EditNakupovaneMnozstvo, "2");
+    klikni(ui->ButtonPridajDoNakupu);
+    data->stratOdpovedNakupu = true;
+    klikni(ui->ButtonNovyNakupOK);
+
+    // Told, with the basket and its line still there.
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Nákup sa nepodarilo uložiť.\n\nserver neodpovedá");
+    EXPECT_EQ(aktivna(), ui->TabSheetNovyNakup);
+    EXPECT_EQ(itemViews::columnTexts(ui->ListViewNovyNakup, 0), QStringList{"A - 1"});
+    EXPECT_EQ(data->PocetNakupov(), 1u);
+    if (pocuty) {
+        data->OznamNakupKosika();
+        prevezmi();
+        EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
+    }
+
+    klikni(ui->ButtonNovyNakupOK);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamNakupov);
+    EXPECT_FALSE(kartaViditelna(ui->TabSheetNovyNakup));
+    EXPECT_EQ(data->PocetNakupov(), 1u);
+    EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
+    EXPECT_EQ(ui->LabelPocetNakupov->text(), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, APurchaseWhoseAnswerWasLost, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HeardOfMeanwhile" : "NotHeardOf"; });
+
+TEST_F(ChangesElsewhere, EveryBasketOpenedIsASaleOfItsOwn)
+{
+    otvor({tovar("A", "1", 10)});
+    const auto predaj = [this] {
+        ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+        klikniRiadok(0);
+        vymaz(ui->EditNakupovaneMnozstvo);
+        napis(ui->EditNakupovaneMnozstvo, "1");
+        klikni(ui->ButtonPridajDoNakupu);
+        klikni(ui->ButtonNovyNakupOK);
+    };
+    // Opened by the first line added, then by "Nový nákup".
+    predaj();
+    klikni(ui->ButtonNovyNakup);
+    predaj();
+    EXPECT_EQ(data->PocetOtvorenychKosikov(), 2);
+    EXPECT_EQ(data->PocetNakupov(), 2u);
+    EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 2u);
+}
+
 } // namespace

@@ -1,15 +1,20 @@
 #include "ServerHome.h"
 
+#include "platform/DateTime.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
 #include "storage/ServerTransfer.h"
 
+#include <QDateTime>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cmath>
 #include <future>
 #include <iterator>
 #include <map>
@@ -18,7 +23,7 @@ namespace {
 
 // The tables are made as version 1 and brought up step by step, so that a database prepared by an
 // earlier version is migrated the same way.
-constexpr int SchemaVersion = 4;
+constexpr int SchemaVersion = 5;
 constexpr auto CatchUpEvery = std::chrono::seconds(30);
 
 // The tables of one shop. A goods item is an id with versions; the live one is the single version
@@ -73,9 +78,9 @@ CREATE TABLE purchase_lines (
 
 // What brings the tables from version N to N + 1, at index N - 1.
 const char* const Migrations[] = {
-    // A deleted record of a moved goods file whose fields cannot give its bytes back keeps them.
+    // 2: a deleted record of a moved goods file whose fields cannot give its bytes back keeps them.
     "ALTER TABLE goods_versions ADD COLUMN file_record bytea",
-    // Two roles, granted to the shop's users: a till adds goods versions, marks them deleted and
+    // 3: two roles, granted to the shop's users: a till adds goods versions, marks them deleted and
     // adds purchases, and never changes or deletes a purchase; an administrator also cleans up the
     // old versions and moves or restores a whole shop. Roles belong to the whole server, so another
     // shop's database may have made them already.
@@ -99,11 +104,18 @@ GRANT USAGE ON SEQUENCE goods_ids, goods_versions_row_id_seq, purchases_row_id_s
 GRANT UPDATE, DELETE, TRUNCATE ON goods_versions, purchases, purchase_lines TO oddelenie_spravca;
 GRANT UPDATE ON SEQUENCE goods_ids, goods_versions_row_id_seq, purchases_row_id_seq TO oddelenie_spravca;
 )sql",
-    // A catch-up reads what committed since a snapshot: by transaction, not the whole tables.
+    // 4: a catch-up reads what committed since a snapshot: by transaction, not the whole tables.
     R"sql(
 CREATE INDEX goods_created ON goods_versions (created_xid);
 CREATE INDEX goods_deleted ON goods_versions (deleted_xid) WHERE deleted_xid IS NOT NULL;
 CREATE INDEX purchases_created ON purchases (created_xid);
+)sql",
+    // 5: the till that stored or deleted a version, by the name its connection gives
+    // (application_name). Versions stored before are of a till not known.
+    R"sql(
+ALTER TABLE goods_versions ADD COLUMN created_till text, ADD COLUMN deleted_till text;
+ALTER TABLE goods_versions ALTER COLUMN created_till SET DEFAULT current_setting('application_name');
+GRANT UPDATE (deleted_till) ON goods_versions TO oddelenie_pokladna;
 )sql",
 };
 static_assert(std::size(Migrations) == SchemaVersion - 1);
@@ -134,6 +146,33 @@ QString serverReason(const pg_conn* conn)
 Failure changedMeanwhile()
 {
     return Failure{QStringLiteral("Tovar medzitým zmenil alebo zmazal iný predajca.")};
+}
+
+// The till's name on the server unless the connection string gives one: the computer's.
+QByteArray tillName()
+{
+    const QString host = QSysInfo::machineHostName();
+    return host.isEmpty() ? QByteArrayLiteral("oddelenie-hudba") : host.toUtf8();
+}
+
+// A moment the server gives as seconds since the epoch, as a date-time value of the local clock.
+double localDateTime(double epochSeconds)
+{
+    return platform::toDateTimeValue(
+        QDateTime::fromMSecsSinceEpoch(qint64(std::llround(epochSeconds * 1000))));
+}
+
+// Whether a purchase stored is the basket as it is now.
+bool sameSale(const Nakup& a, const Nakup& b)
+{
+    const auto pa = a.Polozky();
+    const auto pb = b.Polozky();
+    return a.DajDatumNakupu() == b.DajDatumNakupu() && a.DajCenuCelkom() == b.DajCenuCelkom() &&
+           std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(),
+                      [](const PolozkaNakupu& x, const PolozkaNakupu& y) {
+                          return x.DajNazovTovaru() == y.DajNazovTovaru() && x.Mnozstvo == y.Mnozstvo &&
+                                 x.Cena == y.Cena;
+                      });
 }
 
 } // namespace
@@ -207,7 +246,8 @@ class ServerLoad final : public DataLoad {
 public:
     using Adopt = std::function<void(ServerHome::LoadedKeys&&)>;
 
-    ServerLoad(QString conninfo, Adopt adopt) : adopt_(std::move(adopt))
+    ServerLoad(QString conninfo, QByteArray basket, Adopt adopt)
+        : basket_(std::move(basket)), adopt_(std::move(adopt))
     {
         done_ = std::async(std::launch::async, [this, conninfo = std::move(conninfo)] { run(conninfo); });
     }
@@ -278,6 +318,16 @@ private:
         if (!snapshot)
             return Failure{snapshot.error()};
         keys_.snapshot = *snapshot;
+        if (!basket_.isEmpty()) {
+            const char* values[] = {basket_.constData()};
+            const std::unique_ptr<pg_result, decltype(&PQclear)> mine(
+                PQexecParams(conn.get(), "SELECT 1 FROM purchases WHERE basket = $1", 1, nullptr, values,
+                             nullptr, nullptr, 0),
+                &PQclear);
+            if (PQresultStatus(mine.get()) != PGRES_TUPLES_OK)
+                return Failure{serverReason(conn.get())};
+            keys_.basketLoaded = PQntuples(mine.get()) > 0;
+        }
         transfer::LiveShop shop;
         if (Result<> live = transfer::readLive(conn.get(), shop,
                                                [this](std::uint64_t done, std::uint64_t total) {
@@ -309,6 +359,7 @@ private:
         return {};
     }
 
+    QByteArray basket_;
     Adopt adopt_;
     std::atomic<std::uint64_t> total_{0};
     std::atomic<std::uint64_t> read_{0};
@@ -375,8 +426,11 @@ Result<ServerHome::Answer> ServerHome::exec(const char* sql, const std::vector<Q
         const char* state = PQresultErrorField(answer.result.get(), PG_DIAG_SQLSTATE);
         if (state && QByteArrayView(state) == "42501")
             return Failure{QStringLiteral("nemáte právo na túto zmenu na serveri")};
-        if (PQstatus(conn_) != CONNECTION_OK)
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            // libpq closed the socket: its watcher must not watch a number the system may give out again.
+            dropBell();
             return Failure{QStringLiteral("server neodpovedá")};
+        }
         return Failure{QString::fromUtf8(PQresultErrorMessage(answer.result.get())).trimmed()};
     }
     return answer;
@@ -391,7 +445,19 @@ Result<> ServerHome::command(const char* sql, const std::vector<QByteArray>& par
 
 Result<> ServerHome::transaction(const std::function<Result<>()>& work, const char* begin)
 {
-    if (Result<> begun = command(begin); !begun)
+    // A line found broken before is mended first.
+    if (conn_ && PQstatus(conn_) != CONNECTION_OK)
+        if (Result<> back = reconnect(); !back)
+            return back;
+    Result<> begun = command(begin);
+    if (!begun && conn_ && PQstatus(conn_) != CONNECTION_OK) {
+        // Broken while this till was idle (the server restarted, the line was cut): nothing of this
+        // transaction reached the server, so it starts once more on a new line.
+        if (Result<> back = reconnect(); !back)
+            return back;
+        begun = command(begin);
+    }
+    if (!begun)
         return begun;
     Result<> done = work();
     if (!done) {
@@ -422,7 +488,8 @@ pg_conn* connectTill(const QString& conninfo)
     // What the connection string says comes last and wins.
     const char* keys[] = {"connect_timeout",  "keepalives", "keepalives_idle",
                           "application_name", "dbname",     nullptr};
-    const char* values[] = {"10", "1", "30", "oddelenie-hudba", info.constData(), nullptr};
+    const QByteArray till = tillName();
+    const char* values[] = {"10", "1", "30", till.constData(), info.constData(), nullptr};
     return PQconnectdbParams(keys, values, 1);
 }
 
@@ -462,12 +529,10 @@ Result<QString> ServerHome::open()
         close();
         return Failure{QStringLiteral("Databázu na serveri sa nepodarilo pripraviť: %1").arg(schema.error())};
     }
-    if (Result<> listening = command("LISTEN oddelenie"); !listening) {
+    if (Result<> listening = listen(); !listening) {
         close();
         return Failure{listening.error()};
     }
-    bell_ = std::make_unique<QSocketNotifier>(PQsocket(conn_), QSocketNotifier::Read);
-    connect(bell_.get(), &QSocketNotifier::activated, this, &ServerHome::onBell);
     timer_ = std::make_unique<QTimer>();
     connect(timer_.get(), &QTimer::timeout, this, &ServerHome::catchUp);
     timer_->start(CatchUpEvery);
@@ -483,11 +548,12 @@ Result<> ServerHome::createSchema()
         Result<Answer> exists = exec("SELECT to_regclass('oddelenie_schema') IS NOT NULL");
         if (!exists)
             return Failure{exists.error()};
+        std::int64_t found = 1;
         if (exists->boolean(0, 0)) {
             Result<Answer> version = exec("SELECT max(version) FROM oddelenie_schema");
             if (!version)
                 return Failure{version.error()};
-            const std::int64_t found = version->integer(0, 0);
+            found = version->integer(0, 0);
             if (found > SchemaVersion)
                 return Failure{QStringLiteral("Databázu na serveri pripravila novšia verzia programu (%1); "
                                               "táto verzia s ňou pracovať nevie.")
@@ -515,9 +581,43 @@ Result<> ServerHome::migrate(int from)
     return {};
 }
 
+Result<> ServerHome::listen()
+{
+    PQsetClientEncoding(conn_, "UTF8");
+    if (Result<> listening = command("LISTEN oddelenie"); !listening)
+        return listening;
+    bell_ = new QSocketNotifier(PQsocket(conn_), QSocketNotifier::Read, this);
+    connect(bell_, &QSocketNotifier::activated, this, &ServerHome::onBell);
+    return {};
+}
+
+Result<> ServerHome::reconnect()
+{
+    dropBell();
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        return Failure{QStringLiteral("server neodpovedá")};
+    if (Result<> listening = listen(); !listening)
+        return listening;
+    // No bell rang while the line was down: what the others stored meanwhile is looked for now.
+    catchUpDue_ = true;
+    QMetaObject::invokeMethod(this, &ServerHome::onBell, Qt::QueuedConnection);
+    return {};
+}
+
+void ServerHome::dropBell()
+{
+    if (!bell_)
+        return;
+    // It may be ringing right now: it goes once its ring is over.
+    bell_->setEnabled(false);
+    bell_->deleteLater();
+    bell_ = nullptr;
+}
+
 void ServerHome::close()
 {
-    bell_.reset();
+    dropBell();
     timer_.reset();
     if (conn_)
         PQfinish(conn_);
@@ -529,11 +629,13 @@ std::unique_ptr<DataLoad> ServerHome::load()
     held_.clear();
     ownPurchases_.clear();
     seen_.clear();
-    return std::make_unique<ServerLoad>(conninfo_, [this](LoadedKeys&& keys) {
+    return std::make_unique<ServerLoad>(conninfo_, basket_, [this](LoadedKeys&& keys) {
         seen_ = std::move(keys.snapshot);
         held_.reserve(qsizetype(keys.held.size()));
         for (const auto& [id, row] : keys.held)
             held_.insert(id, row);
+        // The open basket's purchase, stored already, came with the load.
+        basketGiven_ = basketGiven_ || keys.basketLoaded;
     });
 }
 
@@ -561,6 +663,7 @@ Result<std::unique_ptr<Hudba>> ServerHome::storeVersion(Hudba& pracovny, bool re
         std::vector<QByteArray> params = {QByteArray(), QByteArrayLiteral("1")};
         if (replacing) {
             Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
+                                      "deleted_till = current_setting('application_name'), "
                                       "deleted_at = now(), deleted_xid = pg_current_xact_id() "
                                       "WHERE row_id = $1 AND NOT deleted RETURNING id, version",
                                       {QByteArray::number(pracovny.PoziciaZaznamu)});
@@ -598,6 +701,7 @@ Result<> ServerHome::ZmazTovar(const Hudba& tovar)
     std::int64_t id = 0;
     const Result<> done = transaction([&]() -> Result<> {
         Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
+                                  "deleted_till = current_setting('application_name'), "
                                   "deleted_at = now(), deleted_xid = pg_current_xact_id() "
                                   "WHERE row_id = $1 AND NOT deleted RETURNING id",
                                   {QByteArray::number(tovar.PoziciaZaznamu)});
@@ -613,6 +717,49 @@ Result<> ServerHome::ZmazTovar(const Hudba& tovar)
     return done;
 }
 
+std::optional<TovarInyPredajca> ServerHome::KtoZmenilTovar(const Hudba& tovar)
+{
+    std::optional<TovarInyPredajca> iny;
+    std::int64_t id = 0;
+    // The item's latest version, when the one the change was made from is live no more: the live
+    // one, stored by the other till, or the one the other till deleted.
+    const Result<> read = transaction(
+        [&]() -> Result<> {
+            Result<Answer> row =
+                exec("SELECT deleted, created_by, created_till, extract(epoch FROM created_at)::float8, "
+                     "deleted_by, deleted_till, extract(epoch FROM deleted_at)::float8, " GOODS_COLUMNS
+                     " FROM goods_versions WHERE id = (SELECT id FROM goods_versions WHERE row_id = $1 AND "
+                     "deleted) "
+                     "ORDER BY version DESC LIMIT 1",
+                     {QByteArray::number(tovar.PoziciaZaznamu)});
+            if (!row)
+                return Failure{row.error()};
+            if (row->rows() == 0)
+                return {};
+            iny.emplace();
+            const bool deleted = row->boolean(0, 0);
+            const int who = deleted ? 4 : 1;
+            iny->predajca = row->text(0, who);
+            iny->pokladna = row->text(0, who + 1);
+            iny->kedy = localDateTime(row->dbl(0, who + 2));
+            id = row->integer(0, 8);
+            if (!deleted)
+                iny->tovar = *fromRow(*row, 0, 7);
+            return {};
+        },
+        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    if (!read || !iny)
+        return std::nullopt;
+    if (const auto given = held_.find(id); given != held_.end())
+        iny->drzany = *given;
+    // The window holds this version from now on.
+    if (iny->tovar)
+        held_.insert(id, iny->tovar->PoziciaZaznamu);
+    else
+        held_.remove(id);
+    return iny;
+}
+
 Result<> ServerHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Progress&)
 {
     // The old versions go; the live ones keep their rows, so no till's keys change and nothing
@@ -624,17 +771,47 @@ Result<> ServerHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Prog
     });
 }
 
+void ServerHome::KosikOtvoreny()
+{
+    basket_ = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    basketGiven_ = false;
+}
+
 Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
 {
-    // The basket's own key: a purchase stored under it once is never stored twice.
-    const QByteArray basket = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    // A basket stored without being opened here is one sale all the same.
+    if (basket_.isEmpty())
+        KosikOtvoreny();
     std::unique_ptr<Nakup> ulozeny;
+    bool before = false;
     const Result<> done = transaction([&]() -> Result<> {
-        Result<Answer> row =
-            exec("INSERT INTO purchases (basket, made, total) VALUES ($1, $2, $3) RETURNING row_id",
-                 {basket, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())});
+        // The basket's key makes a sale once: a row under it is there from an earlier try, whose
+        // answer never came back (the line broke after the server had committed it).
+        Result<Answer> row = exec("INSERT INTO purchases (basket, made, total) VALUES ($1, $2, $3) "
+                                  "ON CONFLICT (basket) DO NOTHING RETURNING row_id",
+                                  {basket_, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())});
         if (!row)
             return Failure{row.error()};
+        if (row->rows() == 0) {
+            before = true;
+            Result<Answer> bought = exec(
+                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
+                "LEFT JOIN purchase_lines l ON l.purchase = p.row_id WHERE p.basket = $1 ORDER BY l.line",
+                {basket_});
+            if (!bought)
+                return Failure{bought.error()};
+            if (bought->rows() == 0)
+                return Failure{QStringLiteral("nákup tohto košíka sa na serveri nenašiel")};
+            ulozeny = std::make_unique<Nakup>(bought->dbl(0, 1), 0);
+            ulozeny->PoziciaZaznamu = std::uint32_t(bought->integer(0, 0));
+            ulozeny->ZalozZoznamPoloziek();
+            for (int r = 0; r < bought->rows(); ++r)
+                if (!bought->null(r, 3))
+                    ulozeny->PridajPolozku(
+                        PolozkaNakupu(bought->text(r, 3), bought->real(r, 4), bought->real(r, 5)));
+            ulozeny->NastavCenuCelkom(bought->real(0, 2));
+            return {};
+        }
         const QByteArray id = row->bytes(0, 0);
         int line = 0;
         for (const PolozkaNakupu& polozka : kosik.Polozky()) {
@@ -648,8 +825,23 @@ Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
         ulozeny->PoziciaZaznamu = std::uint32_t(id.toLongLong());
         return command("NOTIFY oddelenie");
     });
-    if (!done)
+    if (!done) {
+        // Whether the server committed before the line broke, nobody knows: the next try tells.
+        if (conn_ && PQstatus(conn_) != CONNECTION_OK)
+            return Failure{QStringLiteral("server neodpovedá; keď nákup potvrdíte znova, uloží sa iba raz")};
         return Failure{done.error()};
+    }
+    if (before) {
+        // The lines added after that try are not in the sale stored: the user must hear of them.
+        if (!sameSale(*ulozeny, kosik))
+            return Failure{QStringLiteral(
+                "Server tento nákup uložil už pri predošlom potvrdení, ešte bez položiek pridaných potom. "
+                "Zrušte ho a tie položky predajte v novom nákupe.")};
+        // The window has it already, from this till's catch-up or an earlier answer.
+        if (basketGiven_)
+            return std::unique_ptr<Nakup>();
+    }
+    basketGiven_ = true;
     ownPurchases_.insert(ulozeny->PoziciaZaznamu);
     ulozeny->Dalsi = nullptr;
     return ulozeny;
@@ -722,7 +914,9 @@ void ServerHome::onBell()
 {
     if (!conn_)
         return;
-    PQconsumeInput(conn_);
+    // A line the server closed rings too: it is mended at the next transaction.
+    if (!PQconsumeInput(conn_) && PQstatus(conn_) != CONNECTION_OK)
+        dropBell();
     takeBells();
     if (!catchUpDue_)
         return;
@@ -737,6 +931,7 @@ void ServerHome::catchUp()
     std::vector<ChangeElsewhere> found;
     std::vector<std::pair<std::int64_t, std::optional<std::uint32_t>>> held;
     QByteArray now;
+    bool basketHeard = false;
     // What committed since the snapshot last seen, whatever order the transactions committed in.
     const Result<> read = transaction(
         [&]() -> Result<> {
@@ -784,7 +979,8 @@ void ServerHome::catchUp()
                 found.push_back(std::move(change));
             }
             Result<Answer> bought = exec(
-                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
+                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price, p.basket::text FROM "
+                "purchases p "
                 "LEFT JOIN purchase_lines l ON l.purchase = p.row_id "
                 "WHERE p.created_xid >= pg_snapshot_xmin($1::pg_snapshot) "
                 "AND NOT pg_visible_in_snapshot(p.created_xid, $1::pg_snapshot) ORDER BY p.row_id, l.line",
@@ -795,6 +991,10 @@ void ServerHome::catchUp()
                 const auto id = std::uint32_t(bought->integer(r, 0));
                 if (ownPurchases_.contains(id))
                     continue;
+                // The open basket, stored by a try whose answer was lost: given now, it is not
+                // given again when the basket is confirmed once more.
+                if (!basket_.isEmpty() && bought->bytes(r, 6) == basket_)
+                    basketHeard = true;
                 if (found.empty() || found.back().kind != ChangeElsewhere::Kind::PurchaseStored ||
                     found.back().purchase->PoziciaZaznamu != id) {
                     ChangeElsewhere change;
@@ -818,6 +1018,7 @@ void ServerHome::catchUp()
         return;
     seen_ = now;
     ownPurchases_.clear();
+    basketGiven_ = basketGiven_ || basketHeard;
     for (const auto& [id, is] : held) {
         if (is)
             held_.insert(id, *is);

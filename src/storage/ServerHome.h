@@ -20,7 +20,14 @@ struct pg_result;
 // every version, as the goods file keeps its old records: a change adds a version and marks the
 // one it was made from deleted, only while that one is still the live one. What other tills stored
 // is found by the transactions that committed since this till last looked (their snapshots), when
-// the server rings (NOTIFY) and every 30 seconds.
+// the server rings (NOTIFY) and every 30 seconds. A line that broke is mended at the next
+// transaction, and what others stored meanwhile is looked for then.
+//
+// A sale is keyed by its basket (a UUID made when the basket opens), so however often a basket is
+// stored, as after an answer lost with the line, it is one purchase on the server.
+//
+// The till is known on the server by the connection's application_name: the computer's name unless
+// the connection string gives another.
 //
 // The key the window carries is the row of a goods version (or of a purchase).
 class ServerHome final : public DataHome, public GoodsStore, public PurchaseStore {
@@ -67,10 +74,12 @@ public:
     Result<std::unique_ptr<Hudba>> UlozNovyTovar(Hudba& pracovny) override;
     Result<std::unique_ptr<Hudba>> UlozZmenenyTovar(Hudba& pracovny) override;
     Result<> ZmazTovar(const Hudba& tovar) override;
+    std::optional<TovarInyPredajca> KtoZmenilTovar(const Hudba& tovar) override;
     Result<> Vycisti(const Oddelenie::ZoznamTovarov& tovary, Hudba& pracovny,
                      const Progress& priebeh = {}) override;
 
     // PurchaseStore
+    void KosikOtvoreny() override;
     Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik) override;
     Result<> NazovPolozkySaZmesti(const QString& nazov) const override;
 
@@ -82,6 +91,8 @@ public:
     struct LoadedKeys {
         QByteArray snapshot;
         std::vector<std::pair<std::int64_t, std::uint32_t>> held;
+        // Whether the purchase of the open basket was stored before.
+        bool basketLoaded = false;
     };
 
 private:
@@ -94,6 +105,11 @@ private:
     Result<> createSchema();
     // Brings tables of version `from` up to this program's.
     Result<> migrate(int from);
+    // Listens for the other tills on the connection, with a watcher of its socket.
+    Result<> listen();
+    // A new line in place of a broken one.
+    Result<> reconnect();
+    void dropBell();
     void onBell();
     // Bells read off the socket with an answer: a catch-up is due.
     void takeBells();
@@ -102,7 +118,8 @@ private:
 
     QString conninfo_;
     pg_conn* conn_ = nullptr;
-    std::unique_ptr<QSocketNotifier> bell_;
+    // The watcher of the connection's socket (a child of this home).
+    QSocketNotifier* bell_ = nullptr;
     std::unique_ptr<QTimer> timer_;
     // The snapshot of the server as this till last saw it.
     QByteArray seen_;
@@ -112,4 +129,8 @@ private:
     QSet<std::uint32_t> ownPurchases_;
     std::vector<ChangeElsewhere> changes_;
     bool catchUpDue_ = false;
+    // The key of the basket open now, and whether its purchase was given to the window already
+    // (stored, loaded or heard of).
+    QByteArray basket_;
+    bool basketGiven_ = false;
 };

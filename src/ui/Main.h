@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QLineEdit;
@@ -29,6 +30,8 @@ class NumberEntry;
 class DataHome;
 class GoodsStore;
 class PurchaseStore;
+struct ChangeElsewhere;
+struct TovarInyPredajca;
 
 namespace Ui {
 class TMainForm;
@@ -163,6 +166,7 @@ private:
     // --- changes made elsewhere (MainChanges.cpp): taken over in place, with the current item, the
     // purchase whose lines are shown, an item being entered and the basket left as they are
     void PrevezmiZmeny();
+    void PouziZmeny(std::vector<ChangeElsewhere>& zmeny);
     enum class ZmenaAktualneho { Ziadna, NovaVerzia, Zmazany };
     void UkazZmenyNaStrankach(ZmenaAktualneho zmenaAktualneho);
 
@@ -218,6 +222,14 @@ private:
     void PotvrdTovar();
     void PotvrdZmenu();
     void PotvrdNovy();
+    // A change or a deletion refused because another till changed or deleted the item meanwhile
+    // (MainChanges.cpp). What the other till did is taken into the department first; then the
+    // user is told who did what and when, and chooses. True when the change is to be stored over
+    // the other till's version (the working copy carries its key now), or the deletion is to
+    // delete it; every other choice is carried out here.
+    bool PrepisatZmenuInde(const TovarInyPredajca& iny);
+    bool ZmazatZmenenyInde(const TovarInyPredajca& iny, const Hudba& videny);
+    void PrevezmiVerziuInde(const TovarInyPredajca& iny);
 
     // --- field entry
     // The twelve entry fields of the detail page, in tab order.

@@ -93,6 +93,8 @@ void TMainForm::ButtonNovyNakupClick(QObject* sender)
         UkazKartu(strana, false);
     }
 
+    // A new sale from here on, whatever was stored before.
+    SuborNakupy->KosikOtvoreny();
     NovyNakup.NastavDatumNakupu(platform::Clock::nowValue());
     NovyNakup.NastavCenuCelkom(0);
     NovyNakup.ZalozZoznamPoloziek();
@@ -122,7 +124,10 @@ void TMainForm::ButtonNovyNakupOKClick()
                                        platform::ReasonLayout::AfterBlankLine));
         return;
     }
-    HudobneOddelenie->PridajNakup(std::move(*ulozeny));
+    // None comes back when the department has the purchase already: a confirmation whose answer
+    // was lost stored it, and the window heard of it since.
+    if (*ulozeny)
+        HudobneOddelenie->PridajNakup(std::move(*ulozeny));
     ModelKosika->Zobraz(nullptr);
     NovyNakup.ZrusZoznamPoloziek();
     ZatvorKosik();

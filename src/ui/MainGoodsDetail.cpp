@@ -243,10 +243,19 @@ void TMainForm::PotvrdZmenu()
     // else deleted it meanwhile).
     Hudba* stary = HudobneOddelenie->TovarZaznamu(PracovnyTovar);
     Result<std::unique_ptr<Hudba>> tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
-    if (!tovar) {
-        UkazChybu(platform::withReason(QStringLiteral("Zmeny tovaru sa nepodarilo uložiť."), tovar.error(),
-                                       platform::ReasonLayout::AfterBlankLine));
-        return;
+    // Refused because another till changed the item meanwhile: the user sees what it did and
+    // chooses, as often as it changes again.
+    while (!tovar) {
+        const std::optional<TovarInyPredajca> iny = SuborTovar->KtoZmenilTovar(PracovnyTovar);
+        if (!iny) {
+            UkazChybu(platform::withReason(QStringLiteral("Zmeny tovaru sa nepodarilo uložiť."),
+                                           tovar.error(), platform::ReasonLayout::AfterBlankLine));
+            return;
+        }
+        if (!PrepisatZmenuInde(*iny))
+            return;
+        stary = HudobneOddelenie->TovarZaznamu(PracovnyTovar);
+        tovar = SuborTovar->UlozZmenenyTovar(PracovnyTovar);
     }
     if (stary) {
         {
@@ -299,10 +308,24 @@ void TMainForm::ButtonZmazZrusClick()
                                            QStringLiteral("Zmazať tento tovar?"),
                                            Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
             return;
-        if (Result<> oznaceny = SuborTovar->ZmazTovar(*tovar); !oznaceny) {
-            UkazChybu(platform::withReason(QStringLiteral("Tovar sa nepodarilo zmazať."), oznaceny.error(),
-                                           platform::ReasonLayout::AfterBlankLine));
-            return;
+        Result<> oznaceny = SuborTovar->ZmazTovar(*tovar);
+        // Refused because another till changed the item meanwhile: the user sees what it did and
+        // chooses, as often as it changes again.
+        while (!oznaceny) {
+            const std::optional<TovarInyPredajca> iny = SuborTovar->KtoZmenilTovar(*tovar);
+            if (!iny) {
+                UkazChybu(platform::withReason(QStringLiteral("Tovar sa nepodarilo zmazať."),
+                                               oznaceny.error(), platform::ReasonLayout::AfterBlankLine));
+                return;
+            }
+            const Hudba videny = *tovar;
+            if (!ZmazatZmenenyInde(*iny, videny))
+                return;
+            tovar = HudobneOddelenie->TovarSKlucom(iny->tovar->PoziciaZaznamu);
+            if (!tovar)
+                return;
+            IndexTovaru = HudobneOddelenie->PoziciaTovaru(tovar);
+            oznaceny = SuborTovar->ZmazTovar(*tovar);
         }
         {
             const QScopedValueRollback ticho(VyberaProgram, true);

@@ -2,15 +2,19 @@
 // its own on the throwaway cluster the test run starts.
 
 #include "storage/ServerHome.h"
+#include "platform/DateTime.h"
 #include "ui/Main.h"
 
 #include "ItemViews.h"
 #include "MainWindowControls.h"
+#include "Relay.h"
 #include "ResultCheck.h"
 #include "ScriptedDialogs.h"
 #include "TestGoods.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -61,12 +65,32 @@ protected:
         PQfinish(conn);
     }
 
+    // One answer of the test's database, as text; empty for none.
+    QString sql(const QString& query) const
+    {
+        PGconn* conn = PQconnectdb(conninfo().toUtf8().constData());
+        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        PGresult* result = PQexec(conn, query.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        EXPECT_TRUE(status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) << PQresultErrorMessage(result);
+        const QString answer = status == PGRES_TUPLES_OK && PQntuples(result) > 0
+                                   ? QString::fromUtf8(PQgetvalue(result, 0, 0))
+                                   : QString();
+        PQclear(result);
+        PQfinish(conn);
+        return answer;
+    }
+
     QString conninfo() const { return server_ + QStringLiteral(" dbname=") + database_; }
 
-    // A till started on the test's database.
-    ServerHome& till()
+    // A till started on the test's database; `name` names it on the server (its application_name).
+    ServerHome& till(const QString& name = {}) { return tillOn(conninfo(), name); }
+
+    ServerHome& tillOn(const QString& conninfo, const QString& name = {})
     {
-        tills_.push_back(std::make_unique<ServerHome>(conninfo()));
+        const QString info =
+            name.isEmpty() ? conninfo : conninfo + QStringLiteral(" application_name=") + name;
+        tills_.push_back(std::make_unique<ServerHome>(info));
         const Result<QString> opened = tills_.back()->open();
         EXPECT_TRUE(opened) << opened.error().toStdString();
         return *tills_.back();
@@ -276,6 +300,297 @@ TEST_F(ServerTill, WhatTheServerCannotDoYetIsRefusedWithAReason)
     EXPECT_TRUE(a.dailyFolder().isEmpty());
 }
 
+// ---- Two tills changing one item -----------------------------------------------------------------
+
+// Now by the local clock, as a date-time value.
+double now()
+{
+    return platform::toDateTimeValue(QDateTime::currentDateTime());
+}
+
+constexpr double Second = 1.0 / 86400;
+
+TEST_F(ServerTill, ARefusedChangeTellsWhoChangedTheItemWhenAndToWhat)
+{
+    ServerHome& a = till(QStringLiteral("PokladnaA"));
+    ServerHome& b = till(QStringLiteral("PokladnaB"));
+    load(a);
+    load(b);
+    const Hudba povodny = stored(a, TestGoods{.interpret = QStringLiteral("A"), .stav = 5}.build());
+    ASSERT_EQ(heard(b).size(), 1u);
+    // The version B holds is the live one: there is nothing to tell.
+    EXPECT_FALSE(b.KtoZmenilTovar(povodny));
+
+    const double pred = now();
+    Hudba uA = povodny;
+    uA.NastavStavNaSklade(4);
+    ASSERT_TRUE(a.UlozZmenenyTovar(uA));
+    const double po = now();
+
+    Hudba uB = povodny;
+    uB.NastavStavNaSklade(9);
+    ASSERT_FALSE(b.UlozZmenenyTovar(uB));
+    const std::optional<TovarInyPredajca> iny = b.KtoZmenilTovar(uB);
+    ASSERT_TRUE(iny);
+    EXPECT_EQ(iny->predajca, QStringLiteral("postgres"));
+    EXPECT_EQ(iny->pokladna, QStringLiteral("PokladnaA"));
+    EXPECT_GE(iny->kedy, pred - Second);
+    EXPECT_LE(iny->kedy, po + Second);
+    ASSERT_TRUE(iny->tovar);
+    EXPECT_EQ(iny->tovar->PoziciaZaznamu, uA.PoziciaZaznamu);
+    EXPECT_EQ(ZaznamTovaru(*iny->tovar), ZaznamTovaru(uA));
+    EXPECT_EQ(iny->drzany, std::optional<std::uint32_t>(povodny.PoziciaZaznamu));
+
+    // Given with the answer, A's version is no news to B when it looks next.
+    b.catchUp();
+    EXPECT_TRUE(b.takeChanges().empty());
+
+    // Written over A's version, B's values are the item's.
+    uB.PoziciaZaznamu = iny->tovar->PoziciaZaznamu;
+    ASSERT_TRUE(b.UlozZmenenyTovar(uB));
+    BothLoaded loaded = load(till());
+    ASSERT_EQ(loaded.goods.records.size(), 1u);
+    EXPECT_EQ(loaded.goods.records[0]->DajStavNaSklade(), 9.0f);
+
+    // A, holding its own version still, is refused in turn, for deleting as for changing, and
+    // told of B's.
+    EXPECT_FALSE(a.ZmazTovar(uA));
+    const std::optional<TovarInyPredajca> spat = a.KtoZmenilTovar(uA);
+    ASSERT_TRUE(spat);
+    EXPECT_EQ(spat->pokladna, QStringLiteral("PokladnaB"));
+    ASSERT_TRUE(spat->tovar);
+    EXPECT_EQ(spat->tovar->DajStavNaSklade(), 9.0f);
+    EXPECT_EQ(spat->drzany, std::optional<std::uint32_t>(uA.PoziciaZaznamu));
+
+    // Deleted by B: A hears there is no live version, and who deleted it.
+    ASSERT_TRUE(b.ZmazTovar(uB));
+    const std::optional<TovarInyPredajca> zmazany = a.KtoZmenilTovar(uA);
+    ASSERT_TRUE(zmazany);
+    EXPECT_FALSE(zmazany->tovar);
+    EXPECT_EQ(zmazany->pokladna, QStringLiteral("PokladnaB"));
+    // The version A was given last is B's, with the answer before.
+    EXPECT_EQ(zmazany->drzany, std::optional<std::uint32_t>(uB.PoziciaZaznamu));
+    EXPECT_TRUE(load(till()).goods.records.empty());
+}
+
+TEST_F(ServerTill, ADatabaseOfTheFirstVersionIsBroughtUpToDate)
+{
+    ServerHome& a = till();
+    load(a);
+    const Hudba t = stored(a, TestGoods{.interpret = QStringLiteral("A")}.build());
+    a.close();
+    // The tables as the first version of the program made them.
+    sql(QStringLiteral("ALTER TABLE goods_versions DROP COLUMN created_till, DROP COLUMN deleted_till, "
+                       "DROP COLUMN file_record; "
+                       "DROP INDEX goods_created, goods_deleted, purchases_created; "
+                       "UPDATE oddelenie_schema SET version = 1"));
+
+    ServerHome& b = till(QStringLiteral("PokladnaB"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT max(version) FROM oddelenie_schema")), QStringLiteral("5"));
+    const BothLoaded loaded = load(b);
+    ASSERT_EQ(loaded.records(), QList<QByteArray>{ZaznamTovaru(t)});
+
+    // A version stored before names no till; one stored now names its own.
+    ServerHome& c = till();
+    load(c);
+    Hudba zmena = *loaded.goods.records[0];
+    zmena.NastavStavNaSklade(1);
+    ASSERT_TRUE(b.UlozZmenenyTovar(zmena));
+    Hudba stara = *loaded.goods.records[0];
+    ASSERT_FALSE(c.ZmazTovar(stara));
+    const std::optional<TovarInyPredajca> iny = c.KtoZmenilTovar(stara);
+    ASSERT_TRUE(iny);
+    EXPECT_EQ(iny->pokladna, QStringLiteral("PokladnaB"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM goods_versions WHERE created_till IS NULL")),
+              QStringLiteral("1"));
+}
+
+// ---- A sale made once ----------------------------------------------------------------------------
+
+Nakup predaj(const QString& nazov, float cena)
+{
+    Nakup nakup(37714.5, 0);
+    nakup.ZalozZoznamPoloziek();
+    nakup.PridajPolozku(PolozkaNakupu(nazov, 1, cena));
+    return nakup;
+}
+
+TEST_F(ServerTill, ABasketIsOneSaleHoweverOftenItIsStored)
+{
+    ServerHome& a = till();
+    load(a);
+    Nakup kosik = predaj(QStringLiteral("Elán - Detektívka"), 249.5f);
+    a.KosikOtvoreny();
+    Result<std::unique_ptr<Nakup>> prvy = a.UlozNakup(kosik);
+    ASSERT_TRUE(prvy) << prvy.error().toStdString();
+    ASSERT_TRUE(*prvy);
+
+    // Stored again, as a retry would: the same sale, which the window holds already.
+    const Result<std::unique_ptr<Nakup>> znova = a.UlozNakup(kosik);
+    ASSERT_TRUE(znova) << znova.error().toStdString();
+    EXPECT_FALSE(*znova);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchases")), QStringLiteral("1"));
+
+    // A new basket is a new sale, though it holds the same lines.
+    a.KosikOtvoreny();
+    const Result<std::unique_ptr<Nakup>> druhy = a.UlozNakup(kosik);
+    ASSERT_TRUE(druhy) << druhy.error().toStdString();
+    ASSERT_TRUE(*druhy);
+    EXPECT_NE((*druhy)->PoziciaZaznamu, (*prvy)->PoziciaZaznamu);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchases")), QStringLiteral("2"));
+    EXPECT_EQ(load(till()).purchases.records.size(), 2u);
+}
+
+TEST_F(ServerTill, ASaleAfterTheLineWasCutGoesOnANewLine)
+{
+    ServerHome& a = till(QStringLiteral("PokladnaA"));
+    ServerHome& b = till();
+    load(a);
+    load(b);
+    a.KosikOtvoreny();
+    Nakup prvy = predaj(QStringLiteral("A - 1"), 10);
+    ASSERT_TRUE(a.UlozNakup(prvy));
+
+    // The server ends A's line, as its restart or a cut cable would.
+    sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                       "WHERE application_name = 'PokladnaA'"));
+    const QString zostali =
+        QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'PokladnaA'");
+    for (int i = 0; i < 100 && sql(zostali) != QStringLiteral("0"); ++i)
+        QTest::qWait(50);
+    ASSERT_EQ(sql(zostali), QStringLiteral("0"));
+
+    a.KosikOtvoreny();
+    Nakup druhy = predaj(QStringLiteral("A - 2"), 20);
+    const Result<std::unique_ptr<Nakup>> ulozeny = a.UlozNakup(druhy);
+    ASSERT_TRUE(ulozeny) << ulozeny.error().toStdString();
+    ASSERT_TRUE(*ulozeny);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchases")), QStringLiteral("2"));
+
+    // On its new line A listens again: what B sells reaches it, first by the catch-up a new line
+    // makes, then by the bell alone (the catch-up is done and heard of before).
+    for (const float cena : {30.0f, 40.0f}) {
+        QTest::qWait(200);
+        (void)a.takeChanges();
+        b.KosikOtvoreny();
+        Nakup inde = predaj(QStringLiteral("B"), cena);
+        ASSERT_TRUE(b.UlozNakup(inde));
+        const std::vector<ChangeElsewhere> zmeny = heard(a);
+        ASSERT_EQ(zmeny.size(), 1u) << cena;
+        ASSERT_TRUE(zmeny[0].purchase);
+        EXPECT_EQ(zmeny[0].purchase->DajCenuCelkom(), cena);
+    }
+}
+
+// What happens after the answer to a sale's COMMIT was lost on its way back.
+enum class PoStrate { PotvrdenyZnova, NajprvPocuty, SPolozkouNavyse };
+
+const char* nazov(PoStrate p)
+{
+    switch (p) {
+    case PoStrate::PotvrdenyZnova:
+        return "ConfirmedAgain";
+    case PoStrate::NajprvPocuty:
+        return "HeardOfFirst";
+    case PoStrate::SPolozkouNavyse:
+        return "WithALineAdded";
+    }
+    return "";
+}
+
+void PrintTo(PoStrate p, std::ostream* os)
+{
+    *os << nazov(p);
+}
+
+class AnAnswerLost : public ServerTill, public ::testing::WithParamInterface<PoStrate> {
+protected:
+    // The folder of the test server's socket.
+    QString serverFolder() const
+    {
+        for (const QString& cast : server_.split(QLatin1Char(' ')))
+            if (cast.startsWith(QStringLiteral("host=")))
+                return cast.mid(5);
+        return {};
+    }
+};
+
+TEST_P(AnAnswerLost, StillMakesTheSaleOnce)
+{
+    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
+    ASSERT_TRUE(priecinok.isValid());
+    Relay relay(priecinok.path(), serverFolder());
+    ServerHome& a = tillOn(QStringLiteral("host=%1 user=postgres dbname=%2").arg(priecinok.path(), database_),
+                           "PokladnaA");
+    load(a);
+    a.KosikOtvoreny();
+    Nakup kosik = predaj(QStringLiteral("Elán - Detektívka"), 249.5f);
+    const QString pocet = QStringLiteral("SELECT count(*) FROM purchases");
+
+    relay.loseNextCommitAnswer();
+    const Result<std::unique_ptr<Nakup>> strateny = a.UlozNakup(kosik);
+    ASSERT_TRUE(relay.commitAnswerLost());
+    ASSERT_FALSE(strateny);
+    EXPECT_EQ(strateny.error(),
+              QStringLiteral("server neodpovedá; keď nákup potvrdíte znova, uloží sa iba raz"));
+    // The server has it all the same.
+    EXPECT_EQ(sql(pocet), QStringLiteral("1"));
+
+    // While the server cannot be reached, a retry says so and stores nothing.
+    relay.setDown(true);
+    const Result<std::unique_ptr<Nakup>> bezServera = a.UlozNakup(kosik);
+    ASSERT_FALSE(bezServera);
+    EXPECT_TRUE(bezServera.error().startsWith(QStringLiteral("server neodpovedá")))
+        << bezServera.error().toStdString();
+    relay.setDown(false);
+
+    switch (GetParam()) {
+    case PoStrate::PotvrdenyZnova: {
+        // The retry is answered with the purchase stored before, which the window takes.
+        const Result<std::unique_ptr<Nakup>> znova = a.UlozNakup(kosik);
+        ASSERT_TRUE(znova) << znova.error().toStdString();
+        ASSERT_TRUE(*znova);
+        EXPECT_EQ(QString::number((*znova)->PoziciaZaznamu),
+                  sql(QStringLiteral("SELECT row_id FROM purchases")));
+        ASSERT_EQ((*znova)->Polozky().size(), 1u);
+        EXPECT_EQ((*znova)->Polozky()[0].DajNazovTovaru(), QStringLiteral("Elán - Detektívka"));
+        EXPECT_EQ((*znova)->DajCenuCelkom(), kosik.DajCenuCelkom());
+        // Its own sale is no news to the till.
+        a.catchUp();
+        EXPECT_TRUE(a.takeChanges().empty());
+        break;
+    }
+    case PoStrate::NajprvPocuty: {
+        // The till's catch-up finds the sale first and gives it to the window; the retry then
+        // gives nothing more.
+        a.catchUp();
+        const std::vector<ChangeElsewhere> zmeny = a.takeChanges();
+        ASSERT_EQ(zmeny.size(), 1u);
+        ASSERT_TRUE(zmeny[0].purchase);
+        const Result<std::unique_ptr<Nakup>> znova = a.UlozNakup(kosik);
+        ASSERT_TRUE(znova) << znova.error().toStdString();
+        EXPECT_FALSE(*znova);
+        break;
+    }
+    case PoStrate::SPolozkouNavyse: {
+        // A line added after the lost answer is not in the sale stored: the user hears of it.
+        kosik.PridajPolozku(PolozkaNakupu(QStringLiteral("Team - Voda"), 1, 459));
+        const Result<std::unique_ptr<Nakup>> znova = a.UlozNakup(kosik);
+        ASSERT_FALSE(znova);
+        EXPECT_TRUE(znova.error().contains(QStringLiteral("bez položiek pridaných potom")))
+            << znova.error().toStdString();
+        EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchase_lines")), QStringLiteral("1"));
+        break;
+    }
+    }
+    EXPECT_EQ(sql(pocet), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnAnswerLost,
+                         ::testing::Values(PoStrate::PotvrdenyZnova, PoStrate::NajprvPocuty,
+                                           PoStrate::SPolozkouNavyse),
+                         [](const auto& info) { return std::string(nazov(info.param)); });
+
 } // namespace
 
 // ---- The window over the server ------------------------------------------------------------------
@@ -335,4 +650,44 @@ TEST_F(TillWindow, ShowsWhatAnotherTillStoresAndDeletesWhatItShows)
     const BothLoaded now = load(till());
     ASSERT_EQ(now.goods.records.size(), 1u);
     EXPECT_EQ(now.goods.records[0]->DajNazov(), QStringLiteral("A - C"));
+}
+
+TEST_F(TillWindow, AChangeRefusedForAnotherTillsIsWrittenOverItWhenTheUserSaysSo)
+{
+    ServerHome& other = till(QStringLiteral("PokladnaB"));
+    stored(other, TestGoods{.interpret = QStringLiteral("M"), .stav = 5}.build());
+    start();
+    ASSERT_TRUE(shows(1));
+    // Active, so that the field typed in is left as a user leaves it.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // The window changes the artist while the other till changes the stock.
+    itemViews::clickRow(controls->ListBoxZoznamTovaru, 0);
+    QTest::mouseClick(controls->ButtonUpravit, Qt::LeftButton);
+    controls->EditInterpret->selectAll();
+    QTest::keyClicks(controls->EditInterpret, QStringLiteral("N"));
+    Hudba ich = *load(other).goods.records[0];
+    ich.NastavStavNaSklade(7);
+    ASSERT_TRUE(other.UlozZmenenyTovar(ich));
+
+    dialogs.answerNext(platform::Dialogs::Answer::Yes);
+    QTest::mouseClick(controls->ButtonUpravZapis, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const QString otazka = dialogs.shown[0].text;
+    EXPECT_TRUE(otazka.contains(QStringLiteral("predajca „postgres“ na pokladni „PokladnaB“")))
+        << otazka.toStdString();
+    EXPECT_TRUE(otazka.contains(QStringLiteral("Interprét: M → N"))) << otazka.toStdString();
+    EXPECT_TRUE(otazka.contains(QStringLiteral("Stav na sklade: 7,00 → 5,00"))) << otazka.toStdString();
+
+    // Written over the other till's version: the server holds the window's values, and the
+    // window shows the one item once, also after it has looked for news.
+    const BothLoaded now = load(till());
+    ASSERT_EQ(now.goods.records.size(), 1u);
+    EXPECT_EQ(now.goods.records[0]->DajNazov(), QStringLiteral("N - C"));
+    EXPECT_EQ(now.goods.records[0]->DajStavNaSklade(), 5.0f);
+    QTest::qWait(500);
+    controls->PageControl->setCurrentWidget(controls->TabSheetZoznamTovaru);
+    EXPECT_EQ(itemViews::columnTexts(controls->ListBoxZoznamTovaru), QStringList{"N - C"});
+    EXPECT_EQ(window->DajOddelenie().Tovary().size(), 1u);
 }

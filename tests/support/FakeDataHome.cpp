@@ -34,7 +34,7 @@ Failure ineZmenil()
 FakeDataHome::FakeDataHome(const std::vector<Hudba>& tovary, const std::vector<Nakup>& nakupy)
 {
     for (const Hudba& tovar : tovary)
-        Uloz(tovar);
+        dane_.insert(Uloz(tovar));
     nakupy_ = nakupy;
 }
 
@@ -50,6 +50,12 @@ std::uint32_t FakeDataHome::Uloz(const Hudba& tovar)
     return kluc;
 }
 
+void FakeDataHome::Nahrad(std::uint32_t kluc, std::optional<std::uint32_t> novy, const Predajca& kto)
+{
+    zive_.erase(kluc);
+    nahradene_[kluc] = Nahradenie{novy, kto};
+}
+
 void FakeDataHome::Oznam(ChangeElsewhere zmena)
 {
     zmeny_.push_back(std::move(zmena));
@@ -60,6 +66,7 @@ void FakeDataHome::Oznam(ChangeElsewhere zmena)
 std::uint32_t FakeDataHome::PridajInde(const Hudba& tovar)
 {
     const std::uint32_t kluc = Uloz(tovar);
+    dane_.insert(kluc);
     ChangeElsewhere zmena;
     zmena.kind = ChangeElsewhere::Kind::GoodsStored;
     zmena.goods = std::make_unique<Hudba>(zive_.at(kluc));
@@ -67,10 +74,13 @@ std::uint32_t FakeDataHome::PridajInde(const Hudba& tovar)
     return kluc;
 }
 
-std::uint32_t FakeDataHome::ZmenInde(std::uint32_t kluc, const Hudba& tovar)
+std::uint32_t FakeDataHome::ZmenInde(std::uint32_t kluc, const Hudba& tovar, Oznamenie oznam)
 {
-    zive_.erase(kluc);
     const std::uint32_t novy = Uloz(tovar);
+    Nahrad(kluc, novy, inyPredajca);
+    if (oznam == Oznamenie::Nie)
+        return novy;
+    dane_.insert(novy);
     ChangeElsewhere zmena;
     zmena.kind = ChangeElsewhere::Kind::GoodsStored;
     zmena.goods = std::make_unique<Hudba>(zive_.at(novy));
@@ -79,9 +89,11 @@ std::uint32_t FakeDataHome::ZmenInde(std::uint32_t kluc, const Hudba& tovar)
     return novy;
 }
 
-void FakeDataHome::ZmazInde(std::uint32_t kluc)
+void FakeDataHome::ZmazInde(std::uint32_t kluc, Oznamenie oznam)
 {
-    zive_.erase(kluc);
+    Nahrad(kluc, std::nullopt, inyPredajca);
+    if (oznam == Oznamenie::Nie)
+        return;
     ChangeElsewhere zmena;
     zmena.kind = ChangeElsewhere::Kind::GoodsDeleted;
     zmena.replaces = kluc;
@@ -94,6 +106,18 @@ void FakeDataHome::PridajNakupInde(const Nakup& nakup)
     ChangeElsewhere zmena;
     zmena.kind = ChangeElsewhere::Kind::PurchaseStored;
     zmena.purchase = std::make_unique<Nakup>(nakup);
+    Oznam(std::move(zmena));
+}
+
+void FakeDataHome::OznamNakupKosika()
+{
+    const auto nakup = nakupyKosikov_.find(kosik_);
+    if (nakup == nakupyKosikov_.end() || daneKosiky_.contains(kosik_))
+        return;
+    daneKosiky_.insert(kosik_);
+    ChangeElsewhere zmena;
+    zmena.kind = ChangeElsewhere::Kind::PurchaseStored;
+    zmena.purchase = std::make_unique<Nakup>(nakupy_[nakup->second]);
     Oznam(std::move(zmena));
 }
 
@@ -167,6 +191,7 @@ std::vector<ChangeElsewhere> FakeDataHome::takeChanges()
 Result<std::unique_ptr<Hudba>> FakeDataHome::UlozNovyTovar(Hudba& pracovny)
 {
     pracovny.PoziciaZaznamu = Uloz(pracovny);
+    dane_.insert(pracovny.PoziciaZaznamu);
     return std::make_unique<Hudba>(zive_.at(pracovny.PoziciaZaznamu));
 }
 
@@ -174,15 +199,46 @@ Result<std::unique_ptr<Hudba>> FakeDataHome::UlozZmenenyTovar(Hudba& pracovny)
 {
     if (!zive_.contains(pracovny.PoziciaZaznamu))
         return ineZmenil();
-    zive_.erase(pracovny.PoziciaZaznamu);
-    return UlozNovyTovar(pracovny);
+    const std::uint32_t stary = pracovny.PoziciaZaznamu;
+    Result<std::unique_ptr<Hudba>> novy = UlozNovyTovar(pracovny);
+    Nahrad(stary, pracovny.PoziciaZaznamu, tentoPredajca);
+    return novy;
 }
 
 Result<> FakeDataHome::ZmazTovar(const Hudba& tovar)
 {
-    if (zive_.erase(tovar.PoziciaZaznamu) == 0)
+    if (!zive_.contains(tovar.PoziciaZaznamu))
         return ineZmenil();
+    Nahrad(tovar.PoziciaZaznamu, std::nullopt, tentoPredajca);
     return {};
+}
+
+std::optional<TovarInyPredajca> FakeDataHome::KtoZmenilTovar(const Hudba& tovar)
+{
+    // Along the versions that followed the one the change was made from, to the last.
+    std::uint32_t kluc = tovar.PoziciaZaznamu;
+    const Nahradenie* posledne = nullptr;
+    TovarInyPredajca iny;
+    if (dane_.contains(kluc))
+        iny.drzany = kluc;
+    for (auto dalsie = nahradene_.find(kluc); dalsie != nahradene_.end(); dalsie = nahradene_.find(kluc)) {
+        posledne = &dalsie->second;
+        if (!posledne->novy)
+            break;
+        kluc = *posledne->novy;
+        if (dane_.contains(kluc))
+            iny.drzany = kluc;
+    }
+    if (!posledne)
+        return std::nullopt;
+    iny.predajca = posledne->kto.meno;
+    iny.pokladna = posledne->kto.pokladna;
+    iny.kedy = posledne->kto.kedy;
+    if (posledne->novy) {
+        iny.tovar = zive_.at(kluc);
+        dane_.insert(kluc);
+    }
+    return iny;
 }
 
 Result<> FakeDataHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Progress&)
@@ -192,7 +248,17 @@ Result<> FakeDataHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Pr
 
 Result<std::unique_ptr<Nakup>> FakeDataHome::UlozNakup(Nakup& kosik)
 {
+    if (const auto ulozeny = nakupyKosikov_.find(kosik_); ulozeny != nakupyKosikov_.end()) {
+        if (daneKosiky_.contains(kosik_))
+            return std::unique_ptr<Nakup>();
+        daneKosiky_.insert(kosik_);
+        return std::make_unique<Nakup>(nakupy_[ulozeny->second]);
+    }
+    nakupyKosikov_[kosik_] = nakupy_.size();
     nakupy_.push_back(kosik);
+    if (std::exchange(stratOdpovedNakupu, false))
+        return Failure{QStringLiteral("server neodpovedá")};
+    daneKosiky_.insert(kosik_);
     return std::make_unique<Nakup>(kosik);
 }
 

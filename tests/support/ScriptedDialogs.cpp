@@ -16,6 +16,10 @@ platform::Dialogs::Answer ScriptedDialogs::messageBox(Icon icon, const QString& 
                                                       Buttons buttons)
 {
     shown.push_back({icon, title, text, buttons, QGuiApplication::overrideCursor() != nullptr});
+    if (whileShown) {
+        const Shown box = shown.back();
+        whileShown(box);
+    }
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     if (answers.empty())

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Stands in for message boxes in tests: records what the program showed and answers
@@ -29,6 +30,8 @@ public:
     std::optional<QString> password(const QString& title, const QString& text) override;
 
     void answerNext(Answer answer) { answers.push_back(answer); }
+    // Runs while a box is up, before it is answered: what happens elsewhere meanwhile.
+    std::function<void(const Shown&)> whileShown;
 
     std::vector<Shown> shown;
     int beeps = 0;

@@ -218,23 +218,66 @@ TEST_F(ChangesElsewhere, BrowsingMovesOnWhenTheCurrentItemIsDeletedElsewhere)
 
 // What another till did to the item being changed here.
 enum class Inde { Zmenil, Zmazal };
+using Oznam = FakeDataHome::Oznamenie;
+using Answer = platform::Dialogs::Answer;
+using Buttons = platform::Dialogs::Buttons;
 
-class ChangingAnItemChangedElsewhere : public ChangesElsewhere, public ::testing::WithParamInterface<Inde> {};
+// Who the other till is, as every question names it.
+const QString InyPredajca = QStringLiteral("predajca „eva“ na pokladni „Pokladňa 2“ (3.4.2003 10:30:00)");
 
-TEST_P(ChangingAnItemChangedElsewhere, KeepsWhatIsTypedAndIsRefusedWithTheReason)
+// The names of the live goods as the home stores them, in list order.
+QStringList ulozene(const FakeDataHome& data)
 {
-    otvor({tovar("A", "1", 1), tovar("B", "2", 2), tovar("C", "3", 3)});
-    klikniRiadok(1);
-    klikni(ui->ButtonUpravit);
-    ASSERT_EQ(rezim(), 2);
-    vymaz(ui->EditInterpret);
-    napis(ui->EditInterpret, "D");
-    QTest::keyClick(ui->EditInterpret, Qt::Key_Tab);
+    QStringList nazvy;
+    for (const Hudba& t : data.ZiveTovary())
+        nazvy.append(t.DajNazov());
+    nazvy.sort();
+    return nazvy;
+}
 
-    if (GetParam() == Inde::Zmenil)
-        data->ZmenInde(kluc("B - 2"), tovar("B", "2", 7));
+struct Konflikt {
+    const char* pripad;
+    Inde inde;
+    // Whether the window heard of it before the change was confirmed.
+    Oznam oznam;
+    Answer odpoved;
+    // The goods afterwards, in the home and in the list alike, and the item the page shows.
+    QStringList tovary;
+    const char* zobrazeny;
+    const char* stav;
+};
+
+void PrintTo(const Konflikt& k, std::ostream* os)
+{
+    *os << k.pripad;
+}
+
+class ChangingAnItemChangedElsewhere : public ChangesElsewhere,
+                                       public ::testing::WithParamInterface<Konflikt> {
+protected:
+    // Items A, B and C; B is being changed here: its artist becomes D.
+    void zmenB()
+    {
+        otvor({tovar("A", "1", 1), tovar("B", "2", 2), tovar("C", "3", 3)});
+        klikniRiadok(1);
+        klikni(ui->ButtonUpravit);
+        ASSERT_EQ(rezim(), 2);
+        vymaz(ui->EditInterpret);
+        napis(ui->EditInterpret, "D");
+        QTest::keyClick(ui->EditInterpret, Qt::Key_Tab);
+    }
+};
+
+TEST_P(ChangingAnItemChangedElsewhere, TellsWhoDidWhatAndDoesAsTheUserChooses)
+{
+    const Konflikt& k = GetParam();
+    zmenB();
+    const std::uint32_t b = kluc("B - 2");
+    if (k.inde == Inde::Zmenil)
+        data->ZmenInde(b, tovar("B", "2", 7), k.oznam);
     else
-        data->ZmazInde(kluc("B - 2"));
+        data->ZmazInde(b, k.oznam);
+    prevezmi();
     data->PridajInde(tovar("0", "0", 0));
     prevezmi();
 
@@ -245,43 +288,185 @@ TEST_P(ChangingAnItemChangedElsewhere, KeepsWhatIsTypedAndIsRefusedWithTheReason
     EXPECT_EQ(ui->EditStavNaSklade->text(), "2,00");
     EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), "D - 2");
 
+    dialogs.answerNext(k.odpoved);
     klikni(ui->ButtonUpravZapis);
-    ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_TRUE(dialogs.shown.back().text.contains("Tovar medzitým zmenil alebo zmazal iný predajca."))
-        << dialogs.shown.back().text.toStdString();
-    EXPECT_EQ(rezim(), 2);
-    EXPECT_EQ(ui->EditInterpret->text(), "D");
-    EXPECT_FALSE(data->Kluc("D - 2"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const ScriptedDialogs::Shown& otazka = dialogs.shown[0];
+    EXPECT_EQ(otazka.icon, platform::Dialogs::Icon::Question);
+    if (k.inde == Inde::Zmenil) {
+        EXPECT_EQ(otazka.text,
+                  "Tento tovar medzitým zmenil " + InyPredajca +
+                      ".\n\nJeho údaje → vaše:\nInterprét: B → D\nStav na sklade: 7,00 → 2,00\n\n"
+                      "Zapísať vaše údaje namiesto jeho? Nie ponechá jeho údaje a vaše zmeny zahodí.");
+        // Enter keeps the other till's work.
+        EXPECT_EQ(otazka.buttons, Buttons::YesNoDefaultNo);
+    } else {
+        EXPECT_EQ(otazka.text, "Tento tovar medzitým zmazal " + InyPredajca +
+                                   ".\n\nUložiť vaše údaje ako nový tovar? Nie vaše zmeny zahodí.");
+        EXPECT_EQ(otazka.buttons, Buttons::YesNo);
+    }
 
-    // Giving up shows the goods as they are now.
-    klikni(ui->ButtonZmazZrus);
+    // Either way the change is over, and the department is what the home holds.
     EXPECT_EQ(rezim(), 0);
+    EXPECT_EQ(ui->EditNazovTovaru->text(), QString(k.zobrazeny));
+    EXPECT_EQ(ui->EditStavNaSklade->text(), QString(k.stav));
+    EXPECT_EQ(ulozene(*data), k.tovary);
+    prevezmi();
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
-    if (GetParam() == Inde::Zmenil)
-        EXPECT_EQ(riadky(), (QStringList{"0 - 0", "A - 1", "B - 2", "C - 3"}));
-    else
-        EXPECT_EQ(riadky(), (QStringList{"0 - 0", "A - 1", "C - 3"}));
+    EXPECT_EQ(riadky(), k.tovary);
+    EXPECT_EQ(form->DajOddelenie().Tovary().size(), std::size_t(k.tovary.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangingAnItemChangedElsewhere, ::testing::Values(Inde::Zmenil, Inde::Zmazal),
-                         [](const auto& info) { return info.param == Inde::Zmenil ? "Changed" : "Deleted"; });
+INSTANTIATE_TEST_SUITE_P(Cases, ChangingAnItemChangedElsewhere,
+                         ::testing::Values(Konflikt{"ChangedHeardWrittenOver",
+                                                    Inde::Zmenil,
+                                                    Oznam::Hned,
+                                                    Answer::Yes,
+                                                    {"0 - 0", "A - 1", "C - 3", "D - 2"},
+                                                    "D - 2",
+                                                    "2,00"},
+                                           Konflikt{"ChangedUnheardWrittenOver",
+                                                    Inde::Zmenil,
+                                                    Oznam::Nie,
+                                                    Answer::Yes,
+                                                    {"0 - 0", "A - 1", "C - 3", "D - 2"},
+                                                    "D - 2",
+                                                    "2,00"},
+                                           Konflikt{"ChangedHeardKept",
+                                                    Inde::Zmenil,
+                                                    Oznam::Hned,
+                                                    Answer::No,
+                                                    {"0 - 0", "A - 1", "B - 2", "C - 3"},
+                                                    "B - 2",
+                                                    "7,00"},
+                                           Konflikt{"ChangedUnheardKept",
+                                                    Inde::Zmenil,
+                                                    Oznam::Nie,
+                                                    Answer::No,
+                                                    {"0 - 0", "A - 1", "B - 2", "C - 3"},
+                                                    "B - 2",
+                                                    "7,00"},
+                                           Konflikt{"DeletedHeardStoredAsNew",
+                                                    Inde::Zmazal,
+                                                    Oznam::Hned,
+                                                    Answer::Yes,
+                                                    {"0 - 0", "A - 1", "C - 3", "D - 2"},
+                                                    "D - 2",
+                                                    "2,00"},
+                                           Konflikt{"DeletedUnheardStoredAsNew",
+                                                    Inde::Zmazal,
+                                                    Oznam::Nie,
+                                                    Answer::Yes,
+                                                    {"0 - 0", "A - 1", "C - 3", "D - 2"},
+                                                    "D - 2",
+                                                    "2,00"},
+                                           Konflikt{"DeletedHeardDropped",
+                                                    Inde::Zmazal,
+                                                    Oznam::Hned,
+                                                    Answer::No,
+                                                    {"0 - 0", "A - 1", "C - 3"},
+                                                    "C - 3",
+                                                    "3,00"},
+                                           Konflikt{"DeletedUnheardDropped",
+                                                    Inde::Zmazal,
+                                                    Oznam::Nie,
+                                                    Answer::No,
+                                                    {"0 - 0", "A - 1", "C - 3"},
+                                                    "C - 3",
+                                                    "3,00"}),
+                         [](const auto& info) { return std::string(info.param.pripad); });
 
-TEST_F(ChangesElsewhere, DeletingAnItemDeletedElsewhereIsRefused)
+TEST_F(ChangingAnItemChangedElsewhere, AsksAgainWhenTheOtherVersionChangesOnceMore)
+{
+    zmenB();
+    data->ZmenInde(kluc("B - 2"), tovar("B", "2", 7), Oznam::Nie);
+    // While the first question is up, the other till changes the item again.
+    dialogs.whileShown = [this](const ScriptedDialogs::Shown&) {
+        if (dialogs.shown.size() == 1)
+            data->ZmenInde(kluc("B - 2"), tovar("B", "2", 8), Oznam::Nie);
+    };
+    dialogs.answerNext(Answer::Yes);
+    dialogs.answerNext(Answer::Yes);
+    klikni(ui->ButtonUpravZapis);
+
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_TRUE(dialogs.shown[0].text.contains("Stav na sklade: 7,00 → 2,00"))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown[1].text.contains("Stav na sklade: 8,00 → 2,00"))
+        << dialogs.shown[1].text.toStdString();
+    EXPECT_EQ(rezim(), 0);
+    EXPECT_EQ(ulozene(*data), (QStringList{"A - 1", "C - 3", "D - 2"}));
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    EXPECT_EQ(riadky(), (QStringList{"A - 1", "C - 3", "D - 2"}));
+}
+
+TEST_F(ChangesElsewhere, DeletingAnItemDeletedElsewhereTellsWhoDidIt)
 {
     otvor({tovar("A", "1", 1), tovar("B", "2", 2)});
     dvojklikRiadok(1);
     const std::uint32_t b = kluc("B - 2");
     // Gone elsewhere, and not yet heard of here.
     data->ZmazInde(b);
-    dialogs.answerNext(platform::Dialogs::Answer::Yes);
+    dialogs.answerNext(Answer::Yes);
     klikni(ui->ButtonZmazZrus);
-    ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_TRUE(dialogs.shown.back().text.contains("Tovar medzitým zmenil alebo zmazal iný predajca."))
-        << dialogs.shown.back().text.toStdString();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].icon, platform::Dialogs::Icon::Information);
+    EXPECT_EQ(dialogs.shown[1].text, "Tento tovar medzitým zmazal " + InyPredajca + ".");
     prevezmi();
     EXPECT_EQ(form->DajOddelenie().Tovary().size(), 1u);
     EXPECT_EQ(ui->EditNazovTovaru->text(), "A - 1");
 }
+
+struct Mazanie {
+    const char* pripad;
+    Oznam oznam;
+    Answer odpoved;
+    QStringList tovary;
+};
+
+void PrintTo(const Mazanie& m, std::ostream* os)
+{
+    *os << m.pripad;
+}
+
+class DeletingAnItemChangedElsewhere : public ChangesElsewhere,
+                                       public ::testing::WithParamInterface<Mazanie> {};
+
+TEST_P(DeletingAnItemChangedElsewhere, ShowsTheChangeAndDeletesItOnlyWhenTheUserSaysSo)
+{
+    const Mazanie& m = GetParam();
+    otvor({tovar("A", "1", 1), tovar("B", "2", 2)});
+    dvojklikRiadok(1);
+    data->ZmenInde(kluc("B - 2"), tovar("B", "2", 7), m.oznam);
+    dialogs.answerNext(Answer::Yes);
+    dialogs.answerNext(m.odpoved);
+    klikni(ui->ButtonZmazZrus);
+
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text,
+              "Tento tovar medzitým zmenil " + InyPredajca +
+                  ".\n\nÚdaje, ktoré ste videli → jeho:\nStav na sklade: 2,00 → 7,00\n\n"
+                  "Zmazať tovar aj s jeho zmenami?");
+    EXPECT_EQ(dialogs.shown[1].buttons, Buttons::YesNoDefaultNo);
+    EXPECT_EQ(ulozene(*data), m.tovary);
+    prevezmi();
+    EXPECT_EQ(form->DajOddelenie().Tovary().size(), std::size_t(m.tovary.size()));
+    if (m.odpoved == Answer::No) {
+        // Kept: the page shows the other till's version.
+        EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+        EXPECT_EQ(ui->EditStavNaSklade->text(), "7,00");
+    }
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    EXPECT_EQ(riadky(), m.tovary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeletingAnItemChangedElsewhere,
+                         ::testing::Values(Mazanie{"PendingDeleted", Oznam::Hned, Answer::Yes, {"A - 1"}},
+                                           Mazanie{"UntoldDeleted", Oznam::Nie, Answer::Yes, {"A - 1"}},
+                                           Mazanie{
+                                               "PendingKept", Oznam::Hned, Answer::No, {"A - 1", "B - 2"}},
+                                           Mazanie{"UntoldKept", Oznam::Nie, Answer::No, {"A - 1", "B - 2"}}),
+                         [](const auto& info) { return std::string(info.param.pripad); });
 
 TEST_F(ChangesElsewhere, NewItemBeingEnteredIsUndisturbed)
 {
@@ -348,6 +533,64 @@ TEST_F(ChangesElsewhere, BasketKeepsItsLines)
     klikni(ui->ButtonNovyNakupOK);
     EXPECT_EQ(data->PocetNakupov(), 1u);
     EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
+}
+
+// The answer to a confirmed purchase lost on its way: confirmed again, the sale is made once,
+// whether or not the window heard of it meanwhile.
+class APurchaseWhoseAnswerWasLost : public ChangesElsewhere, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(APurchaseWhoseAnswerWasLost, IsMadeOnceWhenConfirmedAgain)
+{
+    const bool pocuty = GetParam();
+    otvor({tovar("A", "1", 10)});
+    klikniRiadok(0);
+    napis(ui->EditNakupovaneMnozstvo, "2");
+    klikni(ui->ButtonPridajDoNakupu);
+    data->stratOdpovedNakupu = true;
+    klikni(ui->ButtonNovyNakupOK);
+
+    // Told, with the basket and its line still there.
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Nákup sa nepodarilo uložiť.\n\nserver neodpovedá");
+    EXPECT_EQ(aktivna(), ui->TabSheetNovyNakup);
+    EXPECT_EQ(itemViews::columnTexts(ui->ListViewNovyNakup, 0), QStringList{"A - 1"});
+    EXPECT_EQ(data->PocetNakupov(), 1u);
+    if (pocuty) {
+        data->OznamNakupKosika();
+        prevezmi();
+        EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
+    }
+
+    klikni(ui->ButtonNovyNakupOK);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(aktivna(), ui->TabSheetZoznamNakupov);
+    EXPECT_FALSE(kartaViditelna(ui->TabSheetNovyNakup));
+    EXPECT_EQ(data->PocetNakupov(), 1u);
+    EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 1u);
+    EXPECT_EQ(ui->LabelPocetNakupov->text(), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, APurchaseWhoseAnswerWasLost, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HeardOfMeanwhile" : "NotHeardOf"; });
+
+TEST_F(ChangesElsewhere, EveryBasketOpenedIsASaleOfItsOwn)
+{
+    otvor({tovar("A", "1", 10)});
+    const auto predaj = [this] {
+        ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+        klikniRiadok(0);
+        vymaz(ui->EditNakupovaneMnozstvo);
+        napis(ui->EditNakupovaneMnozstvo, "1");
+        klikni(ui->ButtonPridajDoNakupu);
+        klikni(ui->ButtonNovyNakupOK);
+    };
+    // Opened by the first line added, then by "Nový nákup".
+    predaj();
+    klikni(ui->ButtonNovyNakup);
+    predaj();
+    EXPECT_EQ(data->PocetOtvorenychKosikov(), 2);
+    EXPECT_EQ(data->PocetNakupov(), 2u);
+    EXPECT_EQ(form->DajOddelenie().Nakupy().size(), 2u);
 }
 
 } // namespace

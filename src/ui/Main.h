@@ -170,11 +170,12 @@ private:
     void ZalohovatdatabazyClick();
     void ObnovitzozalohyClick();
 
-    // --- exports, the sales overview, receipts (MainReports.cpp)
+    // --- exports, the sales overview, receipts and the shop they name (MainReports.cpp)
     void ExportovatClick();
     void PrehladpredajaClick();
     void ButtonTlacitDokladClick();
     void ListViewZoznamNakupovContextMenu(const QPoint& miesto);
+    void UdajeobchoduClick();
 
     void FormCreate();
     // Runs the show handler of the page at `index`.

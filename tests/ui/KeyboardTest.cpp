@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuLetters,
                                            Mnemonika{"Nkupy1", "Nákupy", Qt::Key_N},
                                            Mnemonika{"Koniec1", "Koniec", Qt::Key_K},
                                            Mnemonika{"Vycistitdatabazu", "\"Vyčistiť\" databázu", Qt::Key_V},
-                                           Mnemonika{"BestSeller", "Najredávanejší album...", Qt::Key_N}),
+                                           Mnemonika{"BestSeller", "Najredávanejší album...", Qt::Key_N},
+                                           Mnemonika{"Udajeobchodu", "Údaje obchodu...", Qt::Key_D}),
                          [](const auto& info) { return std::string(info.param.akcia); });
 
 TEST_F(Keyboard, MenuBarReadsAsBefore)

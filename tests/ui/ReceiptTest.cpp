@@ -681,4 +681,51 @@ TEST_F(Receipt, APaperChoiceThatCannotBeKeptIsStillUsed)
     EXPECT_NEAR(StranaPdf(dir.path("doklad.pdf")).width(), 80 * BodovNaMm, 1);
 }
 
+// Ctrl+P on the purchase list opens the preview of the selected purchase's receipt; there, Ctrl+P
+// prints and Escape closes it.
+TEST_F(Receipt, CtrlPOnThePurchaseListOpensThePreviewAndEscapeClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(aktivuj());
+    itemViews::clickRow(ui->ListViewZoznamNakupov, 2);
+    ASSERT_TRUE(ui->ListViewZoznamNakupov->hasFocus());
+    QTest::keyClick(widgets::keyboardTarget(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(nahlad());
+    ASSERT_TRUE(klavesnicaV(nahlad()));
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    TlacovyDialog tlac;
+    QTest::keyClick(widgets::keyboardTarget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(tlac.otvorene, 1);
+
+    const QString text = ulozAPrecitaj();
+    EXPECT_TRUE(text.contains("Doklad o nákupe č. 3 ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Spolu: 1082,80 Sk")) << text.toStdString();
+
+    // Back in the preview, as a click on it brings the user back when a dialog over it closed.
+    nahlad()->activateWindow();
+    ASSERT_TRUE(klavesnicaV(nahlad()));
+    QPointer<NahladDokladu> otvoreny = nahlad();
+    QTest::keyClick(widgets::keyboardTarget(), Qt::Key_Escape);
+    EXPECT_FALSE(otvoreny && otvoreny->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(nahlad());
+    ASSERT_NO_FATAL_FAILURE(aktivuj());
+
+    // Without a purchase selected, it says what to do; on another page, Ctrl+P does nothing.
+    QTest::mouseClick(ui->RadioButtonCeny, Qt::LeftButton);
+    ASSERT_TRUE(itemViews::selectedRows(ui->ListViewZoznamNakupov).isEmpty());
+    ui->ListViewZoznamNakupov->setFocus();
+    QTest::keyClick(widgets::keyboardTarget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(nahlad());
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_TRUE(dialogs.shown[1].text.contains("Vyberte v zozname nákup"))
+        << dialogs.shown[1].text.toStdString();
+
+    itemViews::clickRow(ui->ListViewZoznamNakupov, 0);
+    ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+    QTest::keyClick(widgets::keyboardTarget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(nahlad());
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+}
+
 } // namespace

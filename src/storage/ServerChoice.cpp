@@ -1,5 +1,7 @@
 #include "ServerChoice.h"
 
+#include "storage/Settings.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -48,7 +50,7 @@ QString ServerChoice::withPassword(const QString& conninfo, const QString& passw
 
 QString ServerChoice::settingsFile(const QString& folder)
 {
-    return QDir(folder).filePath(QStringLiteral("oddelenie.ini"));
+    return QDir(folder).filePath(QString::fromLatin1(Settings::FileName));
 }
 
 std::optional<ServerChoice> ServerChoice::read(const QString& folder)

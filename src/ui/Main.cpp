@@ -52,6 +52,7 @@ TMainForm::TMainForm(std::unique_ptr<DataHome> databazy, QWidget* parent)
     connect(ui->Zalohovatdatabazy, &QAction::triggered, this, &TMainForm::ZalohovatdatabazyClick);
     connect(ui->Obnovitzozalohy, &QAction::triggered, this, &TMainForm::ObnovitzozalohyClick);
     connect(ui->Exportovat, &QAction::triggered, this, &TMainForm::ExportovatClick);
+    connect(ui->Udajeobchodu, &QAction::triggered, this, &TMainForm::UdajeobchoduClick);
     connect(ui->DatabazovyServer, &QAction::triggered, this, &TMainForm::DatabazovyServerClick);
     connect(ui->PreniestNaServer, &QAction::triggered, this, &TMainForm::PreniestNaServerClick);
     connect(ui->ButtonTlacitDoklad, &QPushButton::clicked, this, &TMainForm::ButtonTlacitDokladClick);

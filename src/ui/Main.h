@@ -178,11 +178,12 @@ private:
     void DatabazovyServerClick();
     void PreniestNaServerClick();
 
-    // --- exports, the sales overview, receipts (MainReports.cpp)
+    // --- exports, the sales overview, receipts and the shop they name (MainReports.cpp)
     void ExportovatClick();
     void PrehladpredajaClick();
     void ButtonTlacitDokladClick();
     void ListViewZoznamNakupovContextMenu(const QPoint& miesto);
+    void UdajeobchoduClick();
 
     void FormCreate();
     // Runs the show handler of the page at `index`.

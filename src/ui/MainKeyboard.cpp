@@ -166,6 +166,12 @@ void TMainForm::NapojKlavesnicu()
             novy->click();
     });
 
+    // Ctrl+P: the receipt of the purchase selected in the purchase list, while that list is shown.
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, [this] {
+        if (ui->PageControl->currentWidget() == ui->TabSheetZoznamNakupov)
+            ButtonTlacitDokladClick();
+    });
+
     // Escape drops a new or changed item as "Zrušiť" does. An open list or calendar takes its
     // Escape: it closes before the shortcut is looked for, so whether one was open is noted first.
     auto* zoznam = new OtvorenyZoznam(this);

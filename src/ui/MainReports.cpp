@@ -3,10 +3,14 @@
 #include "ui_Main.h"
 
 #include "platform/Dialogs.h"
+#include "report/ObsahDokladu.h"
+#include "storage/DataHome.h"
+#include "storage/Settings.h"
 #include "ui/DokladNakupu.h"
 #include "ui/Export.h"
 #include "ui/NahladDokladu.h"
 #include "ui/PrehladPredaja.h"
+#include "ui/UdajeObchodu.h"
 
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -39,7 +43,12 @@ void TMainForm::ButtonTlacitDokladClick()
             platform::Dialogs::Buttons::Ok);
         return;
     }
-    auto* nahlad = new NahladDokladu(DokladNakupu(*nakup, PracovnyTovar.NazovOddelenia()), this);
+    // The shop and the paper as they are set now: another window may have changed them meanwhile.
+    const Settings nastavenia(Databazy->folder());
+    DokladNakupu doklad(
+        ObsahDokladu(*HudobneOddelenie, *nakup, PracovnyTovar.NazovOddelenia(), nastavenia.shop()),
+        nastavenia.receiptPaper());
+    auto* nahlad = new NahladDokladu(std::move(doklad), nastavenia, this);
     nahlad->setAttribute(Qt::WA_DeleteOnClose);
     nahlad->open();
 }
@@ -59,4 +68,11 @@ void TMainForm::ListViewZoznamNakupovContextMenu(const QPoint& miesto)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("Tlačiť doklad..."), this, &TMainForm::ButtonTlacitDokladClick);
     menu->popup(nakupy->viewport()->mapToGlobal(miesto));
+}
+
+void TMainForm::UdajeobchoduClick()
+{
+    auto* dialog = new TFormUdajeObchodu(Settings(Databazy->folder()), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }

@@ -4,16 +4,18 @@
 #include "platform/FileChoices.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
 
-NahladDokladu::NahladDokladu(DokladNakupu doklad, QWidget* parent)
-    : QPrintPreviewDialog(parent), Doklad(std::move(doklad))
+NahladDokladu::NahladDokladu(DokladNakupu doklad, Settings nastavenia, QWidget* parent)
+    : QPrintPreviewDialog(parent), Doklad(std::move(doklad)), Nastavenia(std::move(nastavenia))
 {
     setWindowTitle(QStringLiteral("Doklad o nákupe"));
     connect(this, &QPrintPreviewDialog::paintRequested, this,
@@ -23,8 +25,25 @@ NahladDokladu::NahladDokladu(DokladNakupu doklad, QWidget* parent)
     UlozitPdf->setObjectName(QStringLiteral("AkciaUlozitPdf"));
     UlozitPdf->setShortcut(QKeySequence::Save);
     connect(UlozitPdf, &QAction::triggered, this, &NahladDokladu::UlozitPdfClick);
+
+    auto* papier = new QActionGroup(this);
+    PapierA4 = papier->addAction(QStringLiteral("A4"));
+    PapierA4->setObjectName(QStringLiteral("AkciaPapierA4"));
+    PapierA4->setToolTip(QStringLiteral("Doklad na papier A4"));
+    Papier80mm = papier->addAction(QStringLiteral("80 mm"));
+    Papier80mm->setObjectName(QStringLiteral("AkciaPapier80mm"));
+    Papier80mm->setToolTip(QStringLiteral("Doklad pre pokladničnú tlačiareň s papierom širokým 80 mm"));
+    for (QAction* akcia : papier->actions())
+        akcia->setCheckable(true);
+    (Doklad.Papier() == PapierDokladu::Pokladna80mm ? Papier80mm : PapierA4)->setChecked(true);
+    // Only the user's choice switches the paper (a check set from code raises no trigger).
+    connect(PapierA4, &QAction::triggered, this, [this] { PapierClick(PapierDokladu::A4); });
+    connect(Papier80mm, &QAction::triggered, this, [this] { PapierClick(PapierDokladu::Pokladna80mm); });
     // Beside the print button on the preview's own toolbar, where there is one.
     if (auto* lista = findChild<QToolBar*>()) {
+        lista->addSeparator();
+        lista->addAction(PapierA4);
+        lista->addAction(Papier80mm);
         lista->addSeparator();
         lista->addAction(UlozitPdf);
         // Ctrl+P prints as the toolbar's print button does, through its own action.
@@ -39,8 +58,20 @@ NahladDokladu::NahladDokladu(DokladNakupu doklad, QWidget* parent)
         // Wide enough for the whole toolbar, so that no button hides behind its overflow.
         resize(std::max(width(), lista->sizeHint().width() + 40), std::max(height(), 600));
     } else {
-        addAction(UlozitPdf);
+        addActions({PapierA4, Papier80mm, UlozitPdf});
     }
+}
+
+void NahladDokladu::PapierClick(PapierDokladu papier)
+{
+    if (papier == Doklad.Papier())
+        return;
+    Doklad.NastavPapier(papier);
+    if (auto* nahlad = findChild<QPrintPreviewWidget*>())
+        nahlad->updatePreview();
+    // The receipt is shown on the paper chosen even when the choice cannot be kept for the next one.
+    if (Result<> ulozena = Nastavenia.setReceiptPaper(papier); !ulozena)
+        platform::showError(QStringLiteral("Voľbu papiera sa nepodarilo uložiť."), ulozena.error());
 }
 
 void NahladDokladu::UlozitPdfClick()

@@ -29,6 +29,7 @@ struct MainWindowControls : widgets::Controls {
     WIDGETS_CONTROL(QAction, Obnovitzozalohy);
     WIDGETS_CONTROL(QAction, Oprograme);
     WIDGETS_CONTROL(QAction, Prehladpredaja);
+    WIDGETS_CONTROL(QAction, Udajeobchodu);
     WIDGETS_CONTROL(QAction, Vycistitdatabazu);
     WIDGETS_CONTROL(QAction, Zalohovatdatabazy);
     WIDGETS_CONTROL(QMenu, Koniec);

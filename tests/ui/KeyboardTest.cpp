@@ -66,15 +66,18 @@ TEST_P(MenuLetters, AreMarkedWithoutChangingTheCaption)
     EXPECT_EQ(akcia->text().count(QLatin1Char('&')), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuLetters,
-                         ::testing::Values(Mnemonika{"Koniec", "Oddelenie", Qt::Key_O},
-                                           Mnemonika{"Oprograme", "O programe", Qt::Key_P},
-                                           Mnemonika{"Tovar1", "Tovar", Qt::Key_T},
-                                           Mnemonika{"Nkupy1", "Nákupy", Qt::Key_N},
-                                           Mnemonika{"Koniec1", "Koniec", Qt::Key_K},
-                                           Mnemonika{"Vycistitdatabazu", "\"Vyčistiť\" databázu", Qt::Key_V},
-                                           Mnemonika{"BestSeller", "Najredávanejší album...", Qt::Key_N}),
-                         [](const auto& info) { return std::string(info.param.akcia); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuLetters,
+    ::testing::Values(Mnemonika{"Koniec", "Oddelenie", Qt::Key_O},
+                      Mnemonika{"Oprograme", "O programe", Qt::Key_P},
+                      Mnemonika{"Tovar1", "Tovar", Qt::Key_T}, Mnemonika{"Nkupy1", "Nákupy", Qt::Key_N},
+                      Mnemonika{"Koniec1", "Koniec", Qt::Key_K},
+                      Mnemonika{"Vycistitdatabazu", "\"Vyčistiť\" databázu", Qt::Key_V},
+                      Mnemonika{"BestSeller", "Najredávanejší album...", Qt::Key_N},
+                      Mnemonika{"Udajeobchodu", "Údaje obchodu...", Qt::Key_D},
+                      Mnemonika{"DatabazovyServer", "Databázový server...", Qt::Key_S},
+                      Mnemonika{"PreniestNaServer", "Preniesť databázy na server...", Qt::Key_P}),
+    [](const auto& info) { return std::string(info.param.akcia); });
 
 TEST_F(Keyboard, MenuBarReadsAsBefore)
 {

@@ -189,8 +189,10 @@ void TMainForm::BestSellerClick()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->ListViewZoznamNakupov) {
-        if (event->type() == QEvent::KeyRelease)
+    if (watched == ui->ListBoxZoznamTovaru || watched == ui->ListViewZoznamNakupov) {
+        if (event->type() == QEvent::KeyPress && KlavesaVZozname(watched, static_cast<QKeyEvent*>(event)))
+            return true;
+        if (watched == ui->ListViewZoznamNakupov && event->type() == QEvent::KeyRelease)
             ListViewZoznamNakupovKeyUp();
         return QMainWindow::eventFilter(watched, event);
     }

@@ -245,6 +245,9 @@ private:
     void NapojKlavesnicu();
     // Enter in a field: runs the button the field belongs to. True when the key was used.
     bool KlavesaVPoli(QObject* pole, const QKeyEvent* klavesa);
+    // Enter on the focused row of the goods list or the purchase list: what a double click on the
+    // goods and a click on a purchase do. True when the key was used.
+    bool KlavesaVZozname(QObject* zoznam, const QKeyEvent* klavesa);
     // What a click on the button does from the field being typed in: the field is left first.
     void StlacZPola(QPushButton* tlacidlo);
     // The one button drawn as the default: the one that Enter runs where the focus is.

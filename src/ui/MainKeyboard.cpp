@@ -4,8 +4,10 @@
 
 #include "ui/DateEditKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QInputDevice>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -209,6 +211,29 @@ bool TMainForm::KlavesaVPoli(QObject* pole, const QKeyEvent* klavesa)
         return true;
     }
     return false;
+}
+
+bool TMainForm::KlavesaVZozname(QObject* zoznam, const QKeyEvent* klavesa)
+{
+    if (!JeEnter(klavesa))
+        return false;
+    auto* riadky = qobject_cast<QAbstractItemView*>(zoznam);
+    if (!riadky || (riadky != ui->ListBoxZoznamTovaru && riadky != ui->ListViewZoznamNakupov))
+        return false;
+    const QModelIndex riadok = riadky->currentIndex();
+    if (!riadok.isValid())
+        return false;
+    // The row with the focus may be unselected (Ctrl+Space); it is selected first, as the click
+    // that comes before a double click, or the click itself, selects it. Its handler follows the
+    // selection.
+    QItemSelectionModel* vyber = riadky->selectionModel();
+    if (!vyber->isRowSelected(riadok.row(), riadok.parent()))
+        vyber->select(riadok, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (riadky == ui->ListBoxZoznamTovaru)
+        ListBoxZoznamTovaruDblClick();
+    else
+        ListViewZoznamNakupovClick();
+    return true;
 }
 
 void TMainForm::StlacZPola(QPushButton* tlacidlo)

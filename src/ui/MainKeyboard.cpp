@@ -205,6 +205,10 @@ bool TMainForm::KlavesaVPoli(QObject* pole, const QKeyEvent* klavesa)
         StlacZPola(ui->ButtonPridajDoNakupu);
         return true;
     }
+    if (pole == ui->EditMnozstvoPolozky) {
+        StlacZPola(ui->ButtonZmenMnozstvo);
+        return true;
+    }
     if (JeVstupnePole(pole)) {
         // The confirmation leaves the field first, as a click on the button does.
         PotvrdTovar();
@@ -215,6 +219,14 @@ bool TMainForm::KlavesaVPoli(QObject* pole, const QKeyEvent* klavesa)
 
 bool TMainForm::KlavesaVZozname(QObject* zoznam, const QKeyEvent* klavesa)
 {
+    if (zoznam == ui->ListViewNovyNakup) {
+        if (klavesa->key() != Qt::Key_Delete ||
+            (klavesa->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (ui->ButtonOdoberPolozku->isEnabled())
+            ButtonOdoberPolozkuClick();
+        return true;
+    }
     if (!JeEnter(klavesa))
         return false;
     auto* riadky = qobject_cast<QAbstractItemView*>(zoznam);
@@ -258,6 +270,8 @@ void TMainForm::OznacPredvoleneTlacidlo()
             predvolene = ui->ButtonNajdiTovar;
         else if (fokus == ui->EditNakupovaneMnozstvo)
             predvolene = ui->ButtonPridajDoNakupu;
+        else if (fokus == ui->EditMnozstvoPolozky)
+            predvolene = ui->ButtonZmenMnozstvo;
         else if (rezim == RezimUdajov::Novy || rezim == RezimUdajov::Uprava) {
             // A date picker's focus may sit in its inner edit.
             for (QWidget* pole : VstupnePolia())

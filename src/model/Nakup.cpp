@@ -59,6 +59,11 @@ void Nakup::ZrusZoznamPoloziek()
 void Nakup::PridajPolozku(PolozkaNakupu polozka)
 {
     CenaCelkom = static_cast<float>(static_cast<long double>(CenaCelkom) + polozka.DajCenuPresne());
+    VlastnePolozky().push_back(std::move(polozka));
+}
+
+std::vector<PolozkaNakupu>& Nakup::VlastnePolozky()
+{
     if (!vlastne_) {
         const auto doteraz = Polozky();
         vlastne_ = std::make_unique<std::vector<PolozkaNakupu>>(doteraz.begin(), doteraz.end());
@@ -66,7 +71,32 @@ void Nakup::PridajPolozku(PolozkaNakupu polozka)
         pocetVBloku_ = 0;
     }
     maZoznam_ = true;
-    vlastne_->push_back(std::move(polozka));
+    return *vlastne_;
+}
+
+void Nakup::SpocitajCenuCelkom()
+{
+    float celkom = 0;
+    for (const PolozkaNakupu& polozka : Polozky())
+        celkom = static_cast<float>(static_cast<long double>(celkom) + polozka.DajCenuPresne());
+    NastavCenuCelkom(celkom);
+}
+
+void Nakup::OdoberPolozku(std::size_t index)
+{
+    if (index >= Polozky().size())
+        return;
+    std::vector<PolozkaNakupu>& polozky = VlastnePolozky();
+    polozky.erase(polozky.begin() + static_cast<std::ptrdiff_t>(index));
+    SpocitajCenuCelkom();
+}
+
+void Nakup::ZmenMnozstvoPolozky(std::size_t index, float mnozstvo)
+{
+    if (index >= Polozky().size())
+        return;
+    VlastnePolozky()[index].Mnozstvo = mnozstvo;
+    SpocitajCenuCelkom();
 }
 
 void Nakup::PouziPolozky(const PolozkaNakupu* polozky, std::uint32_t pocet)

@@ -45,6 +45,12 @@ public:
     // Appends a line (attaching a list if there is none yet) and adds its price
     // (PolozkaNakupu::DajCenuPresne) to the total, in extended precision, stored as a 32-bit value.
     void PridajPolozku(PolozkaNakupu polozka);
+    // A basket corrected before it is stored: the line at `index` goes, or takes a new quantity.
+    // The total becomes what adding the lines that remain, in their order, to an empty purchase
+    // gives, so it never carries the rounding of a line that is gone. An index outside the lines
+    // changes nothing.
+    void OdoberPolozku(std::size_t index);
+    void ZmenMnozstvoPolozky(std::size_t index, float mnozstvo);
     // The lines of a load: `pocet` lines at `polozky`, owned by whoever holds the block.
     void PouziPolozky(const PolozkaNakupu* polozky, std::uint32_t pocet);
 
@@ -63,6 +69,10 @@ private:
             ++zmenyVOddeleni_;
     }
     static std::atomic<std::uint64_t> zmenyVOddeleni_;
+    // The lines as a list of the purchase's own, copied from a load's block when they were there.
+    std::vector<PolozkaNakupu>& VlastnePolozky();
+    // The total as adding the lines in their order to an empty purchase gives it.
+    void SpocitajCenuCelkom();
 
     double DatumNakupu;
     float CenaCelkom = 0;

@@ -2,6 +2,10 @@
 
 #include "platform/Locale.h"
 
+#include <QLocale>
+#include <QStringView>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -228,6 +232,29 @@ QString formatMoney(double value, QChar separator)
 QString formatTwoDecimals(double value)
 {
     return locale().toString(value, 'f', 2);
+}
+
+QString groupDigits(const QString& number)
+{
+    // The digits between a minus sign and the decimal separator.
+    const qsizetype zaciatok = number.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype koniec = number.indexOf(decimalSeparator(), zaciatok);
+    if (koniec < 0)
+        koniec = number.size();
+    const QStringView cele = QStringView(number).mid(zaciatok, koniec - zaciatok);
+    if (cele.isEmpty() || !std::all_of(cele.begin(), cele.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
+        return number;
+    // The user's locale as it writes numbers of its own, groups included (locale() leaves them out).
+    QLocale skupiny;
+    skupiny.setNumberOptions(QLocale::DefaultNumberOptions);
+    bool cislo = false;
+    const qulonglong hodnota = cele.toULongLong(&cislo);
+    // More digits than an integer holds are a double's written in full (formatShown), which Qt
+    // writes again digit for digit.
+    const QString skupinove = cislo ? skupiny.toString(hodnota) : skupiny.toString(cele.toDouble(), 'f', 0);
+    return number.left(zaciatok) + skupinove + number.mid(koniec);
 }
 
 std::optional<float> parseFloat(const QString& text)

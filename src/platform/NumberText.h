@@ -6,7 +6,8 @@
 
 #include <optional>
 
-// Number texts in the user's locale: decimal separator from the locale, no group separators.
+// Number texts in the user's locale: decimal separator from the locale, no group separators (but for
+// groupDigits, which the sales overview adds).
 namespace platform {
 
 // `digits` decimals after rounding to at most `precision` significant digits, ties away from zero
@@ -39,6 +40,11 @@ QString formatMoney(double value, QChar separator = decimalSeparator());
 // two decimals, as the locale writes it ("%.2f": 1234,56 stays 1234,56, where formatMoney would
 // show 1234,60).
 QString formatTwoDecimals(double value);
+
+// A number that formatShown or formatMoney wrote, its whole part in the digit groups of the
+// locale ("1 715 647 497,00" in Slovak, with the locale's no-break space): for the overview's sums,
+// which run to billions. Any other text (NAN, INF) comes back as it was.
+QString groupDigits(const QString& number);
 
 // A number as typed: its last ',' or '.' becomes the locale's decimal separator, so either key
 // types the decimal point.

@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -15,6 +16,24 @@ namespace {
 constexpr double BlizkoPolnoci = 1e-6;
 
 } // namespace
+
+UdajePrehladu::Stupnica UdajePrehladu::StupnicaDo(double najviac)
+{
+    if (!(najviac > 0) || !std::isfinite(najviac))
+        return {};
+    // The smallest of 1, 2 and 5 times a power of ten that reaches the largest month in five steps.
+    const double najmensi = najviac / 5;
+    const double rad = std::pow(10.0, std::floor(std::log10(najmensi)));
+    double krok = 10 * rad;
+    for (const double nasobok : {1.0, 2.0, 5.0}) {
+        if (nasobok * rad >= najmensi) {
+            krok = nasobok * rad;
+            break;
+        }
+    }
+    krok = std::max(krok, 1.0);
+    return {std::ceil(najviac / krok) * krok, krok};
+}
 
 void UdajePrehladu::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
 {
@@ -58,10 +77,13 @@ void UdajePrehladu::Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie)
             for (const PolozkaNakupu& polozka : nakup->Polozky())
                 predaje_.Zapocitaj(polozka);
     }
+    double najviac = 0;
     for (std::size_t i = 0; i < 12; ++i) {
         TrzbySpolu += Trzby[i];
         NakupovSpolu += PocetNakupov[i];
+        najviac = std::max(najviac, Trzby[i]);
     }
+    StupnicaTrzieb = StupnicaDo(najviac);
 
     const SuctyPredajov::ZoznamPredajov& predaje = predaje_.Predaje();
     for (const std::size_t i : SuctyPredajov::Poradie(predaje, PocetNajpredavanejsich))

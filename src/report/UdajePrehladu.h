@@ -27,6 +27,15 @@ public:
         float Mnozstvo = 0;
     };
 
+    // A value axis from 0 to `Vrch` in steps of `Krok`: whole, round amounts (1, 2 or 5 times a
+    // power of ten), at most five of them, so that every label is exact.
+    struct Stupnica {
+        double Vrch = 1;
+        double Krok = 1;
+    };
+    // The axis that holds `najviac`; 0 to 1 when there is nothing above 0 to hold.
+    static Stupnica StupnicaDo(double najviac);
+
     void Vypocitaj(const Oddelenie& oddelenie, int rok, int obdobie);
 
     int Rok = 0;
@@ -35,6 +44,8 @@ public:
     std::array<double, 12> Trzby{};
     std::array<std::int64_t, 12> PocetNakupov{};
     double TrzbySpolu = 0;
+    // The axis of the months' takings.
+    Stupnica StupnicaTrzieb;
     std::int64_t NakupovSpolu = 0;
     // Up to ten, ranked as SuctyPredajov::Poradie ranks them, so the first is the album the
     // best-selling album dialog names.

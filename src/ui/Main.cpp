@@ -36,6 +36,7 @@ TMainForm::TMainForm(std::unique_ptr<DataHome> databazy, QWidget* parent)
     VstupStavNaSklade = std::make_unique<gui::NumberEntry>(*ui->EditStavNaSklade, 2);
     VstupJednotkovaCena = std::make_unique<gui::NumberEntry>(*ui->EditJednotkovaCena, 2);
     VstupNakupovaneMnozstvo = std::make_unique<gui::NumberEntry>(*ui->EditNakupovaneMnozstvo, 2);
+    VstupMnozstvoPolozky = std::make_unique<gui::NumberEntry>(*ui->EditMnozstvoPolozky, 2);
     // Every window of the program shows its icon; dialogs take the application's.
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/oddelenie-hudba.svg")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -192,8 +193,11 @@ void TMainForm::BestSellerClick()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->ListViewZoznamNakupov) {
-        if (event->type() == QEvent::KeyRelease)
+    if (watched == ui->ListBoxZoznamTovaru || watched == ui->ListViewZoznamNakupov ||
+        watched == ui->ListViewNovyNakup) {
+        if (event->type() == QEvent::KeyPress && KlavesaVZozname(watched, static_cast<QKeyEvent*>(event)))
+            return true;
+        if (watched == ui->ListViewZoznamNakupov && event->type() == QEvent::KeyRelease)
             ListViewZoznamNakupovKeyUp();
         return QMainWindow::eventFilter(watched, event);
     }
@@ -204,6 +208,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == ui->EditNakupovaneMnozstvo || watched == ui->EditNajdiTovar)
             EditExitZoznamTovaru(watched);
+        else if (watched == ui->EditMnozstvoPolozky)
+            EditExitMnozstvoPolozky();
         else
             EditExit(watched);
     }

@@ -97,6 +97,11 @@ private:
     std::unique_ptr<Oddelenie> HudobneOddelenie;
     Nakup NovyNakup;
     std::int32_t IndexTovaru = -1;
+    // The quantity typed for the selected line of the basket, as the entry rule last accepted it.
+    float MnozstvoPolozky = 0;
+    // The stock of each basket line's goods when the line was added, in the order of the lines: a
+    // changed quantity is checked against it as the quantity added was.
+    std::vector<float> SkladPoloziekKosika;
     // The home of the data, and its two databases as the pages use them.
     std::unique_ptr<DataHome> Databazy;
     GoodsStore* SuborTovar = nullptr;
@@ -156,6 +161,15 @@ private:
     void ButtonZrusNakupClick();
     void ButtonNovyNakupOKClick();
     void ZobrazKosik();
+    // Correcting the basket before the sale is confirmed: a line takes a new quantity, under the
+    // entry rule and the check against the stock that the quantity it was added with passed, or
+    // goes.
+    void ListViewNovyNakupClick();
+    void EditMnozstvoPolozkyChange();
+    void SkontrolujMnozstvoPolozky(bool zadane);
+    void EditExitMnozstvoPolozky();
+    void ButtonZmenMnozstvoClick();
+    void ButtonOdoberPolozkuClick();
 
     // --- purchase list page (MainPurchases.cpp)
     void TabSheetZoznamNakupovShow();
@@ -209,6 +223,11 @@ private:
     bool JeKartaViditelna(QWidget* stranka) const;
     // Back from the basket to the purchase list, with the tabs of the state without a basket.
     void ZatvorKosik();
+    // The selected line of the basket, -1 when none is; selecting one from code, its handler with it.
+    int VybranaPolozkaKosika() const;
+    void VyberPolozkuKosika(int riadok);
+    // Whether a quantity may go into the basket: above 0 and not above the whole stock.
+    static bool MnozstvoNaSklade(float mnozstvo, float naSklade);
     // Entering new or edit mode: the detail page active alone with its mode, then the fields opened
     // (emptied for a new item, loaded from the current one for a change).
     void ZacniRezim(RezimUdajov rezim);
@@ -262,6 +281,10 @@ private:
     void NapojKlavesnicu();
     // Enter in a field: runs the button the field belongs to. True when the key was used.
     bool KlavesaVPoli(QObject* pole, const QKeyEvent* klavesa);
+    // Enter on the focused row of the goods list or the purchase list: what a double click on the
+    // goods and a click on a purchase do; Delete on the selected line of the basket removes it.
+    // True when the key was used.
+    bool KlavesaVZozname(QObject* zoznam, const QKeyEvent* klavesa);
     // What a click on the button does from the field being typed in: the field is left first.
     void StlacZPola(QPushButton* tlacidlo);
     // The one button drawn as the default: the one that Enter runs where the focus is.
@@ -285,13 +308,15 @@ private:
     bool Spustene_ = false;
     bool Zobrazene_ = false;
 
-    // The entry rule of each number field: the five of the detail page and the basket's quantity.
+    // The entry rule of each number field: the five of the detail page, the quantity to buy and the
+    // quantity of a basket line.
     std::unique_ptr<gui::NumberEntry> VstupNakupnaCena;
     std::unique_ptr<gui::NumberEntry> VstupDPH;
     std::unique_ptr<gui::NumberEntry> VstupPredajnaCena;
     std::unique_ptr<gui::NumberEntry> VstupStavNaSklade;
     std::unique_ptr<gui::NumberEntry> VstupJednotkovaCena;
     std::unique_ptr<gui::NumberEntry> VstupNakupovaneMnozstvo;
+    std::unique_ptr<gui::NumberEntry> VstupMnozstvoPolozky;
 };
 
 // Small page states kept in a control's "Tag" property, as the pages expect.

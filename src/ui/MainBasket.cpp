@@ -12,6 +12,7 @@
 #include "ui/SirkaStlpcov.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -38,6 +39,16 @@ void TMainForm::NapojKosik()
     connect(ui->ButtonZrusNakup, &QPushButton::clicked, this, &TMainForm::ButtonZrusNakupClick);
     connect(ui->ButtonNovyNakupOK, &QPushButton::clicked, this, &TMainForm::ButtonNovyNakupOKClick);
 
+    connect(ui->ListViewNovyNakup->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainForm::ListViewNovyNakupClick);
+    connect(ui->EditMnozstvoPolozky, &QLineEdit::textChanged, this, &TMainForm::EditMnozstvoPolozkyChange);
+    connect(ui->ButtonZmenMnozstvo, &QPushButton::clicked, this, &TMainForm::ButtonZmenMnozstvoClick);
+    connect(ui->ButtonOdoberPolozku, &QPushButton::clicked, this, &TMainForm::ButtonOdoberPolozkuClick);
+    // Delete on a line, Enter in the line's quantity (MainKeyboard.cpp), its colour and leaving it.
+    ui->ListViewNovyNakup->installEventFilter(this);
+    ui->EditMnozstvoPolozky->installEventFilter(this);
+    ui->EditMnozstvoPolozky->setMaximumWidth(ui->EditNakupovaneMnozstvo->maximumWidth());
+
     sirkaStlpcov::NastavStlpcePoloziek(ui->ListViewNovyNakup);
     new gui::CutTextToolTips(ui->ListViewNovyNakup);
     sirkaStlpcov::NastavStlpcePoloziek(ui->ListViewPolozkyNakupu);
@@ -55,8 +66,13 @@ void TMainForm::SkontrolujMnozstvo(bool zadane)
     // The rewrite goes through the entry rule, which reads the one-decimal text back into the value.
     if (!zadane)
         ui->EditNakupovaneMnozstvo->setText(FormatujCislo(NakupovaneMnozstvo, true));
-    ui->ButtonPridajDoNakupu->setEnabled(NakupovaneMnozstvo > 0 &&
-                                         PracovnyTovar.DajStavNaSklade() >= NakupovaneMnozstvo);
+    ui->ButtonPridajDoNakupu->setEnabled(
+        MnozstvoNaSklade(NakupovaneMnozstvo, PracovnyTovar.DajStavNaSklade()));
+}
+
+bool TMainForm::MnozstvoNaSklade(float mnozstvo, float naSklade)
+{
+    return mnozstvo > 0 && naSklade >= mnozstvo;
 }
 
 void TMainForm::ButtonPridajDoNakupuClick()
@@ -75,6 +91,7 @@ void TMainForm::ButtonPridajDoNakupuClick()
     ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
 
     NovyNakup.PridajPolozku(PolozkaNakupu(nazov, NakupovaneMnozstvo, PracovnyTovar.DajJednotkovuCenu()));
+    SkladPoloziekKosika.push_back(PracovnyTovar.DajStavNaSklade());
 
     ZobrazKosik();
     ui->ButtonDalsiTovar->setFocus();
@@ -98,6 +115,7 @@ void TMainForm::ButtonNovyNakupClick(QObject* sender)
     NovyNakup.NastavDatumNakupu(platform::Clock::nowValue());
     NovyNakup.NastavCenuCelkom(0);
     NovyNakup.ZalozZoznamPoloziek();
+    SkladPoloziekKosika.clear();
     NovyNakup.Dalsi = nullptr;
     ZobrazKosik();
 }
@@ -109,9 +127,18 @@ void TMainForm::ButtonDalsiTovarDoNakupuClick()
 
 void TMainForm::ButtonZrusNakupClick()
 {
+    // Lines put into the basket would be lost without a word: they go only on "Áno", and Enter
+    // and Escape keep them. An empty basket just goes.
+    if (!NovyNakup.Polozky().empty() &&
+        platform::Dialogs::instance().messageBox(
+            platform::Dialogs::Icon::Question, QStringLiteral("Zrušiť nákup"),
+            QStringLiteral("Zrušiť nákup? Položky v nákupnom košíku sa neuložia."),
+            platform::Dialogs::Buttons::YesNoDefaultNo) != platform::Dialogs::Answer::Yes)
+        return;
     ZatvorKosik();
     ModelKosika->Zobraz(nullptr);
     NovyNakup.ZrusZoznamPoloziek();
+    SkladPoloziekKosika.clear();
 }
 
 void TMainForm::ButtonNovyNakupOKClick()
@@ -130,6 +157,7 @@ void TMainForm::ButtonNovyNakupOKClick()
         HudobneOddelenie->PridajNakup(std::move(*ulozeny));
     ModelKosika->Zobraz(nullptr);
     NovyNakup.ZrusZoznamPoloziek();
+    SkladPoloziekKosika.clear();
     ZatvorKosik();
 }
 
@@ -141,4 +169,88 @@ void TMainForm::ZobrazKosik()
     ui->ButtonNovyNakupOK->setEnabled(pocet > 0);
     ui->LabelNovyNakupCenaCelkom->setText(FormatujCislo(NovyNakup.DajCenuCelkom(), true) +
                                           QStringLiteral(" Sk"));
+    // The rows are new and none is selected: there is no line to correct.
+    ListViewNovyNakupClick();
+}
+
+int TMainForm::VybranaPolozkaKosika() const
+{
+    const QModelIndexList vybrane = ui->ListViewNovyNakup->selectionModel()->selectedRows();
+    return vybrane.isEmpty() ? -1 : vybrane.front().row();
+}
+
+void TMainForm::VyberPolozkuKosika(int riadok)
+{
+    if (riadok < 0 || riadok >= ModelKosika->rowCount())
+        return;
+    ui->ListViewNovyNakup->selectionModel()->setCurrentIndex(
+        ModelKosika->index(riadok, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TMainForm::ListViewNovyNakupClick()
+{
+    const int riadok = VybranaPolozkaKosika();
+    const auto polozky = NovyNakup.Polozky();
+    const bool vybrana = riadok >= 0 && std::size_t(riadok) < polozky.size();
+    ui->EditMnozstvoPolozky->setEnabled(vybrana);
+    ui->ButtonOdoberPolozku->setEnabled(vybrana);
+    // The line's quantity as the list shows it; the entry rule reads the text back unchanged.
+    MnozstvoPolozky = vybrana ? polozky[std::size_t(riadok)].Mnozstvo : 0;
+    ui->EditMnozstvoPolozky->setText(vybrana ? TextCisla(MnozstvoPolozky, 2) : QString());
+    SkontrolujMnozstvoPolozky(true);
+}
+
+void TMainForm::EditMnozstvoPolozkyChange()
+{
+    VstupMnozstvoPolozky->textChanged(MnozstvoPolozky, [this] { SkontrolujMnozstvoPolozky(true); });
+}
+
+void TMainForm::SkontrolujMnozstvoPolozky(bool zadane)
+{
+    const int riadok = VybranaPolozkaKosika();
+    const bool vybrana = riadok >= 0 && std::size_t(riadok) < SkladPoloziekKosika.size();
+    // Left, the field keeps one decimal, as the quantity to buy does when its field is left.
+    if (!zadane && vybrana)
+        ui->EditMnozstvoPolozky->setText(FormatujCislo(MnozstvoPolozky, true));
+    ui->ButtonZmenMnozstvo->setEnabled(
+        vybrana && MnozstvoNaSklade(MnozstvoPolozky, SkladPoloziekKosika[std::size_t(riadok)]));
+}
+
+void TMainForm::EditExitMnozstvoPolozky()
+{
+    if (FokusLenOdbehol())
+        return;
+    Zvyrazni(ui->EditMnozstvoPolozky, false);
+    SkontrolujMnozstvoPolozky(false);
+}
+
+void TMainForm::ButtonZmenMnozstvoClick()
+{
+    const int riadok = VybranaPolozkaKosika();
+    if (riadok < 0 || std::size_t(riadok) >= SkladPoloziekKosika.size() ||
+        !MnozstvoNaSklade(MnozstvoPolozky, SkladPoloziekKosika[std::size_t(riadok)]))
+        return;
+    NovyNakup.ZmenMnozstvoPolozky(std::size_t(riadok), MnozstvoPolozky);
+    ZobrazKosik();
+    VyberPolozkuKosika(riadok);
+    ui->ListViewNovyNakup->setFocus();
+}
+
+void TMainForm::ButtonOdoberPolozkuClick()
+{
+    const int riadok = VybranaPolozkaKosika();
+    if (riadok < 0 || std::size_t(riadok) >= NovyNakup.Polozky().size())
+        return;
+    NovyNakup.OdoberPolozku(std::size_t(riadok));
+    if (std::size_t(riadok) < SkladPoloziekKosika.size())
+        SkladPoloziekKosika.erase(SkladPoloziekKosika.begin() + riadok);
+    ZobrazKosik();
+    // The next line takes the place of the one removed, so Delete goes on down the basket.
+    const int zostava = ModelKosika->rowCount();
+    if (zostava > 0) {
+        VyberPolozkuKosika(std::min(riadok, zostava - 1));
+        ui->ListViewNovyNakup->setFocus();
+    } else {
+        ui->ButtonDalsiTovar->setFocus();
+    }
 }

@@ -31,6 +31,8 @@ void TMainForm::NapojZoznamTovaru()
             ListBoxZoznamTovaruClick();
     });
     connect(zoznam, &QListView::doubleClicked, this, &TMainForm::ListBoxZoznamTovaruDblClick);
+    // Enter on a row opens it as a double click does (MainKeyboard.cpp).
+    zoznam->installEventFilter(this);
     connect(ui->CheckBoxZoraditTovar, &QCheckBox::toggled, this, &TMainForm::CheckBoxZoraditTovarClick);
     connect(ui->EditNajdiTovar, &QLineEdit::textChanged, this, &TMainForm::EditNajdiTovarChange);
     connect(ui->ButtonNajdiTovar, &QPushButton::clicked, this, &TMainForm::ButtonNajdiTovarClick);

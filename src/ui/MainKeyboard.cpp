@@ -4,8 +4,10 @@
 
 #include "ui/DateEditKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QInputDevice>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
@@ -209,12 +211,47 @@ bool TMainForm::KlavesaVPoli(QObject* pole, const QKeyEvent* klavesa)
         StlacZPola(ui->ButtonPridajDoNakupu);
         return true;
     }
+    if (pole == ui->EditMnozstvoPolozky) {
+        StlacZPola(ui->ButtonZmenMnozstvo);
+        return true;
+    }
     if (JeVstupnePole(pole)) {
         // The confirmation leaves the field first, as a click on the button does.
         PotvrdTovar();
         return true;
     }
     return false;
+}
+
+bool TMainForm::KlavesaVZozname(QObject* zoznam, const QKeyEvent* klavesa)
+{
+    if (zoznam == ui->ListViewNovyNakup) {
+        if (klavesa->key() != Qt::Key_Delete ||
+            (klavesa->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (ui->ButtonOdoberPolozku->isEnabled())
+            ButtonOdoberPolozkuClick();
+        return true;
+    }
+    if (!JeEnter(klavesa))
+        return false;
+    auto* riadky = qobject_cast<QAbstractItemView*>(zoznam);
+    if (!riadky || (riadky != ui->ListBoxZoznamTovaru && riadky != ui->ListViewZoznamNakupov))
+        return false;
+    const QModelIndex riadok = riadky->currentIndex();
+    if (!riadok.isValid())
+        return false;
+    // The row with the focus may be unselected (Ctrl+Space); it is selected first, as the click
+    // that comes before a double click, or the click itself, selects it. Its handler follows the
+    // selection.
+    QItemSelectionModel* vyber = riadky->selectionModel();
+    if (!vyber->isRowSelected(riadok.row(), riadok.parent()))
+        vyber->select(riadok, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (riadky == ui->ListBoxZoznamTovaru)
+        ListBoxZoznamTovaruDblClick();
+    else
+        ListViewZoznamNakupovClick();
+    return true;
 }
 
 void TMainForm::StlacZPola(QPushButton* tlacidlo)
@@ -239,6 +276,8 @@ void TMainForm::OznacPredvoleneTlacidlo()
             predvolene = ui->ButtonNajdiTovar;
         else if (fokus == ui->EditNakupovaneMnozstvo)
             predvolene = ui->ButtonPridajDoNakupu;
+        else if (fokus == ui->EditMnozstvoPolozky)
+            predvolene = ui->ButtonZmenMnozstvo;
         else if (rezim == RezimUdajov::Novy || rezim == RezimUdajov::Uprava) {
             // A date picker's focus may sit in its inner edit.
             for (QWidget* pole : VstupnePolia())

@@ -22,7 +22,8 @@ void TMainForm::NapojZoznamNakupov()
             &TMainForm::ListViewZoznamNakupovClick);
     connect(nakupy->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TMainForm::ListViewZoznamNakupovClick);
-    // Arrow keys move the selection; the key release shows the lines of the purchase reached.
+    // Arrow keys move the selection; the key release shows the lines of the purchase reached, and
+    // Enter those of the row with the focus (MainKeyboard.cpp).
     nakupy->installEventFilter(this);
 
     auto* poradie = new QButtonGroup(ui->RadioGroupZotriedNakupy);

@@ -19,11 +19,10 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImageWriter>
+#include <QLocale>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
-
-#include <algorithm>
 
 namespace {
 
@@ -34,6 +33,23 @@ const QStringList& SkratkyMesiacov()
                                         QStringLiteral("júl"), QStringLiteral("aug"), QStringLiteral("sep"),
                                         QStringLiteral("okt"), QStringLiteral("nov"), QStringLiteral("dec")};
     return skratky;
+}
+
+// The months as a screen reader says them.
+const QStringList& NazvyMesiacov()
+{
+    static const QStringList nazvy = {
+        QStringLiteral("január"),  QStringLiteral("február"),  QStringLiteral("marec"),
+        QStringLiteral("apríl"),   QStringLiteral("máj"),      QStringLiteral("jún"),
+        QStringLiteral("júl"),     QStringLiteral("august"),   QStringLiteral("september"),
+        QStringLiteral("október"), QStringLiteral("november"), QStringLiteral("december")};
+    return nazvy;
+}
+
+// A sum as the overview writes it: money as everywhere, its thousands in the locale's groups.
+QString Suma(double hodnota)
+{
+    return platform::groupDigits(platform::formatMoney(hodnota));
 }
 
 } // namespace
@@ -53,6 +69,9 @@ TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidge
     Chart->addSeries(stlpce);
     Chart->legend()->hide();
     Chart->setAnimationOptions(QChart::NoAnimation);
+    // The axis writes its amounts in digit groups, as the sums beside the chart are written.
+    Chart->setLocalizeNumbers(true);
+    Chart->setLocale(QLocale());
     auto* mesiace = new QBarCategoryAxis;
     mesiace->append(SkratkyMesiacov());
     // Three letters always fit; Qt would otherwise shorten some by its estimate of their width.
@@ -61,6 +80,9 @@ TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidge
     stlpce->attachAxis(mesiace);
     OsTrzieb = new QValueAxis;
     OsTrzieb->setLabelFormat(QStringLiteral("%.0f"));
+    // Ticks from 0 in whole, round steps (UdajePrehladu::Stupnica), so that every label is exact.
+    OsTrzieb->setTickType(QValueAxis::TicksDynamic);
+    OsTrzieb->setTickAnchor(0);
     OsTrzieb->setTitleText(QStringLiteral("Sk"));
     Chart->addAxis(OsTrzieb, Qt::AlignLeft);
     stlpce->attachAxis(OsTrzieb);
@@ -68,6 +90,8 @@ TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidge
     GrafTrzieb = new QChartView(Chart, ui->WidgetGraf);
     GrafTrzieb->setObjectName(QStringLiteral("ChartViewTrzby"));
     GrafTrzieb->setRenderHint(QPainter::Antialiasing);
+    // A screen reader names the chart and reads its figures from the description (Zobraz).
+    GrafTrzieb->setAccessibleName(QStringLiteral("Graf tržieb po mesiacoch"));
     auto* rozlozenie = new QVBoxLayout(ui->WidgetGraf);
     rozlozenie->setContentsMargins(0, 0, 0, 0);
     rozlozenie->addWidget(GrafTrzieb);
@@ -78,13 +102,14 @@ TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidge
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(),
-                           QStringLiteral("%1 %2: %3 Sk, %4 nákupov")
-                               .arg(SkratkyMesiacov()[index])
-                               .arg(Udaje_.Rok)
-                               .arg(platform::formatMoney(Udaje_.Trzby[std::size_t(index)]))
-                               .arg(Udaje_.PocetNakupov[std::size_t(index)]),
-                           GrafTrzieb);
+        QToolTip::showText(
+            QCursor::pos(),
+            QStringLiteral("%1 %2: %3 Sk, %4 nákupov")
+                .arg(SkratkyMesiacov()[index])
+                .arg(Udaje_.Rok)
+                .arg(Suma(Udaje_.Trzby[std::size_t(index)]))
+                .arg(platform::groupDigits(QString::number(Udaje_.PocetNakupov[std::size_t(index)]))),
+            GrafTrzieb);
     });
 
     QHeaderView* hlavicka = ui->TreeWidgetNajpredavanejsie->header();
@@ -116,20 +141,23 @@ void TFormPrehladPredaja::Zobraz()
     const int rok = ui->SpinBoxRok->value();
     Udaje_.Vypocitaj(Oddelenie_.DajOddelenie(), rok, ui->ComboBoxObdobie->currentIndex());
 
-    double najviac = 0;
+    QStringList mesiace;
     for (int i = 0; i < 12; ++i) {
         Trzby->replace(i, Udaje_.Trzby[std::size_t(i)]);
-        najviac = std::max(najviac, Udaje_.Trzby[std::size_t(i)]);
+        mesiace << NazvyMesiacov()[i] + QLatin1Char(' ') + Suma(Udaje_.Trzby[std::size_t(i)]) +
+                       QStringLiteral(" Sk");
     }
-    OsTrzieb->setRange(0, najviac > 0 ? najviac : 1);
-    OsTrzieb->applyNiceNumbers();
+    OsTrzieb->setRange(0, Udaje_.StupnicaTrzieb.Vrch);
+    OsTrzieb->setTickInterval(Udaje_.StupnicaTrzieb.Krok);
     Chart->setTitle(QStringLiteral("Tržby v roku %1").arg(rok));
+    GrafTrzieb->setAccessibleDescription(
+        QStringLiteral("Tržby v roku %1 po mesiacoch: %2.").arg(rok).arg(mesiace.join(QStringLiteral(", "))));
 
     ui->LabelSpolu->setText(
         QStringLiteral("Tržby za rok %1 spolu: %2 Sk v %3 %4")
             .arg(rok)
-            .arg(platform::formatMoney(Udaje_.TrzbySpolu))
-            .arg(Udaje_.NakupovSpolu)
+            .arg(Suma(Udaje_.TrzbySpolu))
+            .arg(platform::groupDigits(QString::number(Udaje_.NakupovSpolu)))
             .arg(Udaje_.NakupovSpolu == 1 ? QStringLiteral("nákupe") : QStringLiteral("nákupoch")));
 
     QTreeWidget* albumy = ui->TreeWidgetNajpredavanejsie;
@@ -140,7 +168,8 @@ void TFormPrehladPredaja::Zobraz()
         // float's stray digits.
         auto* riadok =
             new QTreeWidgetItem(albumy, {QString::number(++poradie) + QLatin1Char('.'), album.Nazov,
-                                         platform::formatShown(album.Mnozstvo, 2) + QStringLiteral(" ks")});
+                                         platform::groupDigits(platform::formatShown(album.Mnozstvo, 2)) +
+                                             QStringLiteral(" ks")});
         riadok->setTextAlignment(0, Qt::AlignTrailing | Qt::AlignVCenter);
         riadok->setTextAlignment(2, Qt::AlignTrailing | Qt::AlignVCenter);
         riadok->setToolTip(1, album.Nazov);

@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +134,37 @@ TEST(NumberText, MoneyIsRoundedToTenHalersWithATrailingZero)
         EXPECT_EQ(platform::formatMoney(p.suma), QString::fromUtf8(p.text)) << p.suma;
     EXPECT_EQ(platform::formatShown(0.1f + 0.2f, 2), "0,30");
     EXPECT_EQ(platform::formatShown(12345678.4, 1), "12345678,0");
+}
+
+// The overview's sums in the locale's digit groups: the whole part only, the sign and the decimals
+// as written; what is no number stays as it is.
+TEST(NumberText, DigitGroupsAreTheLocales)
+{
+    const auto skupiny = [](const char* text) {
+        return QString::fromUtf8(text).replace(QLatin1Char('_'), QLocale().groupSeparator());
+    };
+    struct Pripad {
+        QString cislo;
+        const char* text;
+    };
+    for (const Pripad& p :
+         {Pripad{platform::formatMoney(1715647497.0), "1_715_647_497,00"},
+          Pripad{platform::formatMoney(265.75), "265,80"}, Pripad{platform::formatMoney(1082.75), "1_082,80"},
+          Pripad{platform::formatMoney(-1234567.5), "-1_234_568,00"},
+          Pripad{platform::formatMoney(-0.25), "-0,30"}, Pripad{platform::formatMoney(0), "0,00"},
+          Pripad{platform::formatShown(12345, 2), "12_345,00"},
+          Pripad{platform::formatMoney(1e30), "1_000_000_000_000_000_019_884_624_838_656,00"},
+          Pripad{QStringLiteral("12345"), "12_345"}, Pripad{QStringLiteral("999"), "999"},
+          Pripad{platform::formatShown(std::nan(""), 2), "NAN"},
+          Pripad{platform::formatShown(-HUGE_VAL, 2), "-INF"},
+          Pripad{platform::formatGeneral(1.5e20), "1,5E20"}})
+        EXPECT_EQ(platform::groupDigits(p.cislo), skupiny(p.text)) << p.cislo.toStdString();
+
+    // Another locale, its own separators.
+    const QLocale predtym;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(platform::groupDigits(platform::formatMoney(1234567.5)), "1,234,568.00");
+    QLocale::setDefault(predtym);
 }
 
 // The goods list writes a stock and a unit price with their own two decimals, not rounded to ten

@@ -106,8 +106,11 @@ struct MainWindowControls : widgets::Controls {
     // Basket
     WIDGETS_CONTROL(QLabel, LabelNovyNakupCenaCelkom);
     WIDGETS_CONTROL(QLabel, LabelPoloziekvNakupe);
+    WIDGETS_CONTROL(QLineEdit, EditMnozstvoPolozky);
     WIDGETS_CONTROL(QPushButton, ButtonDalsiTovar);
     WIDGETS_CONTROL(QPushButton, ButtonNovyNakupOK);
+    WIDGETS_CONTROL(QPushButton, ButtonOdoberPolozku);
+    WIDGETS_CONTROL(QPushButton, ButtonZmenMnozstvo);
     WIDGETS_CONTROL(QPushButton, ButtonZrusNakup);
     WIDGETS_CONTROL(QTreeView, ListViewNovyNakup);
 };

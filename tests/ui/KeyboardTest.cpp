@@ -372,6 +372,43 @@ TEST_F(Keyboard, EnterInTheQuantityAddsToTheBasketAsAClickDoes)
     EXPECT_EQ(QApplication::focusWidget(), ui->ButtonDalsiTovar);
 }
 
+// Enter on a row of the goods list opens it on the detail page as a double click does, with either
+// Enter key. A row that has the focus but is not selected (Ctrl+Space) is selected first, as the
+// click before a double click selects it.
+TEST_F(Keyboard, EnterOnAGoodsRowOpensItAsADoubleClickDoes)
+{
+    spusti(SuborTovaru({tovar("A", "1"), tovar("B", "2"), tovar("C", "3")}));
+    struct Enter {
+        Qt::Key klavesa;
+        Qt::KeyboardModifiers modifikatory;
+    };
+    for (const Enter enter :
+         {Enter{Qt::Key_Return, Qt::NoModifier}, Enter{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+        klikniRiadok(1);
+        ASSERT_TRUE(ui->ListBoxZoznamTovaru->hasFocus());
+        stlac(enter.klavesa, enter.modifikatory);
+        EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+        EXPECT_EQ(rezim(), 0);
+        EXPECT_EQ(form->DajIndexTovaru(), 1);
+        EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("B - 2"));
+
+        ui->PageControl->setCurrentWidget(ui->TabSheetZoznamTovaru);
+        klikniRiadok(2);
+        stlac(Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(itemViews::selectedRows(ui->ListBoxZoznamTovaru).isEmpty());
+        ASSERT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), 2);
+        ASSERT_EQ(form->DajIndexTovaru(), -1);
+        stlac(enter.klavesa, enter.modifikatory);
+        EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+        EXPECT_EQ(itemViews::selectedRows(ui->ListBoxZoznamTovaru), QList<int>{2});
+        EXPECT_EQ(form->DajIndexTovaru(), 2);
+        EXPECT_EQ(form->DajPracovnyTovar().DajNazov(), QStringLiteral("C - 3"));
+        EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("C - 3"));
+    }
+    EXPECT_EQ(dialogs.beeps, 0);
+}
+
 // Enter in a field of the detail page: the field the focus is in and how it was reached.
 struct EnterVPoli {
     const char* nazov;

@@ -11,19 +11,27 @@
 #include "storage/FormatNakupov.h"
 #include "ui/PrehladPredaja.h"
 
+#include <QAccessible>
 #include <QBarSet>
 #include <QChartView>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,6 +73,12 @@ double Hodnota(int rok, int mesiac, int den, int hodina = 12, int minuta = 0, in
 
 // Less than half a millisecond: such a value rounds to the midnight it precedes.
 constexpr double PolMilisekundy = 0.0004 / 86400.0;
+
+// A text with the locale's digit group separator where it has "_".
+QString skupiny(const char* text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('_'), QLocale().groupSeparator());
+}
 
 QString AlbumCislo(int i)
 {
@@ -132,6 +146,43 @@ protected:
     {
         prehlad->SpinBoxRok->selectAll();
         QTest::keyClicks(prehlad->SpinBoxRok, rok);
+    }
+
+    // Starts the program on the purchases given and opens the overview.
+    void otvor(const QByteArray& subor)
+    {
+        dir.write("nakupy.dtb", subor);
+        spusti();
+        ui->Prehladpredaja->trigger();
+        dialog = form->findChild<TFormPrehladPredaja*>();
+        ASSERT_TRUE(dialog);
+        prehlad = std::make_unique<OknoPrehladu>(*dialog);
+    }
+
+    // The labels of the value axis as the chart draws them, from the bottom up.
+    QStringList popisyOsi() const
+    {
+        QChartView* graf = dialog->Graf();
+        QCoreApplication::processEvents();
+        const QRectF plocha = graf->chart()->plotArea();
+        std::vector<std::pair<double, QString>> popisy;
+        for (QGraphicsItem* polozka : graf->scene()->items()) {
+            const auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(polozka);
+            // Left of the bars; the axis' title "Sk" stands there too.
+            if (!text || !text->isVisible() || text->sceneBoundingRect().right() > plocha.left())
+                continue;
+            // As written: the plain text would turn a no-break space into a space.
+            const QString popis = text->document()->toRawText();
+            if (popis.isEmpty() || popis == "Sk")
+                continue;
+            popisy.emplace_back(text->sceneBoundingRect().center().y(), popis);
+        }
+        std::sort(popisy.begin(), popisy.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList texty;
+        for (const auto& popis : popisy)
+            texty << popis.second;
+        return texty;
     }
 
     ScriptedFileChoices subory;
@@ -232,7 +283,7 @@ TEST_F(SalesOverview, ShowsTheAmountsOfTheScreen)
     dialog = form->findChild<TFormPrehladPredaja*>();
     ASSERT_TRUE(dialog);
     prehlad = std::make_unique<OknoPrehladu>(*dialog);
-    EXPECT_EQ(prehlad->LabelSpolu->text(), "Tržby za rok 2024 spolu: 1083,10 Sk v 2 nákupoch");
+    EXPECT_EQ(prehlad->LabelSpolu->text(), skupiny("Tržby za rok 2024 spolu: 1_083,10 Sk v 2 nákupoch"));
     EXPECT_EQ(albumy(), (QStringList{"1. G 2,50 ks", "2. H 1,00 ks", "3. F 0,30 ks"}));
 }
 
@@ -251,6 +302,65 @@ TEST_F(SalesOverview, AMonthWithoutSalesAboveZeroListsTheAlbumsAsMet)
     ASSERT_TRUE(dialog);
     prehlad = std::make_unique<OknoPrehladu>(*dialog);
     EXPECT_EQ(albumy(), (QStringList{"1. G -1,00 ks", "2. H 0,00 ks", "3. I -2,00 ks"}));
+}
+
+// Sums that run to billions read in digit groups, as Qt's Slovak locale writes them with a space
+// that does not break: the year's total, the value axis and the albums' quantities alike.
+TEST_F(SalesOverview, LargeSumsReadInDigitGroups)
+{
+    const QString skupina = QLocale().groupSeparator();
+    ASSERT_TRUE(skupina == QStringLiteral("\u00a0") || skupina == QStringLiteral("\u202f"))
+        << skupina.toStdString();
+    QByteArray subor = FormatNakupov::Hlavicka.toByteArray();
+    // 1 715 635 072 is a float's own value; with the 12 425 of the second purchase the year makes
+    // 1 715 647 497.
+    Pridaj(subor, Hodnota(2024, 3, 10), {{"Veľký", 1, 1715635072.0f}});
+    Pridaj(subor, Hodnota(2024, 3, 11), {{"Malý", 12345, 1}, {"Stredný", 80, 1}});
+    otvor(subor);
+    EXPECT_EQ(prehlad->LabelSpolu->text(),
+              skupiny("Tržby za rok 2024 spolu: 1_715_647_497,00 Sk v 2 nákupoch"));
+    EXPECT_EQ(popisyOsi(), (QStringList{"0", skupiny("500_000_000"), skupiny("1_000_000_000"),
+                                        skupiny("1_500_000_000"), skupiny("2_000_000_000")}));
+    EXPECT_EQ(albumy(),
+              (QStringList{skupiny("1. Malý 12_345,00 ks"), "2. Stredný 80,00 ks", "3. Veľký 1,00 ks"}));
+}
+
+// The value axis starts at 0 and steps in whole, round amounts that its labels show exactly; a
+// year without sales reads 0 and 1.
+TEST_F(SalesOverview, TheValueAxisStepsInRoundAmounts)
+{
+    // At most 100 in a month.
+    EXPECT_EQ(popisyOsi(), (QStringList{"0", "20", "40", "60", "80", "100"}));
+    napisRok("2023");
+    EXPECT_EQ(popisyOsi(), (QStringList{"0", "200", "400", "600", "800", skupiny("1_000")}));
+    napisRok("1999");
+    EXPECT_EQ(popisyOsi(), (QStringList{"0", "1"}));
+    EXPECT_EQ(stlpce(), std::vector<double>(12, 0.0));
+}
+
+// What a screen reader says of the chart and the list: their names, and the chart's figures in
+// words.
+TEST_F(SalesOverview, TheChartAndTheListSpeakToAScreenReader)
+{
+    QAccessibleInterface* graf = QAccessible::queryAccessibleInterface(dialog->Graf());
+    ASSERT_NE(graf, nullptr);
+    EXPECT_EQ(graf->text(QAccessible::Name), "Graf tržieb po mesiacoch");
+    EXPECT_EQ(
+        graf->text(QAccessible::Description),
+        "Tržby v roku 2024 po mesiacoch: január 100,00 Sk, február 50,00 Sk, marec 30,80 Sk, apríl 0,00 Sk, "
+        "máj 0,00 Sk, jún 0,00 Sk, júl 78,00 Sk, august 0,00 Sk, september 0,00 Sk, október 0,00 Sk, "
+        "november 0,00 Sk, december 7,00 Sk.");
+    QAccessibleInterface* albumy = QAccessible::queryAccessibleInterface(prehlad->TreeWidgetNajpredavanejsie);
+    ASSERT_NE(albumy, nullptr);
+    EXPECT_EQ(albumy->text(QAccessible::Name), "Najpredávanejšie albumy");
+
+    // Another year, its own figures.
+    napisRok("2023");
+    EXPECT_EQ(
+        graf->text(QAccessible::Description),
+        "Tržby v roku 2023 po mesiacoch: január 0,00 Sk, február 0,00 Sk, marec 0,00 Sk, apríl 0,00 Sk, "
+        "máj 0,00 Sk, jún 0,00 Sk, júl 0,00 Sk, august 0,00 Sk, september 0,00 Sk, október 0,00 Sk, "
+        "november 0,00 Sk, december 999,00 Sk.");
 }
 
 TEST_F(SalesOverview, ClosesWithItsButton)

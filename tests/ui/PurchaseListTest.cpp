@@ -151,6 +151,39 @@ TEST_F(PurchaseList, KeyReleaseShowsTheLinesOfTheFocusedPurchase)
     EXPECT_EQ(stlpec(polozky, 0), (QStringList{"Elán - Hodina"}));
 }
 
+// Enter on a purchase shows its lines as a click does, with either Enter key: a row that has the
+// focus but is not selected (Ctrl+Space) is selected. On the purchase whose lines are shown it
+// refills nothing.
+TEST_F(PurchaseList, EnterOnAPurchaseShowsItsLinesAsAClickDoes)
+{
+    Otvor();
+    struct Enter {
+        Qt::Key klavesa;
+        Qt::KeyboardModifiers modifikatory;
+        int riadok;
+        QStringList tovar;
+    };
+    for (const Enter& enter : {Enter{Qt::Key_Return, Qt::NoModifier, 3, {"Elán - Detektívka", "Team - Voda"}},
+                               Enter{Qt::Key_Enter, Qt::KeypadModifier, 1, {"Elán - Hodina"}}}) {
+        klikniRiadok(enter.riadok);
+        QTest::keyClick(nakupy_, Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(itemViews::selectedRows(nakupy_).isEmpty());
+        ASSERT_EQ(itemViews::currentRow(nakupy_), enter.riadok);
+        ASSERT_EQ(itemViews::rowCount(polozky), 0);
+        ASSERT_EQ(Tag(polozky), -1);
+
+        QTest::keyClick(nakupy_, enter.klavesa, enter.modifikatory);
+        EXPECT_EQ(itemViews::selectedRows(nakupy_), QList<int>{enter.riadok});
+        EXPECT_EQ(Tag(polozky), enter.riadok);
+        EXPECT_EQ(stlpec(polozky, 0), enter.tovar);
+
+        const Naplnenia naplnenia(polozky);
+        QTest::keyClick(nakupy_, enter.klavesa, enter.modifikatory);
+        EXPECT_EQ(naplnenia.pocet(), 0);
+        EXPECT_EQ(Tag(polozky), enter.riadok);
+    }
+}
+
 TEST_F(PurchaseList, OrderSwitchSortsStablyAndClearsTheSelection)
 {
     Otvor();

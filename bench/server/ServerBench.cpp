@@ -356,6 +356,8 @@ private:
     void predaj()
     {
         const QList<QString> mena = albumy_.keys();
+        // Each sale is a basket of its own, opened as the window opens one.
+        home_->purchases().KosikOtvoreny();
         Nakup kosik(45000 + cislo_ + krok_ / 100000.0, 0);
         kosik.ZalozZoznamPoloziek();
         const int riadkov = 1 + int(nahoda_() % 3);

@@ -368,18 +368,26 @@ bool sameContent(QByteArrayView source, QByteArrayView exported, QByteArrayView 
 
 } // namespace
 
-Result<> readGoods(QByteArrayView file, const std::function<Result<>(const GoodsVersion&)>& each)
+namespace {
+
+// Refuses what the program would find damaged or foreign, which is what may not move.
+Result<> loadsWhole(QByteArrayView file, const auto& load, const QString& database)
 {
     if (file.isEmpty())
         return {};
-    // What the program would load, or refuse, is what may move.
-    {
-        Result<Loaded<GoodsBlock>> whole = FormatTovaru::Rozober(file);
-        if (!whole)
-            return Failure{QStringLiteral("Databáza tovaru %1.").arg(whole.error())};
-        if (whole->damage)
-            return damaged(QStringLiteral("tovaru"), *whole->damage);
-    }
+    const auto whole = load(file);
+    if (!whole)
+        return Failure{QStringLiteral("Databáza %1 %2.").arg(database, whole.error())};
+    if (whole->damage)
+        return damaged(database, *whole->damage);
+    return {};
+}
+
+// Each record of a goods file that loads whole, in file order.
+Result<> eachGoods(QByteArrayView file, const std::function<Result<>(const GoodsVersion&)>& each)
+{
+    if (file.isEmpty())
+        return {};
     qsizetype at = FormatTovaru::Hlavicka.size();
     FormatTovaru::Polia polia;
     while (at < file.size()) {
@@ -419,17 +427,11 @@ Result<> readGoods(QByteArrayView file, const std::function<Result<>(const Goods
     return {};
 }
 
-Result<> readPurchases(QByteArrayView file, const std::function<Result<>(const Purchase&)>& each)
+// Each record of a purchases file that loads whole, in file order.
+Result<> eachPurchase(QByteArrayView file, const std::function<Result<>(const Purchase&)>& each)
 {
     if (file.isEmpty())
         return {};
-    {
-        Result<Loaded<PurchaseBlock>> whole = FormatNakupov::Rozober(file);
-        if (!whole)
-            return Failure{QStringLiteral("Databáza nákupov %1.").arg(whole.error())};
-        if (whole->damage)
-            return damaged(QStringLiteral("nákupov"), *whole->damage);
-    }
     ByteStream stream(file);
     bool newFile = false;
     std::optional<MiestoPoskodenia> damage;
@@ -449,6 +451,26 @@ Result<> readPurchases(QByteArrayView file, const std::function<Result<>(const P
             return taken;
     }
     return {};
+}
+
+} // namespace
+
+Result<> readGoods(QByteArrayView file, const std::function<Result<>(const GoodsVersion&)>& each)
+{
+    if (Result<> whole = loadsWhole(
+            file, [](QByteArrayView f) { return FormatTovaru::Rozober(f); }, QStringLiteral("tovaru"));
+        !whole)
+        return whole;
+    return eachGoods(file, each);
+}
+
+Result<> readPurchases(QByteArrayView file, const std::function<Result<>(const Purchase&)>& each)
+{
+    if (Result<> whole = loadsWhole(
+            file, [](QByteArrayView f) { return FormatNakupov::Rozober(f); }, QStringLiteral("nákupov"));
+        !whole)
+        return whole;
+    return eachPurchase(file, each);
 }
 
 Result<> appendGoods(const GoodsVersion& version, QByteArray& out)
@@ -687,7 +709,8 @@ Result<GoodsVersion> goodsFromRow(const std::vector<QByteArray>& fields)
 Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
                           const Progress& progress)
 {
-    // Nothing goes to the server from a pair that cannot be read whole.
+    // Nothing goes to the server from a pair that cannot be read whole; once checked here, the
+    // files are only walked through again.
     std::uint64_t goodsCount = 0, purchaseCount = 0;
     if (Result<> read =
             readGoods(goods, [&](const GoodsVersion&) -> Result<> { return ++goodsCount, Result<>{}; });
@@ -735,7 +758,7 @@ Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteAr
             "FROM STDIN (FORMAT binary)",
             [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
                 QByteArray piece = copy::header();
-                Result<> read = readGoods(goods, [&](const GoodsVersion& version) -> Result<> {
+                Result<> read = eachGoods(goods, [&](const GoodsVersion& version) -> Result<> {
                     copy::appendGoods(version, id++, piece);
                     step();
                     return piece.size() < Piece ? Result<>{} : send(piece);
@@ -758,7 +781,7 @@ Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteAr
         copied = copyIn(conn, "COPY purchases (row_id, basket, made, total) FROM STDIN (FORMAT binary)",
                         [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
                             QByteArray piece = copy::header();
-                            Result<> read = readPurchases(purchases, [&](const Purchase& p) -> Result<> {
+                            Result<> read = eachPurchase(purchases, [&](const Purchase& p) -> Result<> {
                                 appendBig(piece, std::int16_t(4));
                                 field(piece, purchase++);
                                 // Each moved purchase is a basket of its own.
@@ -777,7 +800,7 @@ Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteAr
             conn, "COPY purchase_lines (purchase, line, name, quantity, price) FROM STDIN (FORMAT binary)",
             [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
                 QByteArray piece = copy::header();
-                Result<> read = readPurchases(purchases, [&](const Purchase& p) -> Result<> {
+                Result<> read = eachPurchase(purchases, [&](const Purchase& p) -> Result<> {
                     std::int32_t line = 0;
                     for (const PurchaseLine& l : p.lines) {
                         appendBig(piece, std::int16_t(5));

@@ -27,8 +27,14 @@ void TMainForm::NapojZoznamTovaru()
     // Selection by mouse and keyboard alike; selections made by the program are followed by the
     // handler where they need it.
     connect(zoznam->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!VyberaProgram)
-            ListBoxZoznamTovaruClick();
+        if (VyberaProgram)
+            return;
+        ListBoxZoznamTovaruClick();
+        // A row picked can be changed and deleted, also where the list was empty when shown and
+        // another till's items came into it since.
+        const bool vybrany = VybranyRiadok() >= 0;
+        ui->ButtonUpravit->setEnabled(vybrany);
+        ui->ButtonZmazTovar->setEnabled(vybrany);
     });
     connect(zoznam, &QListView::doubleClicked, this, &TMainForm::ListBoxZoznamTovaruDblClick);
     // Enter on a row opens it as a double click does (MainKeyboard.cpp).

@@ -128,6 +128,22 @@ TEST_F(ChangesElsewhere, GoodsListLosesTheCurrentItemToItsSuccessor)
     EXPECT_FALSE(ui->EditNakupovaneMnozstvo->isEnabled());
 }
 
+TEST_F(ChangesElsewhere, AnItemComingIntoAnEmptyListCanBeChangedAndDeleted)
+{
+    otvor({});
+    ASSERT_FALSE(ui->ButtonUpravit->isEnabled());
+    data->PridajInde(tovar("A", "1", 1));
+    prevezmi();
+    ASSERT_EQ(riadky(), QStringList{"A - 1"});
+    klikniRiadok(0);
+    EXPECT_EQ(nazovAktualneho(), "A - 1");
+    EXPECT_TRUE(ui->ButtonUpravit->isEnabled());
+    EXPECT_TRUE(ui->ButtonZmazTovar->isEnabled());
+    klikni(ui->ButtonUpravit);
+    EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
+    EXPECT_EQ(rezim(), 2);
+}
+
 TEST_F(ChangesElsewhere, GoodsListShowsTheCurrentItemAsStoredElsewhere)
 {
     otvor({tovar("A", "1", 1), tovar("B", "2", 2)});

@@ -10,6 +10,7 @@ output and its directory behind (named in the report); the others still run.
 import datetime
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -55,11 +56,11 @@ class Run:
     def files(self):
         return sorted(os.listdir(self.dir))
 
-    def start(self):
+    def start(self, args=(), folder=None):
         log = os.path.join(self.artifacts, f"{self.name}-program{len(self.programs) + 1}.log")
         if os.path.exists(log):
             os.remove(log)
-        program = ui.Program(self.exe, self.dir, log)
+        program = ui.Program(self.exe, folder or self.dir, log, args)
         self.programs.append(program)
         return program
 
@@ -518,13 +519,188 @@ def keyboard_only(run):
     expect_equal("exit code after Ctrl+Q", program.exit_code(), 0)
 
 
+# --- several tills on one server -------------------------------------------------------------
+
+CLUSTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "cluster.sh")
+
+
+class Cluster:
+    """A PostgreSQL cluster of the scenario's own, whose commits are on the disk when answered,
+    so that stopping it as a power cut would loses nothing a till was told is stored."""
+
+    def __init__(self):
+        # A socket's path has a small limit: a short folder.
+        self.dir = tempfile.mkdtemp(prefix="oddpg-", dir="/tmp")
+        self.script("start", "durable")
+        subprocess.run(["psql", "-h", self.dir, "-U", "postgres", "-qc", "CREATE DATABASE obchod"], check=True,
+                       timeout=60, capture_output=True)
+
+    def script(self, *args):
+        subprocess.run([CLUSTER, args[0], self.dir, *args[1:]], check=True, timeout=120, capture_output=True)
+
+    def conninfo(self, till):
+        return f"host={self.dir} user=postgres dbname=obchod application_name={till}"
+
+    def export(self, exe, folder):
+        """The server's content as the file pair, through the program's export command."""
+        os.mkdir(folder)
+        done = subprocess.run([exe, "--server", self.conninfo("export"), "--export-zo-servera", folder],
+                              timeout=120, capture_output=True, text=True)
+        if done.returncode != 0:
+            fail(f"the export ended with {done.returncode}: {done.stderr.strip()}")
+        with open(os.path.join(folder, "tovar.dtb"), "rb") as f:
+            goods = parse_goods(f.read())
+        with open(os.path.join(folder, "nakupy.dtb"), "rb") as f:
+            purchases = parse_purchases(f.read())
+        return goods, purchases
+
+    def close(self):
+        subprocess.run([CLUSTER, "stop", self.dir], timeout=120, capture_output=True)
+
+
+def purchase_count(main, count, timeout=ui.TIMEOUT):
+    pages.tab(main, "Zoznam nákupov")
+    wait_until(lambda: f"{count} purchases on the list (shows {pages.table_rows(main, pages.PURCHASE_COLUMNS)})",
+               lambda: len(pages.table_rows(main, pages.PURCHASE_COLUMNS)) == count, timeout)
+
+
+def into_basket(main, goods, quantity):
+    pages.tab(main, "Zoznam tovaru")
+    pages.select_goods(main, goods.nazov)
+    fill(find(main, "text", "Nakupované množstvo:"), str(quantity))
+    add = find(main, "push button", "Pridaj tovar do nákupu >>")
+    wait_enabled(add)
+    click(add)
+    price = number(goods.jednotkova)
+    pages.wait_basket(main, [(goods.nazov, number(quantity), price)], f"{number(quantity * goods.jednotkova)} Sk")
+
+
+def two_tills(run):
+    """Two tills on one server: a change on one shows on the other, the same album changed on both,
+    sales from both at once, the server stopped as by a power cut and started again under both, a
+    till killed during a sale. Every sale a till confirmed is on the server exactly once."""
+    cluster = Cluster()
+    try:
+        tills_on_one_server(run, cluster)
+    finally:
+        cluster.close()
+
+
+def tills_on_one_server(run, cluster):
+    folders = []
+    for name in ("pokladna1", "pokladna2"):
+        folders.append(os.path.join(run.dir, name))
+        os.mkdir(folders[-1])
+
+    step("two tills start on an empty server")
+    first = run.start(["--server", cluster.conninfo("pokladna1")], folders[0])
+    one = first.main_window()
+    first.move(0, 0)
+    pages.wait_goods_rows(one, [])
+    second = run.start(["--server", cluster.conninfo("pokladna2")], folders[1])
+    two = second.main_window()
+    second.move(512, 0)
+    pages.wait_goods_rows(two, [])
+
+    step("an album stored on one till appears on the other")
+    pages.new_goods(one, ALBUM)
+    stored = time.monotonic()
+    pages.wait_goods_rows(two, [ALBUM.nazov])
+    print(f"    seen on the other till {1000 * (time.monotonic() - stored):.0f} ms after it was stored "
+          "(the poll of the accessibility tree included)", flush=True)
+
+    step("the same album changed on both tills")
+    pages.select_goods(two, ALBUM.nazov)
+    click(find(two, "push button", "Upraviť údaje >>"))
+    fill(find(two, "text", "Stav na sklade:"), number(7.0))
+    pages.tab(one, "Zoznam tovaru")
+    pages.select_goods(one, ALBUM.nazov)
+    click(find(one, "push button", "Upraviť údaje >>"))
+    fill(find(one, "text", "Jednotková cena:"), number(65.5))
+    click(find(one, "push button", "Zapíš zmeny"))
+    theirs = Goods(**dict(ALBUM.__dict__, jednotkova=65.5))
+    pages.wait_browsing(one, theirs)
+    # The other till's entry is not disturbed by the change it hears of.
+    wait_text(find(two, "text", "Stav na sklade:"), number(7.0))
+    click(find(two, "push button", "Zapíš zmeny"))
+    box, text = second.message("Odelenie Hudby")
+    for part in ("Tento tovar medzitým zmenil", "na pokladni „pokladna1“", "Jednotková cena: 65,50 → 120,00",
+                 "Stav na sklade: 4,00 → 7,00"):
+        if part not in text:
+            fail(f"the conflict question does not say {part!r}: {text!r}")
+    second.answer(box, "Áno")
+    mine = Goods(**dict(ALBUM.__dict__, stav=7.0))
+    pages.wait_browsing(two, mine)
+    pages.tab(one, "Zoznam tovaru")
+    pages.select_goods(one, ALBUM.nazov)
+    wait_until(lambda: f"the first till to show the second's values (shows {pages.goods_details(one)})",
+               lambda: pages.goods_details(one)[1:] == ("7,00 ks", "120,00 Sk"))
+
+    step("a sale on each till at once")
+    into_basket(one, mine, 1)
+    into_basket(two, mine, 2)
+    click(find(one, "push button", "Potvrď nákup"))
+    click(find(two, "push button", "Potvrď nákup"))
+    purchase_count(one, 2)
+    purchase_count(two, 2)
+
+    step("the server stops as by a power cut: the sale waits in its basket")
+    into_basket(one, mine, 3)
+    cluster.script("crash")
+    click(find(one, "push button", "Potvrď nákup"))
+    box, text = first.message("Chyba")
+    if not text.startswith("Nákup sa nepodarilo uložiť.") or "server neodpovedá" not in text:
+        fail(f"the failed sale is not told as such: {text!r}")
+    first.answer(box, "OK")
+    pages.wait_basket(one, [(mine.nazov, "3,00", "120,00")], "360,00 Sk")
+
+    step("the server starts again: the sale is confirmed once, and the other till hears of it")
+    cluster.script("resume")
+    click(find(one, "push button", "Potvrď nákup"))
+    purchase_count(one, 3)
+    stored = time.monotonic()
+    # The other till's line broke too; it finds its way back on its own.
+    purchase_count(two, 3, 45)
+    print(f"    the other till back in {time.monotonic() - stored:.1f} s", flush=True)
+
+    step("a till killed while it confirms a sale")
+    into_basket(two, mine, 4)
+    click(find(two, "push button", "Potvrď nákup"))
+    second.kill()
+
+    step("the server holds every confirmed sale once, and the album as the second till wrote it")
+    goods, purchases = cluster.export(run.exe, os.path.join(run.dir, "export"))
+    live = [g for g in goods if g.zmazany == 0]
+    expect_equal("live albums", len(live), 1)
+    fields = dict(mine.__dict__, datum=live[0].datum, offset=live[0].offset, size=live[0].size)
+    expect_equal("the live album", live[0], Goods(**fields))
+    expect_equal("versions of the album", len(goods), 3)
+    totals = sorted(p.cena_celkom for p in purchases)
+    if totals not in ([120.0, 240.0, 360.0], [120.0, 240.0, 360.0, 480.0]):
+        fail(f"the server's purchases total {totals}, not each confirmed sale once")
+    for p in purchases:
+        expect_equal("lines of a purchase", p.lines, [Line(mine.nazov, p.cena_celkom / 120.0, 120.0)])
+
+    step("the killed till starts again and finds what the server holds")
+    second = run.start(["--server", cluster.conninfo("pokladna2")], folders[1])
+    two = second.main_window()
+    second.move(512, 0)
+    pages.wait_goods_rows(two, [mine.nazov])
+    purchase_count(two, len(purchases))
+    quit_program(second)
+    quit_program(first)
+
+
 SCENARIOS = {
     "goods-to-purchase": goods_to_purchase_and_back,
     "second-copy": second_copy,
     "damaged-header": damaged_header,
     "torn-record": torn_record,
     "keyboard-only": keyboard_only,
+    "two-tills": two_tills,
 }
+# Scenarios that need a PostgreSQL server run on their own, where the server's tools are.
+ON_A_SERVER = {"two-tills"}
 
 
 def main(argv):
@@ -532,7 +708,7 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     exe, artifacts = os.path.abspath(argv[1]), os.path.abspath(argv[2])
-    names = argv[3:] or list(SCENARIOS)
+    names = argv[3:] or [n for n in SCENARIOS if n not in ON_A_SERVER]
     unknown = [n for n in names if n not in SCENARIOS]
     if unknown:
         print(f"unknown scenarios {unknown}; known: {list(SCENARIOS)}", file=sys.stderr)

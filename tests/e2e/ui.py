@@ -291,13 +291,13 @@ MAIN_TITLE = "Nákupno-predajné oddelenie - Hudba"
 class Program:
     """One running copy of the program, started in a given working directory."""
 
-    def __init__(self, exe, cwd, log_path):
+    def __init__(self, exe, cwd, log_path, args=()):
         self.log = open(log_path, "ab")
         # Slovak, as the program's users have it: a decimal comma, Slovak dates and collation. Qt
         # takes its locale from these variables, whether or not the C library has it installed.
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    LC_ALL="sk_SK.UTF-8", LANG="sk_SK.UTF-8", LANGUAGE="sk")
-        self.process = subprocess.Popen([exe], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([exe, *args], cwd=cwd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self._app = None
 
     @property
@@ -344,6 +344,13 @@ class Program:
         Qt must not have added the program's name to it."""
         return wait_until(lambda: f"an X11 window titled {title!r} (there are {sorted(x11_windows(self.pid))})",
                           lambda: x11_windows(self.pid).get(title), timeout)
+
+    def move(self, x, y):
+        """Puts the main window's corner there: with no window manager, windows of two copies would
+        lie on one another and a click meant for one would reach the other."""
+        window = self.x11_window(MAIN_TITLE)
+        xdotool("windowmove", "--sync", window, str(x), str(y))
+        wait_until(f"the window at {x}, {y}", lambda: extents(self.main_window())[:2] == (x, y))
 
     def give_keyboard(self, title=MAIN_TITLE):
         """Gives a window the keyboard without touching the mouse."""

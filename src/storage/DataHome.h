@@ -89,8 +89,12 @@ public:
 
     // What others stored since the last call, in the order they stored it.
     virtual std::vector<ChangeElsewhere> takeChanges() { return {}; }
+    // Whether the data can be reached now; a home of the folder always can.
+    virtual bool reachable() const { return true; }
 
 signals:
     // Someone else changed the data: takeChanges() tells what.
     void changedElsewhere();
+    // The line to the data broke, or it is whole again.
+    void reachableChanged(bool reachable);
 };

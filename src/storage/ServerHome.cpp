@@ -25,6 +25,11 @@ namespace {
 // earlier version is migrated the same way.
 constexpr int SchemaVersion = 5;
 constexpr auto CatchUpEvery = std::chrono::seconds(30);
+// A broken line is tried again soon, then less often while the server stays away.
+constexpr int FirstMendPauseMs = 250;
+constexpr int LongestMendPauseMs = 5000;
+// libpq's connect_timeout does not hold for a line made in the background: this does.
+constexpr auto MendingLimit = std::chrono::seconds(10);
 
 // The tables of one shop. A goods item is an id with versions; the live one is the single version
 // not marked deleted. Who stored or deleted a version, and in which transaction, is kept with it.
@@ -373,7 +378,18 @@ private:
 
 } // namespace
 
-ServerHome::ServerHome(const QString& conninfo) : conninfo_(conninfo) {}
+ServerHome::ServerHome(const QString& conninfo)
+    : conninfo_(conninfo), mendingLimit_(std::make_unique<QTimer>()), mendAgain_(std::make_unique<QTimer>())
+{
+    mendingLimit_->setSingleShot(true);
+    mendAgain_->setSingleShot(true);
+    connect(mendingLimit_.get(), &QTimer::timeout, this, [this] {
+        // The server did not finish the new line in time: the attempt is given up.
+        stopMending();
+        mendLater();
+    });
+    connect(mendAgain_.get(), &QTimer::timeout, this, &ServerHome::startMending);
+}
 
 ServerHome::~ServerHome()
 {
@@ -445,28 +461,41 @@ Result<> ServerHome::command(const char* sql, const std::vector<QByteArray>& par
 
 Result<> ServerHome::transaction(const std::function<Result<>()>& work, const char* begin)
 {
-    // A line found broken before is mended first.
-    if (conn_ && PQstatus(conn_) != CONNECTION_OK)
-        if (Result<> back = reconnect(); !back)
+    const auto broken = [this] { return conn_ && PQstatus(conn_) != CONNECTION_OK; };
+    // A line found broken before (or being mended now) is mended first.
+    if (broken())
+        if (Result<> back = reconnect(); !back) {
+            lineLost();
             return back;
+        }
     Result<> begun = command(begin);
-    if (!begun && conn_ && PQstatus(conn_) != CONNECTION_OK) {
+    if (!begun && broken()) {
         // Broken while this till was idle (the server restarted, the line was cut): nothing of this
         // transaction reached the server, so it starts once more on a new line.
-        if (Result<> back = reconnect(); !back)
+        if (Result<> back = reconnect(); !back) {
+            lineLost();
             return back;
+        }
         begun = command(begin);
     }
-    if (!begun)
+    if (!begun) {
+        if (broken())
+            lineLost();
         return begun;
+    }
     Result<> done = work();
     if (!done) {
         // The failure is what the user must hear; a rollback that cannot reach the server ends
         // the transaction with the connection anyway.
         (void)command("ROLLBACK");
+        if (broken())
+            lineLost();
         return done;
     }
-    return command("COMMIT");
+    Result<> committed = command("COMMIT");
+    if (!committed && broken())
+        lineLost();
+    return committed;
 }
 
 Result<pg_conn*> ServerHome::connectPrepared(const QString& conninfo)
@@ -534,7 +563,11 @@ Result<QString> ServerHome::open()
         return Failure{listening.error()};
     }
     timer_ = std::make_unique<QTimer>();
-    connect(timer_.get(), &QTimer::timeout, this, &ServerHome::catchUp);
+    // While the line is being mended, the mending looks once it holds.
+    connect(timer_.get(), &QTimer::timeout, this, [this] {
+        if (!lineDown_)
+            catchUp();
+    });
     timer_->start(CatchUpEvery);
     return QString();
 }
@@ -593,16 +626,112 @@ Result<> ServerHome::listen()
 
 Result<> ServerHome::reconnect()
 {
+    stopMending();
     dropBell();
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK)
         return Failure{QStringLiteral("server neodpovedá")};
     if (Result<> listening = listen(); !listening)
         return listening;
+    lineBack();
+    return {};
+}
+
+void ServerHome::lineLost()
+{
+    // libpq closed the socket: its watcher must not watch a number the system may give out again.
+    dropBell();
+    if (!lineDown_) {
+        lineDown_ = true;
+        mendPauseMs_ = 0;
+        emit reachableChanged(false);
+    }
+    stopMending();
+    mendLater();
+}
+
+void ServerHome::lineBack()
+{
+    stopMending();
+    mendPauseMs_ = 0;
     // No bell rang while the line was down: what the others stored meanwhile is looked for now.
     catchUpDue_ = true;
     QMetaObject::invokeMethod(this, &ServerHome::onBell, Qt::QueuedConnection);
-    return {};
+    if (lineDown_) {
+        lineDown_ = false;
+        emit reachableChanged(true);
+    }
+}
+
+void ServerHome::mendLater()
+{
+    mendPauseMs_ = mendPauseMs_ == 0 ? FirstMendPauseMs : std::min(2 * mendPauseMs_, LongestMendPauseMs);
+    mendAgain_->start(mendPauseMs_);
+}
+
+void ServerHome::startMending()
+{
+    if (!conn_ || !lineDown_)
+        return;
+    // libpq makes the new line step by step, each step when the socket is ready for it; the
+    // window's thread never waits for the server.
+    if (!PQresetStart(conn_)) {
+        mendLater();
+        return;
+    }
+    mendingLimit_->start(MendingLimit);
+    watchMending(false);
+}
+
+void ServerHome::watchMending(bool forReading)
+{
+    const int socket = PQsocket(conn_);
+    if (socket < 0) {
+        stopMending();
+        mendLater();
+        return;
+    }
+    mending_ = std::make_unique<QSocketNotifier>(socket,
+                                                 forReading ? QSocketNotifier::Read : QSocketNotifier::Write);
+    connect(mending_.get(), &QSocketNotifier::activated, this, &ServerHome::stepMending);
+}
+
+void ServerHome::stepMending()
+{
+    // The watcher is inside its own signal: it goes once that is over. The socket may differ for
+    // the next step.
+    mending_->setEnabled(false);
+    mending_.release()->deleteLater();
+    switch (PQresetPoll(conn_)) {
+    case PGRES_POLLING_READING:
+        watchMending(true);
+        return;
+    case PGRES_POLLING_WRITING:
+        watchMending(false);
+        return;
+    case PGRES_POLLING_OK:
+        mendingLimit_->stop();
+        if (Result<> listening = listen(); !listening) {
+            mendLater();
+            return;
+        }
+        lineBack();
+        return;
+    default:
+        mendingLimit_->stop();
+        mendLater();
+        return;
+    }
+}
+
+void ServerHome::stopMending()
+{
+    if (mending_) {
+        mending_->setEnabled(false);
+        mending_.release()->deleteLater();
+    }
+    mendingLimit_->stop();
+    mendAgain_->stop();
 }
 
 void ServerHome::dropBell()
@@ -617,6 +746,7 @@ void ServerHome::dropBell()
 
 void ServerHome::close()
 {
+    stopMending();
     dropBell();
     timer_.reset();
     if (conn_)
@@ -912,11 +1042,13 @@ void ServerHome::takeBells()
 
 void ServerHome::onBell()
 {
-    if (!conn_)
+    if (!conn_ || lineDown_)
         return;
-    // A line the server closed rings too: it is mended at the next transaction.
-    if (!PQconsumeInput(conn_) && PQstatus(conn_) != CONNECTION_OK)
-        dropBell();
+    // A line the server closed rings too: it is mended from now on.
+    if (!PQconsumeInput(conn_) && PQstatus(conn_) != CONNECTION_OK) {
+        lineLost();
+        return;
+    }
     takeBells();
     if (!catchUpDue_)
         return;

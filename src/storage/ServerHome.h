@@ -20,8 +20,9 @@ struct pg_result;
 // every version, as the goods file keeps its old records: a change adds a version and marks the
 // one it was made from deleted, only while that one is still the live one. What other tills stored
 // is found by the transactions that committed since this till last looked (their snapshots), when
-// the server rings (NOTIFY) and every 30 seconds. A line that broke is mended at the next
-// transaction, and what others stored meanwhile is looked for then.
+// the server rings (NOTIFY) and every 30 seconds. A line that broke is mended in the background,
+// without holding up the window, or at the next transaction if that comes first; what others
+// stored meanwhile is looked for then.
 //
 // A sale is keyed by its basket (a UUID made when the basket opens), so however often a basket is
 // stored, as after an answer lost with the line, it is one purchase on the server.
@@ -85,6 +86,7 @@ public:
 
     // Looks for what other tills stored now, as the bell or the timer would.
     void catchUp();
+    bool reachable() const override { return !lineDown_; }
 
     // What a load tells the till besides the data: the snapshot it was read in, and the row of
     // the live version of each item (item id, row).
@@ -107,8 +109,16 @@ private:
     Result<> migrate(int from);
     // Listens for the other tills on the connection, with a watcher of its socket.
     Result<> listen();
-    // A new line in place of a broken one.
+    // A new line in place of a broken one, made now.
     Result<> reconnect();
+    // The line broke: it is mended in the background, tried again and again until it holds.
+    void lineLost();
+    void lineBack();
+    void startMending();
+    void watchMending(bool forReading);
+    void stepMending();
+    void mendLater();
+    void stopMending();
     void dropBell();
     void onBell();
     // Bells read off the socket with an answer: a catch-up is due.
@@ -121,6 +131,13 @@ private:
     // The watcher of the connection's socket (a child of this home).
     QSocketNotifier* bell_ = nullptr;
     std::unique_ptr<QTimer> timer_;
+    // Mending a broken line: the socket watched while libpq makes the new line, the attempt's
+    // limit, and the pause before the next attempt (growing while the server stays away).
+    bool lineDown_ = false;
+    std::unique_ptr<QSocketNotifier> mending_;
+    std::unique_ptr<QTimer> mendingLimit_;
+    std::unique_ptr<QTimer> mendAgain_;
+    int mendPauseMs_ = 0;
     // The snapshot of the server as this till last saw it.
     QByteArray seen_;
     // The version of each goods item this till holds (item id → version row).

@@ -75,6 +75,16 @@ bool TMainForm::OtvorDatabazy()
     auto* domov = new QLabel(Databazy->home(), statusBar());
     domov->setObjectName(QStringLiteral("DomovUdajov"));
     statusBar()->addWidget(domov);
+    // A server's line that broke is told while it is being mended; nothing else changes meanwhile.
+    auto* spojenie = new QLabel(QStringLiteral("Bez spojenia so serverom"), statusBar());
+    spojenie->setObjectName(QStringLiteral("SpojenieSoServerom"));
+    QFont tucne = spojenie->font();
+    tucne.setBold(true);
+    spojenie->setFont(tucne);
+    spojenie->setVisible(!Databazy->reachable());
+    statusBar()->addPermanentWidget(spojenie);
+    connect(Databazy.get(), &DataHome::reachableChanged, spojenie,
+            [spojenie](bool dosiahnutelne) { spojenie->setVisible(!dosiahnutelne); });
     ui->PreniestNaServer->setEnabled(!Databazy->shared());
     // What opening put in order (a restore ended part way) is told before anything else.
     if (!otvorene->isEmpty())

@@ -558,6 +558,9 @@ class Cluster:
         subprocess.run([CLUSTER, "stop", self.dir], timeout=120, capture_output=True)
 
 
+OFFLINE = "Bez spojenia so serverom"
+
+
 def purchase_count(main, count, timeout=ui.TIMEOUT):
     pages.tab(main, "Zoznam nákupov")
     wait_until(lambda: f"{count} purchases on the list (shows {pages.table_rows(main, pages.PURCHASE_COLUMNS)})",
@@ -647,6 +650,8 @@ def tills_on_one_server(run, cluster):
     step("the server stops as by a power cut: the sale waits in its basket")
     into_basket(one, mine, 3)
     cluster.script("crash")
+    for main in (one, two):
+        find(main, "label", OFFLINE)
     click(find(one, "push button", "Potvrď nákup"))
     box, text = first.message("Chyba")
     if not text.startswith("Nákup sa nepodarilo uložiť.") or "server neodpovedá" not in text:
@@ -656,12 +661,14 @@ def tills_on_one_server(run, cluster):
 
     step("the server starts again: the sale is confirmed once, and the other till hears of it")
     cluster.script("resume")
+    started = time.monotonic()
+    # Both lines are mended with nothing done at the tills.
+    for main in (one, two):
+        wait_until("the tills back on the server", lambda: not ui.find_all(main, "label", OFFLINE), 20)
+    print(f"    both tills back on the server {time.monotonic() - started:.1f} s after it started", flush=True)
     click(find(one, "push button", "Potvrď nákup"))
     purchase_count(one, 3)
-    stored = time.monotonic()
-    # The other till's line broke too; it finds its way back on its own.
-    purchase_count(two, 3, 45)
-    print(f"    the other till back in {time.monotonic() - stored:.1f} s", flush=True)
+    purchase_count(two, 3)
 
     step("a till killed while it confirms a sale")
     into_basket(two, mine, 4)

@@ -13,7 +13,10 @@
 #include "TestGoods.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -82,6 +85,15 @@ protected:
     }
 
     QString conninfo() const { return server_ + QStringLiteral(" dbname=") + database_; }
+
+    // The folder of the test server's socket.
+    QString serverFolder() const
+    {
+        for (const QString& cast : server_.split(QLatin1Char(' ')))
+            if (cast.startsWith(QStringLiteral("host=")))
+                return cast.mid(5);
+        return {};
+    }
 
     // A till started on the test's database; `name` names it on the server (its application_name).
     ServerHome& till(const QString& name = {}) { return tillOn(conninfo(), name); }
@@ -451,14 +463,16 @@ TEST_F(ServerTill, ASaleAfterTheLineWasCutGoesOnANewLine)
     Nakup prvy = predaj(QStringLiteral("A - 1"), 10);
     ASSERT_TRUE(a.UlozNakup(prvy));
 
-    // The server ends A's line, as its restart or a cut cable would.
-    sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                       "WHERE application_name = 'PokladnaA'"));
-    const QString zostali =
-        QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'PokladnaA'");
-    for (int i = 0; i < 100 && sql(zostali) != QStringLiteral("0"); ++i)
+    // The server ends A's line, as its restart or a cut cable would. A may mend it in the
+    // background meanwhile: the old line is the one waited for.
+    const QString linka =
+        sql(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = 'PokladnaA'"));
+    ASSERT_FALSE(linka.isEmpty());
+    sql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(linka));
+    const QString zostala = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(linka);
+    for (int i = 0; i < 100 && sql(zostala) != QStringLiteral("0"); ++i)
         QTest::qWait(50);
-    ASSERT_EQ(sql(zostali), QStringLiteral("0"));
+    ASSERT_EQ(sql(zostala), QStringLiteral("0"));
 
     a.KosikOtvoreny();
     Nakup druhy = predaj(QStringLiteral("A - 2"), 20);
@@ -503,17 +517,7 @@ void PrintTo(PoStrate p, std::ostream* os)
     *os << nazov(p);
 }
 
-class AnAnswerLost : public ServerTill, public ::testing::WithParamInterface<PoStrate> {
-protected:
-    // The folder of the test server's socket.
-    QString serverFolder() const
-    {
-        for (const QString& cast : server_.split(QLatin1Char(' ')))
-            if (cast.startsWith(QStringLiteral("host=")))
-                return cast.mid(5);
-        return {};
-    }
-};
+class AnAnswerLost : public ServerTill, public ::testing::WithParamInterface<PoStrate> {};
 
 TEST_P(AnAnswerLost, StillMakesTheSaleOnce)
 {
@@ -604,6 +608,14 @@ protected:
         ServerTill::TearDown();
     }
 
+    void start(const QString& conninfo)
+    {
+        window = std::make_unique<TMainForm>(std::make_unique<ServerHome>(conninfo));
+        ASSERT_TRUE(window->Spustene());
+        controls = std::make_unique<MainWindowControls>(*window);
+        window->show();
+    }
+
     void start()
     {
         window = std::make_unique<TMainForm>(std::make_unique<ServerHome>(conninfo()));
@@ -690,4 +702,35 @@ TEST_F(TillWindow, AChangeRefusedForAnotherTillsIsWrittenOverItWhenTheUserSaysSo
     controls->PageControl->setCurrentWidget(controls->TabSheetZoznamTovaru);
     EXPECT_EQ(itemViews::columnTexts(controls->ListBoxZoznamTovaru), QStringList{"N - C"});
     EXPECT_EQ(window->DajOddelenie().Tovary().size(), 1u);
+}
+
+TEST_F(TillWindow, ALineThatBreaksIsToldAndMendedWithoutAnyoneAsking)
+{
+    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
+    ASSERT_TRUE(priecinok.isValid());
+    Relay relay(priecinok.path(), serverFolder());
+    start(QStringLiteral("host=%1 user=postgres dbname=%2 application_name=PokladnaOkno")
+              .arg(priecinok.path(), database_));
+    auto* spojenie = window->statusBar()->findChild<QLabel*>(QStringLiteral("SpojenieSoServerom"));
+    ASSERT_TRUE(spojenie);
+    EXPECT_TRUE(spojenie->isHidden());
+
+    // The server ends the line and takes no new one for a while, as a server restarting would.
+    relay.setDown(true);
+    sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                       "WHERE application_name = 'PokladnaOkno'"));
+    QTRY_VERIFY_WITH_TIMEOUT(spojenie->isVisible(), 10000);
+    EXPECT_EQ(spojenie->text(), QStringLiteral("Bez spojenia so serverom"));
+    // Several attempts fail meanwhile; the window goes on as it was.
+    QTest::qWait(1500);
+    EXPECT_TRUE(spojenie->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+
+    // Back: the line is mended with nothing done at the till, and the till hears the bell again,
+    // well before its half-minute look for news.
+    relay.setDown(false);
+    QTRY_VERIFY_WITH_TIMEOUT(spojenie->isHidden(), 10000);
+    ServerHome& other = till();
+    stored(other, TestGoods{.interpret = QStringLiteral("A")}.build());
+    QTRY_COMPARE_WITH_TIMEOUT(itemViews::rowCount(controls->ListBoxZoznamTovaru), 1, 10000);
 }

@@ -10,10 +10,13 @@
 #    real program started on it K times (default 3) and timed to its first paint as
 #    bench/startup/run.sh times it on the files, after K starts on an empty database.
 # 3. The change seen at another till again, on the filled database.
+# 4. That shop moved off the server into a file pair (the program's --export-zo-servera) and onto an
+#    empty database again (bench_server_import, the call of "Preniesť databázy na server..."), each
+#    timed; the pair exported from there must be the same bytes.
 # The figures go to standard output, progress to standard error. See README.md beside this script.
 #
 # Builds and installs nothing: DIR (default: build/ of this checkout) must hold the program and the
-# targets bench_server, bench_server_fill and bench_startup_probe. The cluster (tests/server/cluster.sh),
+# targets bench_server, bench_server_fill, bench_server_import and bench_startup_probe. The cluster (tests/server/cluster.sh),
 # its virtual X server and its temporary folder end with the script, whichever way it ends.
 set -euo pipefail
 
@@ -75,10 +78,10 @@ while [ $# -gt 0 ]; do
 done
 build=$(realpath "$build")
 for f in src/oddelenie-hudba bench/server/bench_server bench/server/bench_server_fill \
-    bench/startup/bench_startup_probe; do
+    bench/server/bench_server_import bench/startup/bench_startup_probe; do
     [ -x "$build/$f" ] || { echo "$build/$f is missing: build it first" >&2; exit 1; }
 done
-for c in Xvfb dbus-run-session psql python3; do
+for c in Xvfb dbus-run-session psql python3 bc /usr/bin/time; do
     command -v "$c" >/dev/null || { echo "$c is missing" >&2; exit 1; }
 done
 
@@ -122,6 +125,26 @@ dbus-run-session -- "$0" --inside "$build" "$work" "$runs" "$size" "$server"
 
 echo "== The filled database: a change seen at another till" >&2
 ODDELENIE_BENCH_PG_FILLED=shop "$build/bench/server/bench_server" --benchmark_filter=naplnena
+
+echo "== The filled shop moved off the server and onto it again" >&2
+timed() {
+    # Wall time in seconds and peak memory in MiB of one command, printed after its own output.
+    local start end
+    start=$(date +%s.%N)
+    /usr/bin/time -f "%M" -o "$work/rss" "$@"
+    end=$(date +%s.%N)
+    printf '%.1f s wall, peak %.0f MiB\n' "$(echo "$end - $start" | bc)" "$(echo "$(cat "$work/rss") / 1024" | bc -l)"
+}
+mkdir "$work/export" "$work/back"
+echo "Export of $size + $size (oddelenie-hudba --export-zo-servera):"
+timed "$build/src/oddelenie-hudba" --server "$server dbname=shop" --export-zo-servera "$work/export"
+ls -l "$work/export"
+psql -Xqc "CREATE DATABASE moved" "$server dbname=postgres"
+echo "Import of that pair onto an empty database (bench_server_import):"
+timed "$build/bench/server/bench_server_import" "$server dbname=moved" "$work/export"
+"$build/src/oddelenie-hudba" --server "$server dbname=moved" --export-zo-servera "$work/back"
+cmp "$work/export/tovar.dtb" "$work/back/tovar.dtb" && cmp "$work/export/nakupy.dtb" "$work/back/nakupy.dtb" &&
+    echo "The pair exported after the import is the same bytes."
 
 echo
 python3 - "$work/starts.tsv" <<'EOF'

@@ -143,6 +143,10 @@ void TMainForm::PouziZmeny(std::vector<ChangeElsewhere>& zmeny)
                     aktualny = nullptr;
                     miestoAktualneho = riadok;
                     zmenaAktualneho = ZmenaAktualneho::Zmazany;
+                } else if (!aktualny && zmenaAktualneho == ZmenaAktualneho::Zmazany &&
+                           riadok < miestoAktualneho) {
+                    // The place of an item gone earlier in this batch keeps pointing at its successor.
+                    --miestoAktualneho;
                 }
                 if (riadkyTovaru)
                     ModelTovarov->OdoberRiadok(riadok);
@@ -151,8 +155,11 @@ void TMainForm::PouziZmeny(std::vector<ChangeElsewhere>& zmeny)
             if (zmena.kind == ChangeElsewhere::Kind::GoodsStored && zmena.goods) {
                 Hudba* novy = zmena.goods.get();
                 oddelenie.PridajTovar(std::move(zmena.goods));
+                const std::int32_t riadok = oddelenie.PoziciaTovaru(novy);
                 if (riadkyTovaru)
-                    ModelTovarov->PridajRiadok(oddelenie.PoziciaTovaru(novy));
+                    ModelTovarov->PridajRiadok(riadok);
+                if (!aktualny && zmenaAktualneho == ZmenaAktualneho::Zmazany && riadok <= miestoAktualneho)
+                    ++miestoAktualneho;
                 // The current item follows its new version.
                 if (bolAktualny) {
                     aktualny = novy;

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +129,59 @@ TEST_F(ChangesElsewhere, GoodsListLosesTheCurrentItemToItsSuccessor)
     EXPECT_FALSE(ui->ButtonZmazTovar->isEnabled());
     EXPECT_FALSE(ui->EditNakupovaneMnozstvo->isEnabled());
 }
+
+// The current item deleted elsewhere, with other changes heard of at the same time: the item that
+// followed it becomes current, wherever the other changes moved it (one added right in its place
+// included).
+struct VJednejDavke {
+    const char* pripad;
+    std::function<void(FakeDataHome&, const std::function<std::uint32_t(const QString&)>&)> ine;
+    QString aktualny;
+};
+
+void PrintTo(const VJednejDavke& v, std::ostream* os)
+{
+    *os << v.pripad;
+}
+
+class TheCurrentItemDeletedAmongOtherChanges : public ChangesElsewhere,
+                                               public ::testing::WithParamInterface<VJednejDavke> {};
+
+TEST_P(TheCurrentItemDeletedAmongOtherChanges, LeavesItsPlaceToItsSuccessor)
+{
+    otvor(
+        {tovar("B", "2", 2), tovar("D", "4", 4), tovar("F", "6", 6), tovar("H", "8", 8), tovar("J", "9", 9)});
+    klikniRiadok(2);
+    ASSERT_EQ(nazovAktualneho(), "F - 6");
+    data->ZmazInde(kluc("F - 6"));
+    GetParam().ine(*data, [this](const QString& nazov) { return kluc(nazov); });
+    prevezmi();
+    EXPECT_EQ(nazovAktualneho(), GetParam().aktualny);
+    EXPECT_EQ(itemViews::currentRow(ui->ListBoxZoznamTovaru), riadky().indexOf(GetParam().aktualny));
+    EXPECT_EQ(ui->LabelZoznamTovaruNaSklade->text(),
+              QStringLiteral("%1,00 ks").arg(GetParam().aktualny.right(1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TheCurrentItemDeletedAmongOtherChanges,
+    ::testing::Values(
+        VJednejDavke{"AloneGoesToTheNext", [](FakeDataHome&, const auto&) {}, QStringLiteral("H - 8")},
+        VJednejDavke{"AnItemAddedBefore",
+                     [](FakeDataHome& d, const auto&) { d.PridajInde(tovar("A", "1", 1)); },
+                     QStringLiteral("H - 8")},
+        VJednejDavke{"AnItemAddedBetween",
+                     [](FakeDataHome& d, const auto&) { d.PridajInde(tovar("G", "7", 7)); },
+                     QStringLiteral("H - 8")},
+        VJednejDavke{"AnItemAddedAfter",
+                     [](FakeDataHome& d, const auto&) { d.PridajInde(tovar("Z", "9", 9)); },
+                     QStringLiteral("H - 8")},
+        VJednejDavke{"AnItemBeforeDeleted",
+                     [](FakeDataHome& d, const auto& kluc) { d.ZmazInde(kluc(QStringLiteral("B - 2"))); },
+                     QStringLiteral("H - 8")},
+        VJednejDavke{"TheSuccessorDeletedToo",
+                     [](FakeDataHome& d, const auto& kluc) { d.ZmazInde(kluc(QStringLiteral("H - 8"))); },
+                     QStringLiteral("J - 9")}),
+    [](const auto& info) { return std::string(info.param.pripad); });
 
 TEST_F(ChangesElsewhere, AnItemComingIntoAnEmptyListCanBeChangedAndDeleted)
 {

@@ -122,8 +122,7 @@ int main(int argc, char* argv[])
     // The desktop entry the window belongs to, for the desktop's task bar and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("oddelenie-hudba"));
     platform::useProgramLocale();
-    gui::QtTranslator qtTexty;
-    gui::installQtTranslations(qtTexty);
+    const gui::QtTexts qtTexty;
     QCommandLineParser volby;
     volby.setApplicationDescription(QStringLiteral("Nákupno-predajné oddelenie - Hudba"));
     volby.addHelpOption();

@@ -5,14 +5,78 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+
+namespace {
+
+// A zoom in percent as the preview's list of zooms writes it ("45,8 %"): the locale's number in
+// the translated form of Qt's "%1%".
+QString TextZvacsenia(const QString& cislo)
+{
+    return QCoreApplication::translate("QPrintPreviewDialog", "%1%").arg(cislo);
+}
+
+// Qt writes the zoom it sets the way C does ("45.8%") and reads back only that way; here the
+// field shows it as the list does, and a zoom chosen or typed the Slovak way is applied.
+void SlovenskeZvacsenie(QComboBox& zvacsenie, QPrintPreviewWidget& nahlad, QObject& kontext)
+{
+    QLineEdit* pole = zvacsenie.lineEdit();
+    if (!pole)
+        return;
+    const auto slovensky = [pole](const QString& text) {
+        static const QRegularExpression cTvar(QStringLiteral("^(\\d+)(?:\\.(\\d+))?%$"));
+        const QRegularExpressionMatch c = cTvar.match(text);
+        if (!c.hasMatch())
+            return;
+        const QString desatinne = c.captured(2);
+        pole->setText(TextZvacsenia(
+            desatinne.isEmpty()
+                ? QLocale().toString(c.captured(1).toInt())
+                : QLocale().toString(QLocale::c().toDouble(c.captured(1) + QLatin1Char('.') + desatinne), 'f',
+                                     int(desatinne.size()))));
+    };
+    slovensky(pole->text());
+    QObject::connect(pole, &QLineEdit::textChanged, &kontext, slovensky);
+    const auto pouzi = [&zvacsenie, &nahlad, &kontext] {
+        QString text = zvacsenie.lineEdit()->text();
+        text.remove(QLatin1Char('%'));
+        text = text.trimmed();
+        bool cislo = false;
+        double percenta = QLocale().toDouble(text, &cislo);
+        if (!cislo)
+            percenta = QLocale::c().toDouble(text, &cislo);
+        if (!cislo)
+            return;
+        percenta = std::clamp(percenta, 1.0, 1000.0);
+        // Qt has applied it already when it could read it.
+        if (qRound(nahlad.zoomFactor() * 1000) == qRound(percenta * 10))
+            return;
+        nahlad.setZoomFactor(percenta / 100);
+        // A zoom of one's own lets go of fitting the page, as in Qt's own handling.
+        for (const char* meno : {"fitWidthAction", "fitPageAction"})
+            if (auto* akcia = kontext.findChild<QAction*>(QLatin1String(meno))) {
+                if (akcia->actionGroup())
+                    akcia->actionGroup()->setExclusive(false);
+                akcia->setChecked(false);
+            }
+        zvacsenie.lineEdit()->setText(TextZvacsenia(QLocale().toString(percenta, 'f', 1)));
+    };
+    QObject::connect(&zvacsenie, &QComboBox::currentIndexChanged, &kontext, pouzi);
+    QObject::connect(pole, &QLineEdit::editingFinished, &kontext, pouzi);
+}
+
+} // namespace
 
 NahladDokladu::NahladDokladu(DokladNakupu doklad, Settings nastavenia, QWidget* parent)
     : QPrintPreviewDialog(parent), Doklad(std::move(doklad)), Nastavenia(std::move(nastavenia))
@@ -55,6 +119,9 @@ NahladDokladu::NahladDokladu(DokladNakupu doklad, Settings nastavenia, QWidget* 
         for (QAction* akcia : lista->actions())
             if (auto* tlacidlo = qobject_cast<QToolButton*>(lista->widgetForAction(akcia)))
                 tlacidlo->setFocusPolicy(Qt::TabFocus);
+        auto* nahlad = findChild<QPrintPreviewWidget*>();
+        if (auto* zvacsenie = lista->findChild<QComboBox*>(); zvacsenie && nahlad)
+            SlovenskeZvacsenie(*zvacsenie, *nahlad, *this);
         // Wide enough for the whole toolbar, so that no button hides behind its overflow.
         resize(std::max(width(), lista->sizeHint().width() + 40), std::max(height(), 600));
     } else {

@@ -26,4 +26,20 @@ bool installQtTranslations(QtTranslator& translator)
     return QCoreApplication::installTranslator(&translator);
 }
 
+QtTexts::QtTexts()
+{
+    installedWithQt_ = installQtTranslations(installed_);
+    // Installed last, so asked first: where both have a text, the program's own wins.
+    ownInstalled_ =
+        own_.load(QStringLiteral(":/preklady/QtTexts_sk.qm")) && QCoreApplication::installTranslator(&own_);
+}
+
+QtTexts::~QtTexts()
+{
+    if (ownInstalled_)
+        QCoreApplication::removeTranslator(&own_);
+    if (installedWithQt_)
+        QCoreApplication::removeTranslator(&installed_);
+}
+
 } // namespace gui

@@ -19,4 +19,24 @@ public:
 // with Qt's English texts left in place, when the translations are not installed.
 bool installQtTranslations(QtTranslator& translator);
 
+// All of Qt's texts the program shows in Slovak: the installed translations and, over them, the
+// program's own for what they lack or get wrong in the dialogs the program opens (printing, page
+// setup, the file dialogs). Installed while the object lives.
+class QtTexts final {
+public:
+    QtTexts();
+    ~QtTexts();
+    QtTexts(const QtTexts&) = delete;
+    QtTexts& operator=(const QtTexts&) = delete;
+
+    // Whether the translations installed with Qt were found; the program's own are built in.
+    bool installedWithQt() const { return installedWithQt_; }
+
+private:
+    QtTranslator installed_;
+    QTranslator own_;
+    bool installedWithQt_ = false;
+    bool ownInstalled_ = false;
+};
+
 } // namespace gui

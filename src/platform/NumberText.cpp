@@ -212,7 +212,8 @@ QString shownText(double value, int decimals, bool trailingZero, QChar separator
         if (separator != decimalSeparator())
             text.replace(decimalSeparator(), separator);
     }
-    if (trailingZero)
+    // A price a file holds as NaN or infinity reads "NAN" or "INF", not as a number with a zero.
+    if (trailingZero && std::isfinite(value))
         text += QLatin1Char('0');
     return text;
 }

@@ -157,6 +157,7 @@ TEST(NumberText, DigitGroupsAreTheLocales)
           Pripad{QStringLiteral("12345"), "12_345"}, Pripad{QStringLiteral("999"), "999"},
           Pripad{platform::formatShown(std::nan(""), 2), "NAN"},
           Pripad{platform::formatShown(-HUGE_VAL, 2), "-INF"},
+          Pripad{platform::formatMoney(std::nan("")), "NAN"}, Pripad{platform::formatMoney(HUGE_VAL), "INF"},
           Pripad{platform::formatGeneral(1.5e20), "1,5E20"}})
         EXPECT_EQ(platform::groupDigits(p.cislo), skupiny(p.text)) << p.cislo.toStdString();
 

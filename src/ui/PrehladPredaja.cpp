@@ -26,6 +26,17 @@
 
 namespace {
 
+// "1 nákup", "3 nákupy", "5 nákupov", as Slovak counts them.
+QString PocetNakupov(std::int64_t pocet)
+{
+    const QString cislo = platform::groupDigits(QString::number(pocet));
+    if (pocet == 1)
+        return QStringLiteral("%1 nákup").arg(cislo);
+    if (pocet >= 2 && pocet <= 4)
+        return QStringLiteral("%1 nákupy").arg(cislo);
+    return QStringLiteral("%1 nákupov").arg(cislo);
+}
+
 const QStringList& SkratkyMesiacov()
 {
     static const QStringList skratky = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
@@ -102,14 +113,13 @@ TFormPrehladPredaja::TFormPrehladPredaja(const DepartmentView& oddelenie, QWidge
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(
-            QCursor::pos(),
-            QStringLiteral("%1 %2: %3 Sk, %4 nákupov")
-                .arg(SkratkyMesiacov()[index])
-                .arg(Udaje_.Rok)
-                .arg(Suma(Udaje_.Trzby[std::size_t(index)]))
-                .arg(platform::groupDigits(QString::number(Udaje_.PocetNakupov[std::size_t(index)]))),
-            GrafTrzieb);
+        QToolTip::showText(QCursor::pos(),
+                           QStringLiteral("%1 %2: %3 Sk, %4")
+                               .arg(SkratkyMesiacov()[index])
+                               .arg(Udaje_.Rok)
+                               .arg(Suma(Udaje_.Trzby[std::size_t(index)]))
+                               .arg(PocetNakupov(Udaje_.PocetNakupov[std::size_t(index)])),
+                           GrafTrzieb);
     });
 
     QHeaderView* hlavicka = ui->TreeWidgetNajpredavanejsie->header();

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -361,6 +362,21 @@ TEST_F(SalesOverview, TheChartAndTheListSpeakToAScreenReader)
         "Tržby v roku 2023 po mesiacoch: január 0,00 Sk, február 0,00 Sk, marec 0,00 Sk, apríl 0,00 Sk, "
         "máj 0,00 Sk, jún 0,00 Sk, júl 0,00 Sk, august 0,00 Sk, september 0,00 Sk, október 0,00 Sk, "
         "november 0,00 Sk, december 999,00 Sk.");
+}
+
+TEST_F(SalesOverview, ABarToldUnderTheMouseCountsItsPurchasesInSlovak)
+{
+    dialog->activateWindow();
+    struct Stlpec {
+        int mesiac;
+        const char* text;
+    };
+    for (const Stlpec& s :
+         {Stlpec{0, "jan 2024: 100,00 Sk, 1 nákup"}, Stlpec{2, "mar 2024: 30,80 Sk, 2 nákupy"},
+          Stlpec{3, "apr 2024: 0,00 Sk, 0 nákupov"}}) {
+        emit dialog->StlpceTrzieb()->hovered(true, s.mesiac);
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(s.text)) << s.mesiac;
+    }
 }
 
 TEST_F(SalesOverview, ClosesWithItsButton)

@@ -180,7 +180,8 @@ void TMainForm::OprogrameClick()
                        "Program hudobného oddelenia obchodu: vedie katalóg hudobných nosičov "
                        "(LP, MC, CD, MiniDisc, DVD, VHS), skladá a ukladá nákupy, zobrazuje zoznam "
                        "nákupov a najpredávanejší album mesiaca.\n\n"
-                       "Údaje sú uložené v súboroch tovar.dtb a nakupy.dtb v pracovnom priečinku.")
+                       "Údaje sú uložené v súboroch tovar.dtb a nakupy.dtb v pracovnom priečinku.\n\n"
+                       "Návod pre predavača a majiteľa obchodu: /usr/share/doc/oddelenie-hudba/navod.md")
             .arg(QStringLiteral(ODDELENIE_VERZIA)),
         platform::Dialogs::Buttons::Ok);
 }

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
+#include "ui/CitatelnePole.h"
 #include "ui/FreeTextValidator.h"
 
 #include <QApplication>
@@ -29,6 +30,11 @@ void TMainForm::NapojVstupPoli()
 {
     for (QWidget* pole : VstupnePolia())
         pole->installEventFilter(this);
+    // Fields that only show a value are never opened; the others are kept readable by Zvyrazni.
+    for (QWidget* pole : std::initializer_list<QWidget*>{ui->EditNazovTovaru, ui->ComboBoxDruhTovaru,
+                                                         ui->ComboBoxDruhTovaru2, ui->EditNakupovaneMnozstvo,
+                                                         ui->EditNajdiTovar, ui->EditMnozstvoPolozky})
+        gui::CitatelneZatvorene(pole);
     ui->EditNakupovaneMnozstvo->installEventFilter(this);
     ui->EditNajdiTovar->installEventFilter(this);
 
@@ -85,6 +91,7 @@ void TMainForm::Zvyrazni(QWidget* pole, bool zvyraznit)
     // A closed list is drawn like a button.
     if (qobject_cast<QComboBox*>(pole))
         paleta.setColor(QPalette::Button, zvyraznit ? farba : system.color(QPalette::Button));
+    gui::CitatelneZatvorene(paleta);
     pole->setPalette(paleta);
 }
 

@@ -8,7 +8,6 @@
 #include "ui/SirkaStlpcov.h"
 
 #include <QButtonGroup>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTreeView>
 
@@ -39,11 +38,7 @@ void TMainForm::NapojZoznamNakupov()
     SetTag(nakupy, 0);
     SetTag(polozky, -1);
 
-    sirkaStlpcov::PevnaHlavicka(nakupy);
-    sirkaStlpcov::NastavSirku(nakupy, 0, 110, QStringLiteral("30.12.2003 23:59:59"));
-    sirkaStlpcov::NastavSirku(nakupy, 1, 120, QStringLiteral("1234567,00"));
-    // The list's room beyond what the totals need goes to the dates, so nothing stands apart.
-    nakupy->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    sirkaStlpcov::NastavStlpceNakupov(nakupy);
     new gui::CutTextToolTips(polozky);
 }
 

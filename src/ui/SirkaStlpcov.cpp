@@ -1,6 +1,7 @@
 #include "SirkaStlpcov.h"
 
 #include <QAbstractItemModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTreeView>
@@ -23,6 +24,39 @@ int SirkaHlavicky(const QTreeView* view, int stlpec)
     return view->header()->fontMetrics().horizontalAdvance(text) + OkrajBunky(view);
 }
 
+// The goods name takes the room the numbers leave, up to the width of a long name: an artist and
+// an album of up to 40 letters each. A longer name shows whole in a tooltip.
+class PruznyNazov final : public QObject {
+public:
+    explicit PruznyNazov(QTreeView* view) : QObject(view), view_(view)
+    {
+        view->viewport()->installEventFilter(this);
+        Prisposob();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_->viewport() && event->type() == QEvent::Resize)
+            Prisposob();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Prisposob()
+    {
+        const QHeaderView* header = view_->header();
+        int cisla = 0;
+        for (int stlpec = 1; stlpec < header->count(); ++stlpec)
+            cisla += header->sectionSize(stlpec);
+        const int najviac = view_->fontMetrics().averageCharWidth() * 80;
+        view_->setColumnWidth(
+            0, std::clamp(view_->viewport()->width() - cisla, header->minimumSectionSize(), najviac));
+    }
+
+    QTreeView* view_;
+};
+
 } // namespace
 
 void PevnaHlavicka(QTreeView* view)
@@ -38,15 +72,25 @@ void NastavSirku(QTreeView* view, int stlpec, int minimum, const QString& vzor)
                                    SirkaHlavicky(view, stlpec)}));
 }
 
+void NastavStlpceNakupov(QTreeView* view)
+{
+    PevnaHlavicka(view);
+    view->header()->setStretchLastSection(false);
+    NastavSirku(view, 0, 110, QStringLiteral("30.12.2003 23:59:59"));
+    NastavSirku(view, 1, 120, QStringLiteral("1234567,00"));
+}
+
 void NastavStlpcePoloziek(QTreeView* view)
 {
     QHeaderView* header = view->header();
     PevnaHlavicka(view);
     header->setMinimumSectionSize(40);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
     const int cislo = view->fontMetrics().horizontalAdvance(QStringLiteral("1234567,00")) + OkrajBunky(view);
     for (const auto& [stlpec, minimum] : {std::pair{1, 60}, std::pair{2, 51}})
         view->setColumnWidth(stlpec, std::max({minimum, cislo, SirkaHlavicky(view, stlpec)}));
+    new PruznyNazov(view);
 }
 
 } // namespace sirkaStlpcov

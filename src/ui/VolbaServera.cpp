@@ -72,6 +72,8 @@ TFormServer::TFormServer(Ucel ucel, const std::optional<ServerChoice>& teraz, QW
         ->setText(ucel == Ucel::Volba ? QStringLiteral("&Uložiť") : QStringLiteral("P&reniesť"));
     Tlacidla->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Zrušiť"));
     rozlozenie->addWidget(Tlacidla);
+    // A larger window keeps the buttons under the fields; the room goes below them.
+    rozlozenie->addStretch();
     connect(Tlacidla, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Tlacidla, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a built tree and checks it: it holds exactly the program's files,
-# every manual page and document compressed, and lintian finds neither an error nor a warning.
+# every manual page and the changelog compressed (the Slovak guide stays readable as it is), and
+# lintian finds neither an error nor a warning.
 #   check-deb.sh CPACK CPACK_CONFIG OUTPUT_DIR
 set -euo pipefail
 cpack=$1
@@ -25,6 +26,13 @@ expected=$(cat <<'LIST'
 -rw-r--r-- root/root ./usr/share/applications/oddelenie-hudba.desktop
 -rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/copyright
+-rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/nahlad-dokladu.png
+-rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/navod.md
+-rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/novy-nakup.png
+-rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/prehlad-predaja.png
+-rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/udaje-o-tovare.png
+-rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/zoznam-nakupov.png
+-rw-r--r-- root/root ./usr/share/doc/oddelenie-hudba/zoznam-tovaru.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/oddelenie-hudba.svg
 -rw-r--r-- root/root ./usr/share/man/man1/oddelenie-hudba-spustit.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/oddelenie-hudba.1.gz

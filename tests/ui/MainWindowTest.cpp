@@ -109,6 +109,22 @@ TEST_F(MainWindow, AboutShowsAnInformationMessage)
     EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("Hudba")));
 }
 
+// The guide is found where the package puts it (tests/packaging checks the package holds it there).
+TEST_F(MainWindow, AboutNamesTheGuideAndWhereItIs)
+{
+    TMainForm form;
+    MainWindowControls(form).Oprograme->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const QString text = dialogs.shown[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Návod pre predavača a majiteľa obchodu: "
+                                             "/usr/share/doc/oddelenie-hudba/navod.md")))
+        << text.toStdString();
+    // Added below what the box said before, which stays as it was.
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Údaje sú uložené v súboroch tovar.dtb a nakupy.dtb v pracovnom priečinku.\n\nNávod")))
+        << text.toStdString();
+}
+
 TEST_F(MainWindow, KoniecClosesTheWindowWithoutWriting)
 {
     TMainForm form;

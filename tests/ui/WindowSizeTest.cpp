@@ -60,10 +60,11 @@ TEST_F(WindowSize, GrownRoomGoesToTheListsNotToButtonsAndShortFields)
     ui->PageControl->setCurrentWidget(ui->TabSheetZoznamNakupov);
     QApplication::processEvents();
     QTreeView* nakupy = ui->ListViewZoznamNakupov;
-    // The dates take the list's width; the totals keep theirs at the right edge.
-    EXPECT_GT(nakupy->header()->sectionSize(0), 1000);
+    // The lists take the width; the dates and the totals keep theirs, side by side.
+    EXPECT_GT(nakupy->viewport()->width(), 1500);
+    EXPECT_LT(nakupy->header()->sectionSize(0), 300);
     EXPECT_LT(nakupy->header()->sectionSize(1), 300);
-    EXPECT_GT(ui->ListViewPolozkyNakupu->header()->sectionSize(0), 1000);
+    EXPECT_GT(ui->ListViewPolozkyNakupu->viewport()->width(), 1500);
 }
 
 TEST_F(WindowSize, KindOfGoodsShowsWholeAtEverySize)

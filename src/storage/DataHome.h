@@ -97,4 +97,6 @@ signals:
     void changedElsewhere();
     // The line to the data broke, or it is whole again.
     void reachableChanged(bool reachable);
+    // The data were replaced as a whole (a restore elsewhere): what is held must be loaded anew.
+    void reloadNeeded();
 };

@@ -24,6 +24,9 @@ public:
     // Where the current data were kept.
     virtual QString keptGoods() const = 0;
     virtual QString keptPurchases() const = 0;
+    // Whether takeGoods() and takePurchases() give the restored data; otherwise the home is
+    // loaded anew once the backup is in place.
+    virtual bool givesData() const { return true; }
     // What the backup holds, once prepared; taken once.
     virtual Loaded<GoodsBlock> takeGoods() = 0;
     virtual Loaded<PurchaseBlock> takePurchases() = 0;

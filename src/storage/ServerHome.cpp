@@ -1,6 +1,7 @@
 #include "ServerHome.h"
 
 #include "platform/DateTime.h"
+#include "platform/ReadFile.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
 #include "storage/ServerTransfer.h"
@@ -14,6 +15,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <future>
 #include <iterator>
@@ -23,7 +25,7 @@ namespace {
 
 // The tables are made as version 1 and brought up step by step, so that a database prepared by an
 // earlier version is migrated the same way.
-constexpr int SchemaVersion = 5;
+constexpr int SchemaVersion = 6;
 constexpr auto CatchUpEvery = std::chrono::seconds(30);
 // A broken line is tried again soon, then less often while the server stays away.
 constexpr int FirstMendPauseMs = 250;
@@ -121,6 +123,20 @@ CREATE INDEX purchases_created ON purchases (created_xid);
 ALTER TABLE goods_versions ADD COLUMN created_till text, ADD COLUMN deleted_till text;
 ALTER TABLE goods_versions ALTER COLUMN created_till SET DEFAULT current_setting('application_name');
 GRANT UPDATE (deleted_till) ON goods_versions TO oddelenie_pokladna;
+)sql",
+    // 6: the shop's generation, which a restore moves on: what a till holds of an earlier one no
+    // catch-up can bring up to date, so it loads the shop anew.
+    R"sql(
+CREATE TABLE oddelenie_generation (generation bigint NOT NULL);
+INSERT INTO oddelenie_generation VALUES (1);
+GRANT SELECT ON oddelenie_generation TO oddelenie_pokladna;
+GRANT UPDATE ON oddelenie_generation TO oddelenie_spravca;
+DO $$
+BEGIN
+    -- A restore keeps what the server held in a schema of its own.
+    EXECUTE format('GRANT CREATE ON DATABASE %I TO oddelenie_spravca', current_database());
+END
+$$;
 )sql",
 };
 static_assert(std::size(Migrations) == SchemaVersion - 1);
@@ -323,6 +339,10 @@ private:
         if (!snapshot)
             return Failure{snapshot.error()};
         keys_.snapshot = *snapshot;
+        Result<QByteArray> generation = run("SELECT generation FROM oddelenie_generation", PGRES_TUPLES_OK);
+        if (!generation)
+            return Failure{generation.error()};
+        keys_.generation = generation->toLongLong();
         if (!basket_.isEmpty()) {
             const char* values[] = {basket_.constData()};
             const std::unique_ptr<pg_result, decltype(&PQclear)> mine(
@@ -761,6 +781,8 @@ std::unique_ptr<DataLoad> ServerHome::load()
     seen_.clear();
     return std::make_unique<ServerLoad>(conninfo_, basket_, [this](LoadedKeys&& keys) {
         seen_ = std::move(keys.snapshot);
+        generation_ = keys.generation;
+        reloadDue_ = false;
         held_.reserve(qsizetype(keys.held.size()));
         for (const auto& [id, row] : keys.held)
             held_.insert(id, row);
@@ -1015,11 +1037,88 @@ Result<std::unique_ptr<BackupSource>> ServerHome::backupSource(const Oddelenie::
     return std::unique_ptr<BackupSource>(std::make_unique<ServerBackup>(conninfo_));
 }
 
+namespace {
+
+// A backup pair put in the place of the server's shop: read and checked first, then moved onto
+// the server in one transaction, what the server held kept in a schema of its own. The till loads
+// the restored shop from the server afterwards, as every other till does.
+class ServerRestoration final : public Restoration {
+public:
+    explicit ServerRestoration(QString conninfo) : conninfo_(std::move(conninfo)) {}
+
+    Result<> prepare(const QString& goodsBackup, const QString& purchasesBackup, const Progress& progress,
+                     const std::atomic<bool>* cancel) override
+    {
+        const std::array<std::pair<const QString*, QByteArray*>, 2> files = {
+            {{&goodsBackup, &goods_}, {&purchasesBackup, &purchases_}}};
+        std::int64_t total = 0, done = 0;
+        std::array<platform::ReadFile, 2> read;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (Result<> opened = read[i].open(*files[i].first); !opened)
+                return opened;
+            total += read[i].size();
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            QByteArray& bytes = *files[i].second;
+            bytes.resize(qsizetype(read[i].size()));
+            for (std::int64_t at = 0; at < read[i].size();) {
+                if (cancel && cancel->load())
+                    return Failure{QStringLiteral("Obnova bola zrušená.")};
+                const Result<std::int64_t> got =
+                    read[i].read(bytes.data() + at, std::min<std::int64_t>(1 << 20, read[i].size() - at), at);
+                if (!got)
+                    return Failure{got.error()};
+                if (*got == 0) {
+                    bytes.resize(qsizetype(at));
+                    break;
+                }
+                at += *got;
+                done += *got;
+                if (progress)
+                    progress(std::uint64_t(done), std::uint64_t(total));
+            }
+        }
+        // A backup that would not load whole is refused before the server is touched.
+        if (Result<> whole =
+                transfer::readGoods(goods_, [](const transfer::GoodsVersion&) { return Result<>{}; });
+            !whole)
+            return Failure{QStringLiteral("Záloha „%1“: %2").arg(goodsBackup, whole.error())};
+        if (Result<> whole =
+                transfer::readPurchases(purchases_, [](const transfer::Purchase&) { return Result<>{}; });
+            !whole)
+            return Failure{QStringLiteral("Záloha „%1“: %2").arg(purchasesBackup, whole.error())};
+        return {};
+    }
+
+    Result<> replace(const QString& keepStamp) override
+    {
+        // The stamp is the program's own (letters, digits and dashes): a schema's name of it.
+        archive_ =
+            QStringLiteral("oddelenie_") + QString(keepStamp).replace(QLatin1Char('-'), QLatin1Char('_'));
+        Result<transfer::Counts> restored = transfer::restorePair(conninfo_, goods_, purchases_, archive_);
+        if (!restored)
+            return Failure{restored.error()};
+        return {};
+    }
+    bool failedForGood() const override { return false; }
+    QString keptGoods() const override { return archive_; }
+    QString keptPurchases() const override { return archive_; }
+    // The till loads the restored shop from the server, with its rows.
+    bool givesData() const override { return false; }
+    Loaded<GoodsBlock> takeGoods() override { return Loaded<GoodsBlock>(); }
+    Loaded<PurchaseBlock> takePurchases() override { return Loaded<PurchaseBlock>(); }
+
+private:
+    QString conninfo_;
+    QByteArray goods_, purchases_;
+    QString archive_;
+};
+
+} // namespace
+
 Result<std::unique_ptr<Restoration>> ServerHome::restoration()
 {
-    return Failure{
-        QStringLiteral("Obnovu databáz na serveri tento program zatiaľ nerobí; obnovte ju nástrojmi "
-                       "servera (pg_restore).")};
+    return std::unique_ptr<Restoration>(std::make_unique<ServerRestoration>(conninfo_));
 }
 
 std::vector<ChangeElsewhere> ServerHome::takeChanges()
@@ -1058,19 +1157,26 @@ void ServerHome::onBell()
 
 void ServerHome::catchUp()
 {
-    if (!conn_ || seen_.isEmpty())
+    if (!conn_ || seen_.isEmpty() || reloadDue_)
         return;
     std::vector<ChangeElsewhere> found;
     std::vector<std::pair<std::int64_t, std::optional<std::uint32_t>>> held;
     QByteArray now;
     bool basketHeard = false;
+    bool restored = false;
     // What committed since the snapshot last seen, whatever order the transactions committed in.
     const Result<> read = transaction(
         [&]() -> Result<> {
-            Result<Answer> snapshot = exec("SELECT pg_current_snapshot()::text");
+            Result<Answer> snapshot = exec("SELECT pg_current_snapshot()::text, "
+                                           "(SELECT generation FROM oddelenie_generation)::text");
             if (!snapshot)
                 return Failure{snapshot.error()};
             now = snapshot->bytes(0, 0);
+            // The shop was restored: nothing of what this till holds is in it any more.
+            if (snapshot->bytes(0, 1).toLongLong() != generation_) {
+                restored = true;
+                return {};
+            }
             Result<Answer> rows =
                 // A transaction older than the snapshot's oldest is visible in it: only the newer
                 // ones are looked at, through their indexes.
@@ -1148,6 +1254,11 @@ void ServerHome::catchUp()
     // A server that did not answer is asked again at the next bell or turn of the timer.
     if (!read)
         return;
+    if (restored) {
+        reloadDue_ = true;
+        emit reloadNeeded();
+        return;
+    }
     seen_ = now;
     ownPurchases_.clear();
     basketGiven_ = basketGiven_ || basketHeard;

@@ -95,6 +95,8 @@ public:
         std::vector<std::pair<std::int64_t, std::uint32_t>> held;
         // Whether the purchase of the open basket was stored before.
         bool basketLoaded = false;
+        // The shop's generation: a restore on the server makes a new one.
+        std::int64_t generation = 0;
     };
 
 private:
@@ -146,6 +148,10 @@ private:
     QSet<std::uint32_t> ownPurchases_;
     std::vector<ChangeElsewhere> changes_;
     bool catchUpDue_ = false;
+    // The generation of the shop this till holds, and whether the server has a newer one that the
+    // till must load anew.
+    std::int64_t generation_ = 0;
+    bool reloadDue_ = false;
     // The key of the basket open now, and whether its purchase was given to the window already
     // (stored, loaded or heard of).
     QByteArray basket_;

@@ -706,151 +706,226 @@ Result<GoodsVersion> goodsFromRow(const std::vector<QByteArray>& fields)
 
 } // namespace copy
 
-Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
-                          const Progress& progress)
+namespace {
+
+// Copies the pair onto the server within the transaction open on `conn`, into tables that hold no
+// shop, and reads it back: the shop comes back from the server as it went in, or it does not move.
+Result<Counts> moveIn(pg_conn* conn, QByteArrayView goods, QByteArrayView purchases, std::uint64_t goodsCount,
+                      std::uint64_t purchaseCount, const std::function<void()>& step)
 {
-    // Nothing goes to the server from a pair that cannot be read whole; once checked here, the
-    // files are only walked through again.
-    std::uint64_t goodsCount = 0, purchaseCount = 0;
+    Result<std::int64_t> firstId = integer(conn, "SELECT nextval('goods_ids')");
+    if (!firstId)
+        return Failure{firstId.error()};
+    std::int64_t id = *firstId;
+    Result<> copied =
+        copyIn(conn,
+               "COPY goods_versions (id, version, deleted, name, artist, album, carrier, genre, vat, "
+               "purchase_price, selling_price, unit_price, stock, warranty_days, made, unit, file_record) "
+               "FROM STDIN (FORMAT binary)",
+               [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
+                   QByteArray piece = copy::header();
+                   Result<> read = eachGoods(goods, [&](const GoodsVersion& version) -> Result<> {
+                       copy::appendGoods(version, id++, piece);
+                       step();
+                       return piece.size() < Piece ? Result<>{} : send(piece);
+                   });
+                   return read ? send(piece) : read;
+               });
+    if (!copied)
+        return Failure{copied.error()};
+    if (goodsCount > 0) {
+        const QByteArray set = "SELECT setval('goods_ids', " + QByteArray::number(id - 1) + ")";
+        if (Result<Answer> moved = run(conn, set.constData(), PGRES_TUPLES_OK); !moved)
+            return Failure{moved.error()};
+    }
+
+    Result<std::int64_t> firstPurchase =
+        integer(conn, "SELECT nextval(pg_get_serial_sequence('purchases', 'row_id'))");
+    if (!firstPurchase)
+        return Failure{firstPurchase.error()};
+    std::int64_t purchase = *firstPurchase;
+    copied = copyIn(conn, "COPY purchases (row_id, basket, made, total) FROM STDIN (FORMAT binary)",
+                    [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
+                        QByteArray piece = copy::header();
+                        Result<> read = eachPurchase(purchases, [&](const Purchase& p) -> Result<> {
+                            appendBig(piece, std::int16_t(4));
+                            field(piece, purchase++);
+                            // Each moved purchase is a basket of its own.
+                            field(piece, QByteArrayView(QUuid::createUuid().toRfc4122()));
+                            field(piece, p.made);
+                            field(piece, p.total);
+                            step();
+                            return piece.size() < Piece ? Result<>{} : send(piece);
+                        });
+                        return read ? send(piece) : read;
+                    });
+    if (!copied)
+        return Failure{copied.error()};
+    purchase = *firstPurchase;
+    copied =
+        copyIn(conn, "COPY purchase_lines (purchase, line, name, quantity, price) FROM STDIN (FORMAT binary)",
+               [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
+                   QByteArray piece = copy::header();
+                   Result<> read = eachPurchase(purchases, [&](const Purchase& p) -> Result<> {
+                       std::int32_t line = 0;
+                       for (const PurchaseLine& l : p.lines) {
+                           appendBig(piece, std::int16_t(5));
+                           field(piece, purchase);
+                           field(piece, line++);
+                           textField(piece, l.name);
+                           field(piece, l.quantity);
+                           field(piece, l.price);
+                       }
+                       ++purchase;
+                       step();
+                       return piece.size() < Piece ? Result<>{} : send(piece);
+                   });
+                   return read ? send(piece) : read;
+               });
+    if (!copied)
+        return Failure{copied.error()};
+    if (purchaseCount > 0) {
+        const QByteArray set = "SELECT setval(pg_get_serial_sequence('purchases', 'row_id'), " +
+                               QByteArray::number(purchase - 1) + ")";
+        if (Result<Answer> moved = run(conn, set.constData(), PGRES_TUPLES_OK); !moved)
+            return Failure{moved.error()};
+    }
+
+    // The shop comes back from the server as it went in, or it does not move.
+    QByteArray goodsBack, purchasesBack;
+    Result<Counts> counts = exportWithin(conn, goodsBack, purchasesBack, {}, nullptr);
+    if (!counts)
+        return counts;
+    if (!sameContent(goods, goodsBack, goodsHeader()) ||
+        !sameContent(purchases, purchasesBack, purchasesHeader()))
+        return Failure{QStringLiteral("Databázy by sa zo servera nevrátili v rovnakej podobe; nič sa "
+                                      "neprenieslo.")};
+    return counts;
+}
+
+// Both files read whole before anything goes to the server; once checked here, they are only walked
+// through again.
+Result<> countPair(QByteArrayView goods, QByteArrayView purchases, std::uint64_t& goodsCount,
+                   std::uint64_t& purchaseCount)
+{
     if (Result<> read =
             readGoods(goods, [&](const GoodsVersion&) -> Result<> { return ++goodsCount, Result<>{}; });
         !read)
-        return Failure{read.error()};
-    if (Result<> read = readPurchases(
-            purchases, [&](const Purchase&) -> Result<> { return ++purchaseCount, Result<>{}; });
-        !read)
-        return Failure{read.error()};
+        return read;
+    return readPurchases(purchases, [&](const Purchase&) -> Result<> { return ++purchaseCount, Result<>{}; });
+}
 
+// Runs `work` in one transaction on a connection of its own; its failure is told after `failed`.
+Result<Counts> inOneTransaction(const QString& conninfo, const QString& failed,
+                                const std::function<Result<Counts>(pg_conn*)>& work)
+{
     Result<Connection> connection = connectTo(conninfo);
     if (!connection)
         return Failure{connection.error()};
     pg_conn* conn = connection->get();
+    if (Result<Answer> begun = run(conn, "BEGIN"); !begun)
+        return Failure{begun.error()};
+    Result<Counts> done = work(conn);
+    if (!done) {
+        (void)run(conn, "ROLLBACK");
+        return Failure{failed.arg(done.error())};
+    }
+    if (Result<Answer> committed = run(conn, "COMMIT"); !committed)
+        return Failure{failed.arg(committed.error())};
+    return done;
+}
+
+} // namespace
+
+Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
+                          const Progress& progress)
+{
+    std::uint64_t goodsCount = 0, purchaseCount = 0;
+    if (Result<> read = countPair(goods, purchases, goodsCount, purchaseCount); !read)
+        return Failure{read.error()};
     const std::uint64_t total = 2 * (goodsCount + purchaseCount);
     std::uint64_t done = 0;
     const auto step = [&] {
         if (progress && (++done & 0x3FFF) == 0)
             progress(done, total);
     };
-
-    const auto work = [&]() -> Result<Counts> {
-        // Tills store nothing while the shop moves in; a second move waits and then finds it there.
-        if (Result<Answer> locked =
-                run(conn, "LOCK TABLE goods_versions, purchases, purchase_lines IN EXCLUSIVE MODE");
-            !locked)
-            return Failure{locked.error()};
-        Result<std::int64_t> there = integer(conn, "SELECT (SELECT count(*) FROM goods_versions) + "
-                                                   "(SELECT count(*) FROM purchases)");
-        if (!there)
-            return Failure{there.error()};
-        if (*there != 0)
-            return Failure{
-                QStringLiteral("Na serveri už sú údaje obchodu; databázy sa prenášajú iba na server, "
-                               "ktorý ešte nemá žiadny tovar ani nákup.")};
-
-        Result<std::int64_t> firstId = integer(conn, "SELECT nextval('goods_ids')");
-        if (!firstId)
-            return Failure{firstId.error()};
-        std::int64_t id = *firstId;
-        Result<> copied = copyIn(
-            conn,
-            "COPY goods_versions (id, version, deleted, name, artist, album, carrier, genre, vat, "
-            "purchase_price, selling_price, unit_price, stock, warranty_days, made, unit, file_record) "
-            "FROM STDIN (FORMAT binary)",
-            [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
-                QByteArray piece = copy::header();
-                Result<> read = eachGoods(goods, [&](const GoodsVersion& version) -> Result<> {
-                    copy::appendGoods(version, id++, piece);
-                    step();
-                    return piece.size() < Piece ? Result<>{} : send(piece);
-                });
-                return read ? send(piece) : read;
-            });
-        if (!copied)
-            return Failure{copied.error()};
-        if (goodsCount > 0) {
-            const QByteArray set = "SELECT setval('goods_ids', " + QByteArray::number(id - 1) + ")";
-            if (Result<Answer> moved = run(conn, set.constData(), PGRES_TUPLES_OK); !moved)
-                return Failure{moved.error()};
-        }
-
-        Result<std::int64_t> firstPurchase =
-            integer(conn, "SELECT nextval(pg_get_serial_sequence('purchases', 'row_id'))");
-        if (!firstPurchase)
-            return Failure{firstPurchase.error()};
-        std::int64_t purchase = *firstPurchase;
-        copied = copyIn(conn, "COPY purchases (row_id, basket, made, total) FROM STDIN (FORMAT binary)",
-                        [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
-                            QByteArray piece = copy::header();
-                            Result<> read = eachPurchase(purchases, [&](const Purchase& p) -> Result<> {
-                                appendBig(piece, std::int16_t(4));
-                                field(piece, purchase++);
-                                // Each moved purchase is a basket of its own.
-                                field(piece, QByteArrayView(QUuid::createUuid().toRfc4122()));
-                                field(piece, p.made);
-                                field(piece, p.total);
-                                step();
-                                return piece.size() < Piece ? Result<>{} : send(piece);
-                            });
-                            return read ? send(piece) : read;
-                        });
-        if (!copied)
-            return Failure{copied.error()};
-        purchase = *firstPurchase;
-        copied = copyIn(
-            conn, "COPY purchase_lines (purchase, line, name, quantity, price) FROM STDIN (FORMAT binary)",
-            [&](const std::function<Result<>(QByteArray&)>& send) -> Result<> {
-                QByteArray piece = copy::header();
-                Result<> read = eachPurchase(purchases, [&](const Purchase& p) -> Result<> {
-                    std::int32_t line = 0;
-                    for (const PurchaseLine& l : p.lines) {
-                        appendBig(piece, std::int16_t(5));
-                        field(piece, purchase);
-                        field(piece, line++);
-                        textField(piece, l.name);
-                        field(piece, l.quantity);
-                        field(piece, l.price);
-                    }
-                    ++purchase;
-                    step();
-                    return piece.size() < Piece ? Result<>{} : send(piece);
-                });
-                return read ? send(piece) : read;
-            });
-        if (!copied)
-            return Failure{copied.error()};
-        if (purchaseCount > 0) {
-            const QByteArray set = "SELECT setval(pg_get_serial_sequence('purchases', 'row_id'), " +
-                                   QByteArray::number(purchase - 1) + ")";
-            if (Result<Answer> moved = run(conn, set.constData(), PGRES_TUPLES_OK); !moved)
-                return Failure{moved.error()};
-        }
-
-        // The shop comes back from the server as it went in, or it does not move.
-        QByteArray goodsBack, purchasesBack;
-        Result<Counts> counts = exportWithin(conn, goodsBack, purchasesBack, {}, nullptr);
-        if (!counts)
+    Result<Counts> moved = inOneTransaction(
+        conninfo, QStringLiteral("Databázy sa na server nepreniesli: %1"),
+        [&](pg_conn* conn) -> Result<Counts> {
+            // Tills store nothing while the shop moves in; a second move waits and then finds it there.
+            if (Result<Answer> locked =
+                    run(conn, "LOCK TABLE goods_versions, purchases, purchase_lines IN EXCLUSIVE MODE");
+                !locked)
+                return Failure{locked.error()};
+            Result<std::int64_t> there = integer(conn, "SELECT (SELECT count(*) FROM goods_versions) + "
+                                                       "(SELECT count(*) FROM purchases)");
+            if (!there)
+                return Failure{there.error()};
+            if (*there != 0)
+                return Failure{
+                    QStringLiteral("Na serveri už sú údaje obchodu; databázy sa prenášajú iba na server, "
+                                   "ktorý ešte nemá žiadny tovar ani nákup.")};
+            Result<Counts> counts = moveIn(conn, goods, purchases, goodsCount, purchaseCount, step);
+            if (!counts)
+                return counts;
+            if (Result<Answer> rang = run(conn, "NOTIFY oddelenie"); !rang)
+                return Failure{rang.error()};
             return counts;
-        if (!sameContent(goods, goodsBack, goodsHeader()) ||
-            !sameContent(purchases, purchasesBack, purchasesHeader()))
-            return Failure{QStringLiteral("Databázy by sa zo servera nevrátili v rovnakej podobe; nič sa "
-                                          "neprenieslo.")};
-        if (Result<Answer> rang = run(conn, "NOTIFY oddelenie"); !rang)
-            return Failure{rang.error()};
-        return counts;
-    };
-
-    if (Result<Answer> begun = run(conn, "BEGIN"); !begun)
-        return Failure{begun.error()};
-    Result<Counts> moved = work();
-    if (!moved) {
-        (void)run(conn, "ROLLBACK");
-        return Failure{QStringLiteral("Databázy sa na server nepreniesli: %1").arg(moved.error())};
-    }
-    if (Result<Answer> committed = run(conn, "COMMIT"); !committed)
-        return Failure{QStringLiteral("Databázy sa na server nepreniesli: %1").arg(committed.error())};
-    if (progress)
+        });
+    if (moved && progress)
         progress(total, total);
     return moved;
+}
+
+Result<Counts> restorePair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
+                           const QString& archive, const Progress& progress)
+{
+    std::uint64_t goodsCount = 0, purchaseCount = 0;
+    if (Result<> read = countPair(goods, purchases, goodsCount, purchaseCount); !read)
+        return Failure{read.error()};
+    const std::uint64_t total = 2 * (goodsCount + purchaseCount);
+    std::uint64_t done = 0;
+    const auto step = [&] {
+        if (progress && (++done & 0x3FFF) == 0)
+            progress(done, total);
+    };
+    const QByteArray schema = archive.toUtf8();
+    Result<Counts> restored = inOneTransaction(
+        conninfo, QStringLiteral("Databázy na serveri sa zo zálohy neobnovili: %1"),
+        [&](pg_conn* conn) -> Result<Counts> {
+            // One restore at a time, and no till reads or stores while the shop is replaced: a sale
+            // made meanwhile waits and is then stored into the restored shop.
+            if (Result<Answer> locked = run(conn, "SELECT pg_advisory_xact_lock(7310002)", PGRES_TUPLES_OK);
+                !locked)
+                return Failure{locked.error()};
+            if (Result<Answer> locked = run(
+                    conn, "LOCK TABLE goods_versions, purchases, purchase_lines IN ACCESS EXCLUSIVE MODE");
+                !locked)
+                return Failure{locked.error()};
+            // What the server held goes aside, whole, under a name of its own.
+            const std::unique_ptr<char, decltype(&PQfreemem)> name(
+                PQescapeIdentifier(conn, schema.constData(), std::size_t(schema.size())), &PQfreemem);
+            if (!name)
+                return Failure{reasonOf(conn, nullptr)};
+            const QByteArray kept = name.get();
+            const QByteArray aside = "CREATE SCHEMA " + kept + "; CREATE TABLE " + kept +
+                                     ".goods_versions AS TABLE goods_versions; CREATE TABLE " + kept +
+                                     ".purchases AS TABLE purchases; CREATE TABLE " + kept +
+                                     ".purchase_lines AS TABLE purchase_lines; "
+                                     "TRUNCATE purchase_lines, purchases, goods_versions; "
+                                     "UPDATE oddelenie_generation SET generation = generation + 1";
+            if (Result<Answer> moved = run(conn, aside.constData()); !moved)
+                return Failure{moved.error()};
+            Result<Counts> counts = moveIn(conn, goods, purchases, goodsCount, purchaseCount, step);
+            if (!counts)
+                return counts;
+            if (Result<Answer> rang = run(conn, "NOTIFY oddelenie"); !rang)
+                return Failure{rang.error()};
+            return counts;
+        });
+    if (restored && progress)
+        progress(total, total);
+    return restored;
 }
 
 Result<Counts> exportPair(const QString& conninfo, QByteArray& goods, QByteArray& purchases,

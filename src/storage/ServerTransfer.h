@@ -102,6 +102,12 @@ struct Counts {
 Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
                           const Progress& progress = {});
 
+// Puts the pair (their bytes) in the place of the server's shop at `conninfo`, in one transaction:
+// what the server held is kept first, whole, in the schema `archive` (made here); the pair is then
+// checked as a move is. Every till loads the shop anew (the shop's generation grows).
+Result<Counts> restorePair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
+                           const QString& archive, const Progress& progress = {});
+
 // The server's shop as the two files' bytes, read in one snapshot.
 Result<Counts> exportPair(const QString& conninfo, QByteArray& goods, QByteArray& purchases,
                           const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);

@@ -187,6 +187,13 @@ private:
     // --- backups (MainBackups.cpp)
     void ZalohovatdatabazyClick();
     void ObnovitzozalohyClick();
+    // The department the pages show from now on: a restored one. Back on the goods list.
+    void PouziOddelenie(std::unique_ptr<Oddelenie> nove);
+    // The data loaded anew from their home (restored as a whole elsewhere); false, after its
+    // message, when that failed.
+    bool NacitajZnova(const QString& cinnost);
+    // The home asks for the data to be loaded anew: as soon as nothing open refers to them.
+    void NacitajZnovaKedMozno();
 
     // --- the database server (MainServer.cpp)
     void DatabazovyServerClick();
@@ -305,6 +312,8 @@ private:
     bool VyberaProgram = false;
     // Set while a backup or a restore works on a thread of its own.
     bool PracaVPozadi = false;
+    // Set while the data wait to be loaded anew.
+    bool NacitanieCaka = false;
     bool Spustene_ = false;
     bool Zobrazene_ = false;
 

@@ -13,6 +13,7 @@
 #include "ui/ModelZoznamuTovaru.h"
 #include "ui/ProgressFeedback.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -125,7 +126,6 @@ void TMainForm::ObnovitzozalohyClick()
 {
     const QString nadpis = QStringLiteral("Obnoviť zo zálohy");
     // A basket or an entry in progress refers to the present files.
-    QTabWidget* stranky = ui->PageControl;
     if (JeKartaViditelna(ui->TabSheetNovyNakup) || DajRezimUdajov() != RezimUdajov::Prehliadanie) {
         Dialogs::instance().messageBox(
             Dialogs::Icon::Information, nadpis,
@@ -166,16 +166,23 @@ void TMainForm::ObnovitzozalohyClick()
     const QString znacka = BackupFolder::freeStamp(databazy, QStringLiteral("pred-obnovou-") +
                                                                  BackupFolder::stamp(platform::Clock::now()));
     // The question names what it concerns, and its default answer replaces nothing.
-    const auto odpoved = Dialogs::instance().messageBox(
-        Dialogs::Icon::Question, nadpis,
-        QStringLiteral("Nahradiť databázy tovaru a nákupov zálohou „%1“ a „%2“ %3?\n\n"
-                       "Nahradia sa súbory „%4“ a „%5“. "
-                       "Súčasné databázy sa ponechajú vedľa nich ako „%6“ a „%7“.")
-            .arg(QFileInfo(zalohaTovaru).fileName(), QFileInfo(zalohaNakupov).fileName(),
-                 kedyJeZaloha(zalohaTovaru), Databazy->location(Databaza::Tovar),
-                 Databazy->location(Databaza::Nakupy), BackupFolder::goodsName(znacka),
-                 BackupFolder::purchasesName(znacka)),
-        Dialogs::Buttons::YesNoDefaultNo);
+    const QString otazka =
+        Databazy->shared()
+            ? QStringLiteral("Nahradiť databázy tovaru a nákupov na serveri (%1) zálohou „%2“ a „%3“ %4?\n\n"
+                             "Súčasný obsah servera sa ponechá na serveri v schéme „oddelenie_%5“. "
+                             "Všetky pokladnice potom načítajú databázy znova.")
+                  .arg(Databazy->home(), QFileInfo(zalohaTovaru).fileName(),
+                       QFileInfo(zalohaNakupov).fileName(), kedyJeZaloha(zalohaTovaru),
+                       QString(znacka).replace(QLatin1Char('-'), QLatin1Char('_')))
+            : QStringLiteral("Nahradiť databázy tovaru a nákupov zálohou „%1“ a „%2“ %3?\n\n"
+                             "Nahradia sa súbory „%4“ a „%5“. "
+                             "Súčasné databázy sa ponechajú vedľa nich ako „%6“ a „%7“.")
+                  .arg(QFileInfo(zalohaTovaru).fileName(), QFileInfo(zalohaNakupov).fileName(),
+                       kedyJeZaloha(zalohaTovaru), Databazy->location(Databaza::Tovar),
+                       Databazy->location(Databaza::Nakupy), BackupFolder::goodsName(znacka),
+                       BackupFolder::purchasesName(znacka));
+    const auto odpoved = Dialogs::instance().messageBox(Dialogs::Icon::Question, nadpis, otazka,
+                                                        Dialogs::Buttons::YesNoDefaultNo);
     if (odpoved != Dialogs::Answer::Yes)
         return;
 
@@ -195,11 +202,13 @@ void TMainForm::ObnovitzozalohyClick()
             pripravena = obnova->prepare(zalohaTovaru, zalohaNakupov, postup, &zrus);
             if (!pripravena)
                 return;
-            nove = std::make_unique<Oddelenie>();
-            nove->PridajTovary(std::move(obnova->takeGoods().records));
-            nove->PridajNakupy(std::move(obnova->takePurchases().records));
-            nove->NastavZoradenie(zoradit);
-            nove->NastavPoradieNakupov(poradie);
+            if (obnova->givesData()) {
+                nove = std::make_unique<Oddelenie>();
+                nove->PridajTovary(std::move(obnova->takeGoods().records));
+                nove->PridajNakupy(std::move(obnova->takePurchases().records));
+                nove->NastavZoradenie(zoradit);
+                nove->NastavPoradieNakupov(poradie);
+            }
             if (!priebeh.passPointOfNoReturn(QStringLiteral("Nahrádzajú sa databázy…")))
                 return;
             nahradena = obnova->replace(znacka);
@@ -225,6 +234,33 @@ void TMainForm::ObnovitzozalohyClick()
         return;
     }
 
+    if (!nove) {
+        // Restored on a server: loaded from there with the rows the server gave it, as every other
+        // till loads it.
+        if (!NacitajZnova(QStringLiteral("Načítavajú sa obnovené databázy…")))
+            return;
+        Dialogs::instance().messageBox(
+            Dialogs::Icon::Information, nadpis,
+            QStringLiteral("Databázy na serveri sú obnovené zo zálohy „%1“.\nPredchádzajúci obsah servera je "
+                           "uložený na serveri v schéme „%2“.")
+                .arg(zobraz(zalohaTovaru), obnova->keptGoods()),
+            Dialogs::Buttons::Ok);
+        return;
+    }
+    PouziOddelenie(std::move(nove));
+
+    Dialogs::instance().messageBox(
+        Dialogs::Icon::Information, nadpis,
+        QStringLiteral(
+            "Databázy sú obnovené zo zálohy „%1“.\nPredchádzajúce databázy sú uložené ako „%2“ a „%3“.")
+            .arg(zobraz(zalohaTovaru), QFileInfo(obnova->keptGoods()).fileName(),
+                 QFileInfo(obnova->keptPurchases()).fileName()),
+        Dialogs::Buttons::Ok);
+}
+
+void TMainForm::PouziOddelenie(std::unique_ptr<Oddelenie> nove)
+{
+    QTabWidget* stranky = ui->PageControl;
     // The lists read the department through the window, so they read the restored one from now
     // on; the purchase lines shown belong to the old one. Nothing is drawn in between.
     ModelPoloziek->Zobraz(nullptr);
@@ -246,12 +282,50 @@ void TMainForm::ObnovitzozalohyClick()
         TabSheetZoznamTovaruShow();
     if (IndexTovaru < 0)
         UkazKartu(ui->TabSheetUdajeoTovare, false);
+}
 
-    Dialogs::instance().messageBox(
-        Dialogs::Icon::Information, nadpis,
-        QStringLiteral(
-            "Databázy sú obnovené zo zálohy „%1“.\nPredchádzajúce databázy sú uložené ako „%2“ a „%3“.")
-            .arg(zobraz(zalohaTovaru), QFileInfo(obnova->keptGoods()).fileName(),
-                 QFileInfo(obnova->keptPurchases()).fileName()),
-        Dialogs::Buttons::Ok);
+bool TMainForm::NacitajZnova(const QString& cinnost)
+{
+    const std::unique_ptr<DataLoad> nacitanie = Databazy->load();
+    std::unique_ptr<ProgressFeedback> priebeh;
+    const auto cakaj = [&] {
+        if (!priebeh)
+            priebeh = std::make_unique<ProgressFeedback>(this, cinnost);
+        priebeh->report(nacitanie->read(), nacitanie->total());
+    };
+    Result<Loaded<GoodsBlock>> tovary = nacitanie->takeGoods(cakaj);
+    Result<Loaded<PurchaseBlock>> nakupy =
+        tovary ? nacitanie->takePurchases(cakaj) : Result<Loaded<PurchaseBlock>>(Failure{tovary.error()});
+    priebeh.reset();
+    if (!nakupy) {
+        UkazChybu(QStringLiteral("Databázy sa nepodarilo načítať znova; program to skúsi opäť o chvíľu."),
+                  nakupy.error());
+        NacitanieCaka = true;
+        QTimer::singleShot(std::chrono::seconds(10), this, &TMainForm::NacitajZnovaKedMozno);
+        return false;
+    }
+    auto nove = std::make_unique<Oddelenie>();
+    nove->PridajTovary(std::move(tovary->records));
+    nove->PridajNakupy(std::move(nakupy->records));
+    nove->NastavZoradenie(ui->CheckBoxZoraditTovar->isChecked());
+    nove->NastavPoradieNakupov(ui->RadioButtonDatumu->group()->checkedId());
+    PouziOddelenie(std::move(nove));
+    NacitanieCaka = false;
+    return true;
+}
+
+void TMainForm::NacitajZnovaKedMozno()
+{
+    // A dialog, an entry or a basket refers to what the till holds now: the load waits for them.
+    // What is typed is never lost; a change stored meanwhile is refused and told.
+    NacitanieCaka = true;
+    if (QApplication::activeModalWidget() || PracaVPozadi || JeKartaViditelna(ui->TabSheetNovyNakup) ||
+        DajRezimUdajov() != RezimUdajov::Prehliadanie) {
+        QTimer::singleShot(500, this, [this] {
+            if (NacitanieCaka)
+                NacitajZnovaKedMozno();
+        });
+        return;
+    }
+    NacitajZnova(QStringLiteral("Databázy na serveri boli obnovené zo zálohy; načítavajú sa znova…"));
 }

@@ -91,6 +91,10 @@ bool TMainForm::OtvorDatabazy()
         Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Obnoviť zo zálohy"),
                                        *otvorene, Dialogs::Buttons::Ok);
     connect(Databazy.get(), &DataHome::changedElsewhere, this, &TMainForm::PrevezmiZmeny);
+    connect(Databazy.get(), &DataHome::reloadNeeded, this, [this] {
+        if (!NacitanieCaka)
+            NacitajZnovaKedMozno();
+    });
 
     // The two databases are independent: each is read on a thread of its own, the goods with their
     // ordering keys. Nothing is written and nothing reaches the department before they are taken

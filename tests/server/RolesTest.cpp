@@ -83,10 +83,15 @@ TEST(ServerRoles, ATillSellsAndKeepsTheCatalogueButNeverRewritesHistory)
     };
     for (const char* sql : forbidden)
         EXPECT_EQ(refusal(till.conninfo(), sql), QStringLiteral("42501")) << sql;
-    // Nor does a till move a second shop in.
+    // Nor does a till move a second shop in, or restore one.
     const Result<transfer::Counts> moved = transfer::importPair(till.conninfo(), QByteArray(), QByteArray());
     ASSERT_FALSE(moved);
     EXPECT_TRUE(moved.error().contains(QStringLiteral("nemáte právo"))) << moved.error().toStdString();
+    const Result<transfer::Counts> restored =
+        transfer::restorePair(till.conninfo(), QByteArray(), QByteArray(), QStringLiteral("oddelenie_pokus"));
+    ASSERT_FALSE(restored);
+    EXPECT_TRUE(restored.error().contains(QStringLiteral("nemáte právo"))) << restored.error().toStdString();
+    EXPECT_EQ(database.value(QStringLiteral("SELECT count(*) FROM purchases")), QStringLiteral("1"));
 }
 
 TEST(ServerRoles, AnAdministratorCleansUpTheOldVersionsAndTheLiveOnesKeepTheirKeys)
@@ -123,6 +128,15 @@ TEST(ServerRoles, AnAdministratorCleansUpTheOldVersionsAndTheLiveOnesKeepTheirKe
     EXPECT_EQ(database.value(QStringLiteral("SELECT count(*) FROM goods_versions WHERE NOT deleted")),
               QStringLiteral("1"));
     EXPECT_EQ(goodsBack.right(ZaznamTovaru(znova).size()), ZaznamTovaru(znova));
+
+    // And restores a backup, the server's previous content kept aside.
+    const Result<transfer::Counts> restored = transfer::restorePair(
+        admin.conninfo(), goods, QByteArray(), QStringLiteral("oddelenie_spravca_obnovil"));
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+    // The live version and the one it replaced after the cleanup.
+    EXPECT_EQ(database.value(QStringLiteral("SELECT count(*) FROM oddelenie_spravca_obnovil.goods_versions")),
+              QStringLiteral("2"));
+    EXPECT_EQ(database.value(QStringLiteral("SELECT count(*) FROM goods_versions")), QStringLiteral("2"));
 }
 
 } // namespace

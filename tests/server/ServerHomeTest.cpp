@@ -3,6 +3,8 @@
 
 #include "storage/ServerHome.h"
 #include "platform/DateTime.h"
+#include "storage/BackupFolder.h"
+#include "storage/ServerTransfer.h"
 #include "ui/Main.h"
 
 #include "ItemViews.h"
@@ -10,10 +12,13 @@
 #include "Relay.h"
 #include "ResultCheck.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedFileChoices.h"
 #include "TestGoods.h"
+#include "WorkDir.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -304,11 +309,10 @@ TEST_F(ServerTill, APurchaseComesBackWithItsLines)
     check(*loaded.purchases.records[0]);
 }
 
-TEST_F(ServerTill, WhatTheServerCannotDoYetIsRefusedWithAReason)
+TEST_F(ServerTill, MakesNoDailyCopies)
 {
     ServerHome& a = till();
     const BothLoaded loaded = load(a);
-    EXPECT_FALSE(a.restoration());
     EXPECT_TRUE(a.dailyFolder().isEmpty());
 }
 
@@ -395,10 +399,11 @@ TEST_F(ServerTill, ADatabaseOfTheFirstVersionIsBroughtUpToDate)
     sql(QStringLiteral("ALTER TABLE goods_versions DROP COLUMN created_till, DROP COLUMN deleted_till, "
                        "DROP COLUMN file_record; "
                        "DROP INDEX goods_created, goods_deleted, purchases_created; "
+                       "DROP TABLE oddelenie_generation; "
                        "UPDATE oddelenie_schema SET version = 1"));
 
     ServerHome& b = till(QStringLiteral("PokladnaB"));
-    EXPECT_EQ(sql(QStringLiteral("SELECT max(version) FROM oddelenie_schema")), QStringLiteral("5"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT max(version) FROM oddelenie_schema")), QStringLiteral("6"));
     const BothLoaded loaded = load(b);
     ASSERT_EQ(loaded.records(), QList<QByteArray>{ZaznamTovaru(t)});
 
@@ -733,4 +738,84 @@ TEST_F(TillWindow, ALineThatBreaksIsToldAndMendedWithoutAnyoneAsking)
     ServerHome& other = till();
     stored(other, TestGoods{.interpret = QStringLiteral("A")}.build());
     QTRY_COMPARE_WITH_TIMEOUT(itemViews::rowCount(controls->ListBoxZoznamTovaru), 1, 10000);
+}
+
+// ---- A restore on the server -------------------------------------------------------------------
+
+namespace {
+
+// A backup pair of two albums and no purchase, under a backup's names in `folder`.
+QString backupOfTwo(const WorkDir& folder)
+{
+    const QString stamp = QStringLiteral("2026-12-01-1200");
+    folder.write(BackupFolder::goodsName(stamp),
+                 SuborTovaru({TestGoods{.interpret = QStringLiteral("Prvy")}.build(),
+                              TestGoods{.interpret = QStringLiteral("Druhy")}.build()}));
+    folder.write(BackupFolder::purchasesName(stamp), transfer::purchasesHeader());
+    return folder.path(BackupFolder::goodsName(stamp));
+}
+
+} // namespace
+
+TEST_F(TillWindow, ARestoreElsewhereIsLoadedWhenNothingOpenRefersToTheShopBefore)
+{
+    stored(till(), TestGoods{.interpret = QStringLiteral("M")}.build());
+    start();
+    ASSERT_TRUE(shows(1));
+    // An album being changed: the restore does not take it away.
+    itemViews::clickRow(controls->ListBoxZoznamTovaru, 0);
+    QTest::mouseClick(controls->ButtonUpravit, Qt::LeftButton);
+    QTest::keyClicks(controls->EditAlbum, QStringLiteral("x"));
+    const QString typed = controls->EditAlbum->text();
+
+    WorkDir folder;
+    const QString goods = backupOfTwo(folder);
+    QFile goodsFile(goods), purchasesFile(BackupFolder::purchasesFor(goods));
+    ASSERT_TRUE(goodsFile.open(QIODevice::ReadOnly) && purchasesFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(transfer::restorePair(conninfo(), goodsFile.readAll(), purchasesFile.readAll(),
+                                      QStringLiteral("oddelenie_inde")));
+    QTest::qWait(1500);
+    EXPECT_EQ(controls->EditAlbum->text(), typed);
+    EXPECT_EQ(window->DajOddelenie().Tovary().size(), 1u);
+
+    // The change given up: the restored shop comes in.
+    QTest::mouseClick(controls->ButtonZmazZrus, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->DajOddelenie().Tovary().size(), std::size_t(2), 10000);
+    controls->PageControl->setCurrentWidget(controls->TabSheetZoznamTovaru);
+    EXPECT_EQ(itemViews::columnTexts(controls->ListBoxZoznamTovaru),
+              (QStringList{QStringLiteral("Druhy - C"), QStringLiteral("Prvy - C")}));
+    // And news of it come in again as before.
+    stored(till(), TestGoods{.interpret = QStringLiteral("Treti")}.build());
+    QTRY_COMPARE_WITH_TIMEOUT(itemViews::rowCount(controls->ListBoxZoznamTovaru), 3, 10000);
+}
+
+TEST_F(TillWindow, ARestoreFromTheMenuReplacesTheServersShopAndLoadsItWithItsRows)
+{
+    stored(till(), TestGoods{.interpret = QStringLiteral("M")}.build());
+    start();
+    ASSERT_TRUE(shows(1));
+    WorkDir folder;
+    ScriptedFileChoices files;
+    files.answerNext(backupOfTwo(folder));
+    dialogs.answerNext(platform::Dialogs::Answer::Yes);
+    const auto before = dialogs.shown.size();
+    controls->Obnovitzozalohy->trigger();
+    ASSERT_EQ(dialogs.shown.size(), before + 2);
+    EXPECT_TRUE(dialogs.shown[before].text.contains(QStringLiteral("na serveri")))
+        << dialogs.shown[before].text.toStdString();
+    EXPECT_EQ(dialogs.shown[before].buttons, platform::Dialogs::Buttons::YesNoDefaultNo);
+    const QString done = dialogs.shown[before + 1].text;
+    EXPECT_TRUE(done.startsWith(QStringLiteral("Databázy na serveri sú obnovené zo zálohy")))
+        << done.toStdString();
+    EXPECT_EQ(itemViews::columnTexts(controls->ListBoxZoznamTovaru),
+              (QStringList{QStringLiteral("Druhy - C"), QStringLiteral("Prvy - C")}));
+
+    // The rows the window holds are the server's: a change of a restored album is stored.
+    itemViews::clickRow(controls->ListBoxZoznamTovaru, 0);
+    QTest::mouseClick(controls->ButtonUpravit, Qt::LeftButton);
+    QTest::keyClicks(controls->EditAlbum, QStringLiteral("2"));
+    QTest::mouseClick(controls->ButtonUpravZapis, Qt::LeftButton);
+    EXPECT_EQ(dialogs.shown.size(), before + 2) << dialogs.shown.back().text.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT album FROM goods_versions WHERE NOT deleted AND artist = 'Druhy'")),
+              QStringLiteral("C2"));
 }

@@ -13,6 +13,7 @@
 #include "WorkDir.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -20,9 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -322,3 +326,164 @@ TEST(Transfer, TheExportCommandWritesACheckedPairWithoutADisplay)
 }
 
 } // namespace
+
+// ---- A backup restored on the server ------------------------------------------------------------
+
+namespace {
+
+// A backup of another day: one album, one sale.
+ShopPair otherDay()
+{
+    ShopPair pair;
+    pair.goods = SuborTovaru({TestGoods{.interpret = QStringLiteral("Zaloha"), .stav = 3}.build()});
+    pair.purchases = FormatNakupov::Hlavicka.toByteArray();
+    pair.purchases.append(purchaseRecord(46000.5, 99, {{"Zaloha - C", 1, 99}}));
+    return pair;
+}
+
+struct RestoreFixture {
+    RestoreFixture()
+    {
+        EXPECT_TRUE(transfer::importPair(server.conninfo(), before.goods, before.purchases));
+        folder.write(QStringLiteral("tovar-zaloha.dtb"), backup.goods);
+        folder.write(QStringLiteral("nakupy-zaloha.dtb"), backup.purchases);
+    }
+
+    Result<> restore(const QString& stamp, const QString& goodsName = QStringLiteral("tovar-zaloha.dtb"))
+    {
+        ServerHome admin(server.conninfo());
+        EXPECT_TRUE(admin.open());
+        Result<std::unique_ptr<Restoration>> restoration = admin.restoration();
+        if (!restoration)
+            return Failure{restoration.error()};
+        if (Result<> prepared =
+                (*restoration)
+                    ->prepare(folder.path(goodsName), folder.path(QStringLiteral("nakupy-zaloha.dtb")));
+            !prepared)
+            return prepared;
+        EXPECT_FALSE((*restoration)->givesData());
+        Result<> replaced = (*restoration)->replace(stamp);
+        if (replaced) {
+            EXPECT_EQ((*restoration)->keptGoods(),
+                      QStringLiteral("oddelenie_") + QString(stamp).replace('-', '_'));
+        }
+        return replaced;
+    }
+
+    ServerDatabase server;
+    const ShopPair before = ShopPair::typical();
+    const ShopPair backup = otherDay();
+    WorkDir folder;
+};
+
+std::size_t loadedGoods(ServerHome& home)
+{
+    const std::unique_ptr<DataLoad> load = home.load();
+    Result<Loaded<GoodsBlock>> goods = load->takeGoods({});
+    EXPECT_TRUE(goods) << goods.error().toStdString();
+    EXPECT_TRUE(load->takePurchases({}));
+    return goods ? goods->records.Zoznam.size() : 0;
+}
+
+} // namespace
+
+TEST(ServerRestore, PutsTheBackupInTheShopsPlaceKeepsWhatWasThereAndEveryTillLoadsAnew)
+{
+    RestoreFixture f;
+    ServerHome till(f.server.conninfo());
+    ASSERT_TRUE(till.open());
+    ASSERT_EQ(loadedGoods(till), 4u);
+    QSignalSpy reload(&till, &DataHome::reloadNeeded);
+
+    const Result<> restored = f.restore(QStringLiteral("pred-obnovou-2026-12-18-060000"));
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+    EXPECT_EQ(roundTrip(f.server.conninfo()), (std::vector<QByteArray>{f.backup.goods, f.backup.purchases}));
+    // What the server held is kept whole beside it.
+    EXPECT_EQ(f.server.value(QStringLiteral(
+                  "SELECT count(*) FROM oddelenie_pred_obnovou_2026_12_18_060000.goods_versions")),
+              QStringLiteral("9"));
+    EXPECT_EQ(f.server.value(
+                  QStringLiteral("SELECT count(*) FROM oddelenie_pred_obnovou_2026_12_18_060000.purchases")),
+              QStringLiteral("3"));
+    EXPECT_EQ(f.server.value(QStringLiteral(
+                  "SELECT count(*) FROM oddelenie_pred_obnovou_2026_12_18_060000.purchase_lines")),
+              QStringLiteral("3"));
+
+    // The till hears of it and takes none of it as changes: it loads the restored shop.
+    ASSERT_TRUE(reload.wait(10000));
+    till.catchUp();
+    EXPECT_TRUE(till.takeChanges().empty());
+    EXPECT_EQ(loadedGoods(till), 1u);
+
+    // The same stamp again: refused, and the restored shop stays.
+    const Result<> again = f.restore(QStringLiteral("pred-obnovou-2026-12-18-060000"));
+    ASSERT_FALSE(again);
+    EXPECT_TRUE(again.error().startsWith(QStringLiteral("Databázy na serveri sa zo zálohy neobnovili: ")))
+        << again.error().toStdString();
+    EXPECT_EQ(roundTrip(f.server.conninfo()), (std::vector<QByteArray>{f.backup.goods, f.backup.purchases}));
+}
+
+TEST(ServerRestore, ABackupThatWouldNotLoadWholeLeavesTheServerAsItWas)
+{
+    RestoreFixture f;
+    f.folder.write(QStringLiteral("tovar-rozbite.dtb"), f.backup.goods.first(f.backup.goods.size() - 7));
+    const Result<> restored =
+        f.restore(QStringLiteral("pred-obnovou-2026-12-18-060100"), QStringLiteral("tovar-rozbite.dtb"));
+    ASSERT_FALSE(restored);
+    EXPECT_TRUE(restored.error().contains(QStringLiteral("tovar-rozbite.dtb")))
+        << restored.error().toStdString();
+    EXPECT_EQ(roundTrip(f.server.conninfo()), (std::vector<QByteArray>{f.before.goods, f.before.purchases}));
+    EXPECT_EQ(
+        f.server.value(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'oddelenie_%'")),
+        QStringLiteral("0"));
+}
+
+TEST(ServerRestore, ASaleMadeWhileTheShopIsRestoredGoesIntoTheRestoredShop)
+{
+    RestoreFixture f;
+    ServerHome till(f.server.conninfo());
+    ASSERT_TRUE(till.open());
+    loadedGoods(till);
+    ServerHome admin(f.server.conninfo());
+    ASSERT_TRUE(admin.open());
+    Result<std::unique_ptr<Restoration>> restoration = admin.restoration();
+    ASSERT_TRUE(restoration);
+    ASSERT_TRUE((*restoration)
+                    ->prepare(f.folder.path(QStringLiteral("tovar-zaloha.dtb")),
+                              f.folder.path(QStringLiteral("nakupy-zaloha.dtb"))));
+
+    // A long report holds the purchases for a second: the restore queues behind it, the sale
+    // behind the restore.
+    std::promise<void> holding;
+    std::thread report([&] {
+        PGconn* conn = PQconnectdb(f.server.conninfo().toUtf8().constData());
+        PQclear(PQexec(conn, "BEGIN"));
+        PQclear(PQexec(conn, "LOCK TABLE purchases IN SHARE MODE"));
+        holding.set_value();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        PQclear(PQexec(conn, "COMMIT"));
+        PQfinish(conn);
+    });
+    holding.get_future().wait();
+    std::future<Result<>> restored = std::async(
+        std::launch::async, [&] { return (*restoration)->replace(QStringLiteral("pred-obnovou-x")); });
+    const QString waiting = QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted");
+    for (int i = 0; i < 200 && f.server.value(waiting) == QStringLiteral("0"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(f.server.value(waiting), QStringLiteral("0"));
+
+    till.KosikOtvoreny();
+    Nakup sale(46001.25, 0);
+    sale.ZalozZoznamPoloziek();
+    sale.PridajPolozku(PolozkaNakupu(QStringLiteral("Zaloha - C"), 1, 30));
+    const Result<std::unique_ptr<Nakup>> stored = till.UlozNakup(sale);
+    report.join();
+    const Result<> replaced = restored.get();
+    ASSERT_TRUE(replaced) << replaced.error().toStdString();
+    ASSERT_TRUE(stored) << stored.error().toStdString();
+
+    // The restored shop, and the sale after it.
+    const std::vector<QByteArray> now = roundTrip(f.server.conninfo());
+    EXPECT_EQ(now[0], f.backup.goods);
+    EXPECT_EQ(now[1], f.backup.purchases + purchaseRecord(46001.25, 30, {{"Zaloha - C", 1, 30}}));
+}

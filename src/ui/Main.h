@@ -312,8 +312,9 @@ private:
     bool VyberaProgram = false;
     // Set while a backup or a restore works on a thread of its own.
     bool PracaVPozadi = false;
-    // Set while the data wait to be loaded anew.
+    // Set while the data wait to be loaded anew, and once a failure to load them was told.
     bool NacitanieCaka = false;
+    bool ChybaNacitaniaUkazana = false;
     bool Spustene_ = false;
     bool Zobrazene_ = false;
 

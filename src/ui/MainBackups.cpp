@@ -298,8 +298,13 @@ bool TMainForm::NacitajZnova(const QString& cinnost)
         tovary ? nacitanie->takePurchases(cakaj) : Result<Loaded<PurchaseBlock>>(Failure{tovary.error()});
     priebeh.reset();
     if (!nakupy) {
-        UkazChybu(QStringLiteral("Databázy sa nepodarilo načítať znova; program to skúsi opäť o chvíľu."),
-                  nakupy.error());
+        // Told once; the program goes on trying without a box each time.
+        if (!ChybaNacitaniaUkazana)
+            UkazChybu(
+                QStringLiteral("Databázy sa nepodarilo načítať znova; program to bude skúšať, kým sa to "
+                               "nepodarí."),
+                nakupy.error());
+        ChybaNacitaniaUkazana = true;
         NacitanieCaka = true;
         QTimer::singleShot(std::chrono::seconds(10), this, &TMainForm::NacitajZnovaKedMozno);
         return false;
@@ -311,6 +316,7 @@ bool TMainForm::NacitajZnova(const QString& cinnost)
     nove->NastavPoradieNakupov(ui->RadioButtonDatumu->group()->checkedId());
     PouziOddelenie(std::move(nove));
     NacitanieCaka = false;
+    ChybaNacitaniaUkazana = false;
     return true;
 }
 

@@ -28,7 +28,7 @@ QStringList tabTexts(const QTabWidget* tabs, bool visible)
     QStringList out;
     for (int i = 0; i < tabs->count(); ++i)
         if (tabs->isTabVisible(i) == visible)
-            out << tabs->tabText(i);
+            out << widgets::caption(tabs->tabText(i));
     return out;
 }
 

@@ -204,9 +204,11 @@ TEST_F(AltLetters, EveryPageOfTheMainWindowInEveryModeHasOneLetterForEachControl
     strana(ui->TabSheetUdajeoTovare);
     skontroluj("Údaje o tovare");
     ui->ButtonNovyPridaj->click();
+    ASSERT_EQ(widgets::caption(ui->ButtonNovyPridaj->text()), QStringLiteral("Pridaj"));
     skontroluj("Údaje o tovare, nový tovar");
     ui->ButtonZmazZrus->click();
     ui->ButtonUpravZapis->click();
+    ASSERT_EQ(widgets::caption(ui->ButtonUpravZapis->text()), QStringLiteral("Zapíš zmeny"));
     skontroluj("Údaje o tovare, úprava");
     ui->ButtonZmazZrus->click();
     strana(ui->TabSheetZoznamNakupov);

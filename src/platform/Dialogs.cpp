@@ -42,26 +42,30 @@ Dialogs::Answer QtDialogs::messageBox(Icon icon, const QString& title, const QSt
 {
     QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
     if (buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo) {
-        QPushButton* yes = box.addButton(QStringLiteral("Áno"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+        QPushButton* yes = box.addButton(QStringLiteral("Án&o"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("&Nie"), QMessageBox::NoRole);
         box.setDefaultButton(buttons == Buttons::YesNo ? yes : no);
         box.setEscapeButton(no);
         box.exec();
         return box.buttonRole(box.clickedButton()) == QMessageBox::YesRole ? Answer::Yes : Answer::No;
     }
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.setDefaultButton(box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole));
     box.exec();
     return Answer::Ok;
 }
 
 std::optional<QString> QtDialogs::password(const QString& title, const QString& text)
 {
-    bool ok = false;
-    const QString typed =
-        QInputDialog::getText(QApplication::activeWindow(), title, text, QLineEdit::Password, QString(), &ok);
-    if (!ok)
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // The program's own words with their Alt letters, as on every other button of the program.
+    dialog.setOkButtonText(QStringLiteral("&OK"));
+    dialog.setCancelButtonText(QStringLiteral("&Zrušiť"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return typed;
+    return dialog.textValue();
 }
 
 void QtDialogs::beep()

@@ -19,15 +19,17 @@ QString ask(QWidget* parent, const QString& title, const QString& start, const Q
     dialog.setAcceptMode(accept);
     if (mode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Alt letters where Qt's dialog makes them reach a field: the name's and the buttons'; the
+    // labels of the folder list and of the file types have no field of theirs to go to.
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Hľadať v:"));
     dialog.setLabelText(QFileDialog::FileName, mode == QFileDialog::Directory
-                                                   ? QStringLiteral("Priečinok:")
-                                                   : QStringLiteral("Názov súboru:"));
+                                                   ? QStringLiteral("&Priečinok:")
+                                                   : QStringLiteral("&Názov súboru:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ súborov:"));
-    dialog.setLabelText(QFileDialog::Accept, accept == QFileDialog::AcceptSave ? QStringLiteral("Uložiť")
-                                             : mode == QFileDialog::Directory  ? QStringLiteral("Vybrať")
-                                                                               : QStringLiteral("Otvoriť"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Zrušiť"));
+    dialog.setLabelText(QFileDialog::Accept, accept == QFileDialog::AcceptSave ? QStringLiteral("&Uložiť")
+                                             : mode == QFileDialog::Directory  ? QStringLiteral("&Vybrať")
+                                                                               : QStringLiteral("&Otvoriť"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
     // The name the file will have is the one the dialog asks about before replacing a file.
     if (accept == QFileDialog::AcceptSave)
         dialog.setDefaultSuffix(QFileInfo(start).suffix());

@@ -171,7 +171,9 @@ void TMainForm::ZacniRezim(RezimUdajov rezim)
     UlozRezimUdajov(rezim);
     UkazKartu(ui->TabSheetZoznamTovaru, false);
     UkazKartu(ui->TabSheetZoznamNakupov, false);
-    ui->ButtonZmazZrus->setText(QStringLiteral("Zrušiť"));
+    // The buttons' captions in each mode take Alt letters that no label of the page, no tab offered
+    // then and no menu of the bar has.
+    ui->ButtonZmazZrus->setText(QStringLiteral("&Zrušiť"));
     ui->ButtonZmazZrus->setEnabled(true);
 }
 
@@ -188,7 +190,7 @@ void TMainForm::ButtonNovyPridajClick()
     switch (DajRezimUdajov()) {
     case RezimUdajov::Prehliadanie:
         ZacniRezim(RezimUdajov::Novy);
-        ui->ButtonNovyPridaj->setText(QStringLiteral("Pridaj"));
+        ui->ButtonNovyPridaj->setText(QStringLiteral("P&ridaj"));
         ui->ButtonNovyPridaj->setEnabled(false);
         ui->ButtonUpravZapis->setVisible(false);
         DokonciVstupDoRezimu(true);
@@ -285,7 +287,7 @@ void TMainForm::ButtonUpravZapisClick()
             return;
         ZacniRezim(RezimUdajov::Uprava);
         ui->ButtonNovyPridaj->setVisible(false);
-        ui->ButtonUpravZapis->setText(QStringLiteral("Zapíš zmeny"));
+        ui->ButtonUpravZapis->setText(QStringLiteral("Zapíš zme&ny"));
         ui->ButtonUpravZapis->setEnabled(true);
         DokonciVstupDoRezimu(false);
         break;
@@ -344,13 +346,13 @@ void TMainForm::ButtonZmazZrusClick()
         UlozRezimUdajov(RezimUdajov::Prehliadanie);
         UkazKartu(ui->TabSheetZoznamTovaru, true);
         UkazKartu(ui->TabSheetZoznamNakupov, true);
-        ui->ButtonNovyPridaj->setText(QStringLiteral("Nový tovar"));
+        ui->ButtonNovyPridaj->setText(QStringLiteral("&Nový tovar"));
         ui->ButtonNovyPridaj->setEnabled(true);
         ui->ButtonNovyPridaj->setVisible(true);
-        ui->ButtonUpravZapis->setText(QStringLiteral("Upraviť údaje"));
+        ui->ButtonUpravZapis->setText(QStringLiteral("&Upraviť údaje"));
         ui->ButtonUpravZapis->setEnabled(true);
         ui->ButtonUpravZapis->setVisible(true);
-        ui->ButtonZmazZrus->setText(QStringLiteral("Zmaž tovar"));
+        ui->ButtonZmazZrus->setText(QStringLiteral("Zmaž tova&r"));
         NastavRezim(false, false);
         break;
     default:

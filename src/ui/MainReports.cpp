@@ -66,7 +66,7 @@ void TMainForm::ListViewZoznamNakupovContextMenu(const QPoint& miesto)
     auto* menu = new QMenu(nakupy);
     menu->setObjectName(QStringLiteral("MenuNakupu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Tlačiť doklad..."), this, &TMainForm::ButtonTlacitDokladClick);
+    menu->addAction(QStringLiteral("&Tlačiť doklad..."), this, &TMainForm::ButtonTlacitDokladClick);
     menu->popup(nakupy->viewport()->mapToGlobal(miesto));
 }
 

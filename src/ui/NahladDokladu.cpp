@@ -88,14 +88,18 @@ NahladDokladu::NahladDokladu(DokladNakupu doklad, Settings nastavenia, QWidget* 
     UlozitPdf = new QAction(QStringLiteral("Uložiť ako PDF..."), this);
     UlozitPdf->setObjectName(QStringLiteral("AkciaUlozitPdf"));
     UlozitPdf->setShortcut(QKeySequence::Save);
+    // A toolbar button shows the text without "..." and without the Alt letter unless given one.
+    UlozitPdf->setIconText(QStringLiteral("&Uložiť ako PDF"));
     connect(UlozitPdf, &QAction::triggered, this, &NahladDokladu::UlozitPdfClick);
 
     auto* papier = new QActionGroup(this);
     PapierA4 = papier->addAction(QStringLiteral("A4"));
     PapierA4->setObjectName(QStringLiteral("AkciaPapierA4"));
+    PapierA4->setIconText(QStringLiteral("&A4"));
     PapierA4->setToolTip(QStringLiteral("Doklad na papier A4"));
     Papier80mm = papier->addAction(QStringLiteral("80 mm"));
     Papier80mm->setObjectName(QStringLiteral("AkciaPapier80mm"));
+    Papier80mm->setIconText(QStringLiteral("80 &mm"));
     Papier80mm->setToolTip(QStringLiteral("Doklad pre pokladničnú tlačiareň s papierom širokým 80 mm"));
     for (QAction* akcia : papier->actions())
         akcia->setCheckable(true);

@@ -56,7 +56,7 @@ ProgressFeedback::ProgressFeedback(QWidget* parent, const QString& label, Cancel
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
     if (cancel == Cancel::Offered) {
-        cancelButton_ = new QPushButton(QStringLiteral("Zrušiť"));
+        cancelButton_ = new QPushButton(QStringLiteral("&Zrušiť"));
         dialog_->setCancelButton(cancelButton_);
         dialog->canCancel = true;
         // The dialog stays until the operation has stopped; it only learns that it is to stop.

@@ -8,7 +8,8 @@ namespace gui {
 // dialog's question "… už existuje. Chcete ho nahradiť?") in Slovak like every other text of the
 // program, from the translations installed with Qt (Debian's qt6-translations-l10n). Those lack
 // the words of the standard buttons where Qt 6 looks for them (the platform theme's); they are
-// taken from where the translations have them (the button box's).
+// taken from where the translations have them (the button box's), with an Alt letter where the
+// translations offer one.
 class QtTranslator final : public QTranslator {
 public:
     QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,

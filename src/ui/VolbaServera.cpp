@@ -60,11 +60,12 @@ TFormServer::TFormServer(Ucel ucel, const std::optional<ServerChoice>& teraz, QW
     for (const auto& [kod, text] : Zabezpecenia)
         ComboZabezpecenie->addItem(QString::fromUtf8(text), QString::fromLatin1(kod));
     auto* polia = new QFormLayout;
-    polia->addRow(popis(QStringLiteral("&Server:"), EditServer), EditServer);
+    // Each Alt letter once in the dialog, the radio buttons' and the buttons' included.
+    polia->addRow(popis(QStringLiteral("Ser&ver:"), EditServer), EditServer);
     polia->addRow(popis(QStringLiteral("&Port:"), SpinPort), SpinPort);
     polia->addRow(popis(QStringLiteral("&Databáza:"), EditDatabaza), EditDatabaza);
-    polia->addRow(popis(QStringLiteral("Po&užívateľ:"), EditPouzivatel), EditPouzivatel);
-    polia->addRow(popis(QStringLiteral("Šif&rovanie:"), ComboZabezpecenie), ComboZabezpecenie);
+    polia->addRow(popis(QStringLiteral("P&oužívateľ:"), EditPouzivatel), EditPouzivatel);
+    polia->addRow(popis(QStringLiteral("Ši&frovanie:"), ComboZabezpecenie), ComboZabezpecenie);
     rozlozenie->addLayout(polia);
 
     Tlacidla = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

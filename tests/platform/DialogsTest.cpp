@@ -14,8 +14,8 @@ namespace {
 
 using platform::Dialogs;
 
-// The real message box, as the program shows it: its title, its default button, and the answer
-// that Enter gives.
+// The real message box, as the program shows it: its title, its default button (with its Alt
+// letter), and the answer that Enter gives.
 struct Otazka {
     const char* nazov;
     Dialogs::Buttons tlacidla;
@@ -73,12 +73,13 @@ TEST_P(QtMessageBox, HasItsTitleAndDefaultAnswer)
     EXPECT_EQ(odpoved, GetParam().enter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, QtMessageBox,
-    ::testing::Values(Otazka{"Ok", Dialogs::Buttons::Ok, "OK", Dialogs::Answer::Ok},
-                      Otazka{"YesNo", Dialogs::Buttons::YesNo, "Áno", Dialogs::Answer::Yes},
-                      Otazka{"YesNoDefaultNo", Dialogs::Buttons::YesNoDefaultNo, "Nie", Dialogs::Answer::No}),
-    [](const auto& info) { return std::string(info.param.nazov); });
+INSTANTIATE_TEST_SUITE_P(Cases, QtMessageBox,
+                         ::testing::Values(Otazka{"Ok", Dialogs::Buttons::Ok, "&OK", Dialogs::Answer::Ok},
+                                           Otazka{"YesNo", Dialogs::Buttons::YesNo, "Án&o",
+                                                  Dialogs::Answer::Yes},
+                                           Otazka{"YesNoDefaultNo", Dialogs::Buttons::YesNoDefaultNo, "&Nie",
+                                                  Dialogs::Answer::No}),
+                         [](const auto& info) { return std::string(info.param.nazov); });
 
 // Every message with a reason is put together by withReason: the reason below the text, or after
 // a blank line; no reason leaves the text as it is.

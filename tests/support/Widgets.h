@@ -21,6 +21,18 @@ template <class T> T* find(const QObject& okno, const char* meno)
     return najdeny;
 }
 
+// A caption as the user reads it: without the "&" before its Alt letter ("&&" reads as "&").
+inline QString caption(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 // Where a key the user presses goes: into an open list, menu or calendar while one is open,
 // otherwise to the widget with the focus (null when none has it).
 inline QWidget* keyboardTarget()

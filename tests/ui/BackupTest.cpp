@@ -59,7 +59,8 @@ QPushButton* ZrusitNaPriebehu()
     for (QWidget* w : QApplication::allWidgets())
         if (auto* priebeh = qobject_cast<QProgressDialog*>(w); priebeh && priebeh->isVisible())
             for (QPushButton* b : priebeh->findChildren<QPushButton*>())
-                if (b->text() == QStringLiteral("Zrušiť") && b->isVisible() && b->isEnabled())
+                if (widgets::caption(b->text()) == QStringLiteral("Zrušiť") && b->isVisible() &&
+                    b->isEnabled())
                     return b;
     return nullptr;
 }

@@ -34,7 +34,7 @@ QStringList viditelneZalozky(const QTabWidget* strany)
     QStringList out;
     for (int i = 0; i < strany->count(); ++i)
         if (strany->isTabVisible(i))
-            out << strany->tabText(i);
+            out << widgets::caption(strany->tabText(i));
     return out;
 }
 
@@ -580,7 +580,7 @@ TEST_P(CancelQuestionKeys, KeepTheBasket)
             return;
         odpovedaj.stop();
         videna = true;
-        predvolene = box->defaultButton() ? box->defaultButton()->text() : QString();
+        predvolene = box->defaultButton() ? widgets::caption(box->defaultButton()->text()) : QString();
         QTest::keyClick(box, GetParam());
     });
     odpovedaj.start();

@@ -456,7 +456,9 @@ TEST_F(FieldEntry, EveryFieldIsNamedByItsLabel)
             oznacene = oznacene || iny->object() == label;
         EXPECT_TRUE(oznacene) << pole->objectName().toStdString();
         if (qobject_cast<QLineEdit*>(pole) || qobject_cast<QDateEdit*>(pole)) {
-            EXPECT_EQ(rozhranie->text(QAccessible::Name), label->text()) << pole->objectName().toStdString();
+            // Read as the label reads, without the mark of its Alt letter.
+            EXPECT_EQ(rozhranie->text(QAccessible::Name), widgets::caption(label->text()))
+                << pole->objectName().toStdString();
         }
     }
 }

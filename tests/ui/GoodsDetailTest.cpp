@@ -103,10 +103,10 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
     EXPECT_FALSE(kartaViditelna(ui->TabSheetZoznamTovaru));
     EXPECT_FALSE(kartaViditelna(ui->TabSheetZoznamNakupov));
     EXPECT_TRUE(kartaViditelna(ui->TabSheetUdajeoTovare));
-    EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Pridaj"));
+    EXPECT_EQ(widgets::caption(ui->ButtonNovyPridaj->text()), QStringLiteral("Pridaj"));
     EXPECT_FALSE(ui->ButtonNovyPridaj->isEnabled());
     EXPECT_FALSE(ui->ButtonUpravZapis->isVisible());
-    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zrušiť"));
+    EXPECT_EQ(widgets::caption(ui->ButtonZmazZrus->text()), QStringLiteral("Zrušiť"));
     EXPECT_TRUE(ui->ButtonZmazZrus->isEnabled());
     EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
     EXPECT_FALSE(ui->ButtonNasledujuciTovar->isEnabled());
@@ -154,11 +154,11 @@ TEST_F(GoodsDetail, NewItemIsWrittenReadBackAndListed)
     EXPECT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamTovaru));
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamNakupov));
-    EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Nový tovar"));
+    EXPECT_EQ(widgets::caption(ui->ButtonNovyPridaj->text()), QStringLiteral("Nový tovar"));
     EXPECT_TRUE(ui->ButtonUpravZapis->isVisible());
-    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Upraviť údaje"));
+    EXPECT_EQ(widgets::caption(ui->ButtonUpravZapis->text()), QStringLiteral("Upraviť údaje"));
     EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
-    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zmaž tovar"));
+    EXPECT_EQ(widgets::caption(ui->ButtonZmazZrus->text()), QStringLiteral("Zmaž tovar"));
     EXPECT_FALSE(ui->EditInterpret->isEnabled());
     EXPECT_EQ(form->DajIndexTovaru(), 0);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("AB - C"));
@@ -210,9 +210,9 @@ TEST_F(GoodsDetail, ChangeMarksTheOldRecordAndAppendsTheNew)
     ASSERT_EQ(aktivna(), ui->TabSheetUdajeoTovare);
     EXPECT_EQ(rezim(), 2);
     EXPECT_FALSE(ui->ButtonNovyPridaj->isVisible());
-    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Zapíš zmeny"));
+    EXPECT_EQ(widgets::caption(ui->ButtonUpravZapis->text()), QStringLiteral("Zapíš zmeny"));
     EXPECT_TRUE(ui->ButtonUpravZapis->isEnabled());
-    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zrušiť"));
+    EXPECT_EQ(widgets::caption(ui->ButtonZmazZrus->text()), QStringLiteral("Zrušiť"));
     EXPECT_FALSE(kartaViditelna(ui->TabSheetZoznamTovaru));
     EXPECT_FALSE(kartaViditelna(ui->TabSheetZoznamNakupov));
     EXPECT_FALSE(ui->ButtonPredoslyTovar->isEnabled());
@@ -389,8 +389,8 @@ TEST_F(GoodsDetail, CancelWritesNothing)
     klikni(ui->ButtonZmazZrus);
     EXPECT_EQ(dir.read("tovar.dtb"), povodny);
     EXPECT_EQ(rezim(), 0);
-    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zmaž tovar"));
-    EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Nový tovar"));
+    EXPECT_EQ(widgets::caption(ui->ButtonZmazZrus->text()), QStringLiteral("Zmaž tovar"));
+    EXPECT_EQ(widgets::caption(ui->ButtonNovyPridaj->text()), QStringLiteral("Nový tovar"));
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
     EXPECT_EQ(ui->EditMernaJednotka->text(), QStringLiteral("ks"));
     EXPECT_EQ(form->DajPracovnyTovar().DajStavNaSklade(), 3.0f);
@@ -404,7 +404,7 @@ TEST_F(GoodsDetail, CancelWritesNothing)
     EXPECT_EQ(dir.read("tovar.dtb"), povodny);
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
     EXPECT_EQ(form->DajPracovnyTovar().DajInterpreta(), QStringLiteral("A"));
-    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Upraviť údaje"));
+    EXPECT_EQ(widgets::caption(ui->ButtonUpravZapis->text()), QStringLiteral("Upraviť údaje"));
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamTovaru));
     EXPECT_TRUE(kartaViditelna(ui->TabSheetZoznamNakupov));
 }
@@ -429,8 +429,8 @@ TEST_F(GoodsDetail, ShowingThePageAgainKeepsTheMode)
     ui->PageControl->setCurrentWidget(ui->TabSheetNovyNakup);
     ui->PageControl->setCurrentWidget(ui->TabSheetUdajeoTovare);
     EXPECT_EQ(rezim(), 1);
-    EXPECT_EQ(ui->ButtonNovyPridaj->text(), QStringLiteral("Pridaj"));
-    EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zrušiť"));
+    EXPECT_EQ(widgets::caption(ui->ButtonNovyPridaj->text()), QStringLiteral("Pridaj"));
+    EXPECT_EQ(widgets::caption(ui->ButtonZmazZrus->text()), QStringLiteral("Zrušiť"));
     EXPECT_FALSE(ui->EditInterpret->isEnabled());
     EXPECT_EQ(ui->EditNazovTovaru->text(), QStringLiteral("A - 1"));
 }
@@ -703,7 +703,7 @@ TEST_F(GoodsDetail, ConfirmingStopsAtAFieldThatMayNotBeLeft)
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_EQ(rezim(), 2);
     EXPECT_TRUE(ui->ComboBoxNosic->hasFocus());
-    EXPECT_EQ(ui->ButtonUpravZapis->text(), QStringLiteral("Zapíš zmeny"));
+    EXPECT_EQ(widgets::caption(ui->ButtonUpravZapis->text()), QStringLiteral("Zapíš zmeny"));
 
     // A click of the mouse: the list refuses to be left when the button is pressed, and the click
     // that follows stores nothing either.

@@ -552,7 +552,7 @@ TEST_F(Keyboard, EscapeDropsTheEntryAsZrusitDoes)
 
         stlac(Qt::Key_Escape);
         EXPECT_EQ(rezim(), 0);
-        EXPECT_EQ(ui->ButtonZmazZrus->text(), QStringLiteral("Zmaž tovar"));
+        EXPECT_EQ(widgets::caption(ui->ButtonZmazZrus->text()), QStringLiteral("Zmaž tovar"));
         EXPECT_EQ(ui->EditInterpret->text(), QStringLiteral("A"));
         EXPECT_EQ(dir.read("tovar.dtb"), subor);
     }

@@ -7,6 +7,7 @@
 #include "ui/QtTranslations.h"
 
 #include <QAccessible>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,7 +29,7 @@ QStringList tabTexts(const QTabWidget* tabs, bool visible)
     QStringList out;
     for (int i = 0; i < tabs->count(); ++i)
         if (tabs->isTabVisible(i) == visible)
-            out << tabs->tabText(i);
+            out << widgets::caption(tabs->tabText(i));
     return out;
 }
 
@@ -210,6 +211,24 @@ TEST(QtTexts, TheButtonsOfQtsOwnQuestionsAreSlovak)
     EXPECT_TRUE(text.contains(QStringLiteral("už existuje"))) << text.toStdString();
     EXPECT_EQ(ano.remove(QLatin1Char('&')), QStringLiteral("Áno"));
     EXPECT_EQ(nie.remove(QLatin1Char('&')), QStringLiteral("Nie"));
+}
+
+// Qt's own buttons (a print dialog's, the question before a file is replaced) have Alt letters as
+// the program's own do, wherever the translations offer one.
+TEST(QtTexts, StandardButtonsHaveAltLetters)
+{
+    gui::QtTranslator preklad;
+    ASSERT_TRUE(gui::installQtTranslations(preklad));
+    const QList<QDialogButtonBox::StandardButton> druhy{QDialogButtonBox::Ok,   QDialogButtonBox::Cancel,
+                                                        QDialogButtonBox::Yes,  QDialogButtonBox::No,
+                                                        QDialogButtonBox::Save, QDialogButtonBox::Close};
+    QStringList texty;
+    for (QDialogButtonBox::StandardButton druh : druhy) {
+        QDialogButtonBox tlacidla(druh);
+        texty << tlacidla.button(druh)->text();
+    }
+    QCoreApplication::removeTranslator(&preklad);
+    EXPECT_EQ(texty, (QStringList{"&OK", "&Zrušiť", "Án&o", "&Nie", "&Uložiť", "&Zavrieť"}));
 }
 
 } // namespace

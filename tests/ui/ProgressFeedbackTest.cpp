@@ -1,5 +1,7 @@
 #include "ui/ProgressFeedback.h"
 
+#include "Widgets.h"
+
 #include "Gate.h"
 #include "platform/Clock.h"
 
@@ -148,7 +150,7 @@ TEST(ProgressFeedback, WorkOnItsOwnThreadCanBeCancelled)
     ASSERT_NE(dialog, nullptr);
     QPushButton* zrusit = dialog->findChild<QPushButton*>();
     ASSERT_NE(zrusit, nullptr);
-    EXPECT_EQ(zrusit->text(), QStringLiteral("Zrušiť"));
+    EXPECT_EQ(widgets::caption(zrusit->text()), QStringLiteral("Zrušiť"));
     // The work has run past the half second from its start on.
     clock.at(600);
 

@@ -275,7 +275,7 @@ TEST_F(Receipt, TheContextMenuPrintsThePurchaseUnderTheMouse)
     auto* menu = nakupy->findChild<QMenu*>("MenuNakupu");
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), "Tlačiť doklad...");
+    EXPECT_EQ(widgets::caption(menu->actions()[0]->text()), "Tlačiť doklad...");
     menu->actions()[0]->trigger();
     menu->close();
 
@@ -412,8 +412,8 @@ TEST_F(Receipt, TheShopsDataAreEnteredOnceAndKept)
                         Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), pole) << meno;
     }
-    EXPECT_EQ(polia.ButtonOK->text(), "OK");
-    EXPECT_EQ(polia.ButtonZrusit->text(), "Zrušiť");
+    EXPECT_EQ(widgets::caption(polia.ButtonOK->text()), "OK");
+    EXPECT_EQ(widgets::caption(polia.ButtonZrusit->text()), "Zrušiť");
 
     polia.napis(ZadanyObchod);
     QTest::mouseClick(polia.ButtonOK, Qt::LeftButton);

@@ -113,6 +113,9 @@ def select_goods(main, name):
     row = [r for r in ui.children(rows) if r.name == name]
     if len(row) != 1:
         fail(f"{len(row)} goods rows named {name!r} in {goods_rows(main)}")
+    # A second click soon after one on the same row would be a double click: it opens the item.
+    if ui.is_selected(row[0]):
+        return
     click(row[0])
     wait_until(f"row {name!r} to be selected", lambda: ui.is_selected(row[0]))
 

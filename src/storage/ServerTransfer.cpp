@@ -837,8 +837,13 @@ Result<Counts> inOneTransaction(const QString& conninfo, const QString& failed,
 
 } // namespace
 
-Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
-                          const Progress& progress)
+namespace {
+
+// Moves the pair onto the server in one transaction on a connection of its own, once `makeRoom`
+// has made the shop's tables ready for it; every till hears of it. A failure is told after `failed`.
+Result<Counts> moveInto(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
+                        const Progress& progress, const QString& failed,
+                        const std::function<Result<>(pg_conn*)>& makeRoom)
 {
     std::uint64_t goodsCount = 0, purchaseCount = 0;
     if (Result<> read = countPair(goods, purchases, goodsCount, purchaseCount); !read)
@@ -849,10 +854,31 @@ Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteAr
         if (progress && (++done & 0x3FFF) == 0)
             progress(done, total);
     };
-    Result<Counts> moved = inOneTransaction(
-        conninfo, QStringLiteral("Databázy sa na server nepreniesli: %1"),
-        [&](pg_conn* conn) -> Result<Counts> {
-            // Tills store nothing while the shop moves in; a second move waits and then finds it there.
+    Result<Counts> moved = inOneTransaction(conninfo, failed, [&](pg_conn* conn) -> Result<Counts> {
+        if (Result<> room = makeRoom(conn); !room)
+            return Failure{room.error()};
+        Result<Counts> counts = moveIn(conn, goods, purchases, goodsCount, purchaseCount, step);
+        if (!counts)
+            return counts;
+        if (Result<Answer> rang = run(conn, "NOTIFY oddelenie"); !rang)
+            return Failure{rang.error()};
+        return counts;
+    });
+    if (moved && progress)
+        progress(total, total);
+    return moved;
+}
+
+} // namespace
+
+Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
+                          const Progress& progress)
+{
+    return moveInto(
+        conninfo, goods, purchases, progress, QStringLiteral("Databázy sa na server nepreniesli: %1"),
+        [](pg_conn* conn) -> Result<> {
+            // Tills store nothing while the shop moves in; a second move waits and then
+            // finds it there.
             if (Result<Answer> locked =
                     run(conn, "LOCK TABLE goods_versions, purchases, purchase_lines IN EXCLUSIVE MODE");
                 !locked)
@@ -865,34 +891,17 @@ Result<Counts> importPair(const QString& conninfo, QByteArrayView goods, QByteAr
                 return Failure{
                     QStringLiteral("Na serveri už sú údaje obchodu; databázy sa prenášajú iba na server, "
                                    "ktorý ešte nemá žiadny tovar ani nákup.")};
-            Result<Counts> counts = moveIn(conn, goods, purchases, goodsCount, purchaseCount, step);
-            if (!counts)
-                return counts;
-            if (Result<Answer> rang = run(conn, "NOTIFY oddelenie"); !rang)
-                return Failure{rang.error()};
-            return counts;
+            return {};
         });
-    if (moved && progress)
-        progress(total, total);
-    return moved;
 }
 
 Result<Counts> restorePair(const QString& conninfo, QByteArrayView goods, QByteArrayView purchases,
                            const QString& archive, const Progress& progress)
 {
-    std::uint64_t goodsCount = 0, purchaseCount = 0;
-    if (Result<> read = countPair(goods, purchases, goodsCount, purchaseCount); !read)
-        return Failure{read.error()};
-    const std::uint64_t total = 2 * (goodsCount + purchaseCount);
-    std::uint64_t done = 0;
-    const auto step = [&] {
-        if (progress && (++done & 0x3FFF) == 0)
-            progress(done, total);
-    };
     const QByteArray schema = archive.toUtf8();
-    Result<Counts> restored = inOneTransaction(
-        conninfo, QStringLiteral("Databázy na serveri sa zo zálohy neobnovili: %1"),
-        [&](pg_conn* conn) -> Result<Counts> {
+    return moveInto(
+        conninfo, goods, purchases, progress,
+        QStringLiteral("Databázy na serveri sa zo zálohy neobnovili: %1"), [&](pg_conn* conn) -> Result<> {
             // One restore at a time, and no till reads or stores while the shop is replaced: a sale
             // made meanwhile waits and is then stored into the restored shop.
             if (Result<Answer> locked = run(conn, "SELECT pg_advisory_xact_lock(7310002)", PGRES_TUPLES_OK);
@@ -916,16 +925,8 @@ Result<Counts> restorePair(const QString& conninfo, QByteArrayView goods, QByteA
                                      "UPDATE oddelenie_generation SET generation = generation + 1";
             if (Result<Answer> moved = run(conn, aside.constData()); !moved)
                 return Failure{moved.error()};
-            Result<Counts> counts = moveIn(conn, goods, purchases, goodsCount, purchaseCount, step);
-            if (!counts)
-                return counts;
-            if (Result<Answer> rang = run(conn, "NOTIFY oddelenie"); !rang)
-                return Failure{rang.error()};
-            return counts;
+            return {};
         });
-    if (restored && progress)
-        progress(total, total);
-    return restored;
 }
 
 Result<Counts> exportPair(const QString& conninfo, QByteArray& goods, QByteArray& purchases,

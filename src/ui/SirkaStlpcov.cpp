@@ -28,16 +28,18 @@ int SirkaHlavicky(const QTreeView* view, int stlpec)
 // an album of up to 40 letters each. A longer name shows whole in a tooltip.
 class PruznyNazov final : public QObject {
 public:
-    explicit PruznyNazov(QTreeView* view) : QObject(view), view_(view)
+    explicit PruznyNazov(QTreeView* view) : QObject(view), view_(view), viewport_(view->viewport())
     {
-        view->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         Prisposob();
     }
 
 protected:
+    // The viewport is known by its own pointer: its last events come while the view around it is
+    // being destroyed, when the view must not be asked anything.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == view_->viewport() && event->type() == QEvent::Resize)
+        if (watched == viewport_ && event->type() == QEvent::Resize)
             Prisposob();
         return QObject::eventFilter(watched, event);
     }
@@ -55,6 +57,7 @@ private:
     }
 
     QTreeView* view_;
+    QObject* viewport_;
 };
 
 } // namespace

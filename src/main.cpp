@@ -146,7 +146,7 @@ int main(int argc, char* argv[])
                 return 1;
             pripojenie = ServerChoice::withPassword(pripojenie, *heslo);
         }
-        databazy = std::make_unique<ServerHome>(pripojenie);
+        databazy = std::make_unique<ServerHome>(pripojenie, QStringLiteral("."));
     } else {
         databazy = std::make_unique<FileHome>();
     }

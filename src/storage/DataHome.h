@@ -91,12 +91,16 @@ public:
     virtual std::vector<ChangeElsewhere> takeChanges() { return {}; }
     // Whether the data can be reached now; a home of the folder always can.
     virtual bool reachable() const { return true; }
+    // Sales confirmed while the data could not be reached, kept to be stored when they can.
+    virtual std::size_t waitingSales() const { return 0; }
 
 signals:
     // Someone else changed the data: takeChanges() tells what.
     void changedElsewhere();
     // The line to the data broke, or it is whole again.
     void reachableChanged(bool reachable);
+    // The number of sales waiting changed.
+    void waitingSalesChanged();
     // The data were replaced as a whole (a restore elsewhere): what is held must be loaded anew.
     void reloadNeeded();
 };

@@ -1,9 +1,11 @@
 #include "ServerHome.h"
 
+#include "model/Oddelenie.h"
 #include "platform/DateTime.h"
 #include "platform/ReadFile.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
+#include "storage/ServerCopy.h"
 #include "storage/ServerTransfer.h"
 
 #include <QDateTime>
@@ -164,6 +166,14 @@ QString serverReason(const pg_conn* conn)
     return text.isEmpty() ? QStringLiteral("server neodpovedá") : text;
 }
 
+// Goods are changed only where every till sees the change at once: on the server.
+Failure offline()
+{
+    return Failure{
+        QStringLiteral("bez spojenia so serverom sa tovar nedá pridať, zmeniť ani zmazať; skúste to znova, "
+                       "keď sa spojenie obnoví")};
+}
+
 Failure changedMeanwhile()
 {
     return Failure{QStringLiteral("Tovar medzitým zmenil alebo zmazal iný predajca.")};
@@ -267,9 +277,15 @@ class ServerLoad final : public DataLoad {
 public:
     using Adopt = std::function<void(ServerHome::LoadedKeys&&)>;
 
-    ServerLoad(QString conninfo, QByteArray basket, Adopt adopt)
-        : basket_(std::move(basket)), adopt_(std::move(adopt))
+    // `copy`: the till's copy of the shop, read first when `fromCopy`, and written anew from the
+    // server otherwise; `online`: whether the server may be asked when the copy cannot serve.
+    ServerLoad(QString conninfo, QByteArray basket, const ServerCopy* copy, bool fromCopy, bool online,
+               Adopt adopt, std::function<void()> taken)
+        : basket_(std::move(basket)), copy_(copy), fromCopy_(fromCopy), online_(online),
+          adopt_(std::move(adopt)), taken_(std::move(taken))
     {
+        if (fromCopy_)
+            total_ = copy_->size();
         done_ = std::async(std::launch::async, [this, conninfo = std::move(conninfo)] { run(conninfo); });
     }
     ~ServerLoad() override
@@ -279,7 +295,7 @@ public:
     }
 
     std::uint64_t total() const override { return std::max<std::uint64_t>(total_.load(), 1); }
-    std::uint64_t read() const override { return read_.load(); }
+    std::uint64_t read() const override { return std::uint64_t(read_.load()); }
 
     Result<Loaded<GoodsBlock>> takeGoods(const std::function<void()>& waiting) override
     {
@@ -296,6 +312,8 @@ public:
         wait(waiting);
         if (!error_.isEmpty())
             return Failure{error_};
+        if (taken_)
+            taken_();
         return std::move(purchases_);
     }
 
@@ -314,6 +332,29 @@ private:
 
     void run(const QString& conninfo)
     {
+        if (fromCopy_) {
+            Result<CopyContent> copied = copy_->read(&read_);
+            if (copied) {
+                goods_ = std::move(copied->goods);
+                purchases_ = std::move(copied->purchases);
+                keys_.snapshot = std::move(copied->snapshot);
+                keys_.generation = copied->generation;
+                keys_.held = std::move(copied->held);
+                keys_.fromCopy = true;
+                keys_.journal = std::move(copied->journal);
+                keys_.journalName = std::move(copied->journalName);
+                keys_.journalLength = copied->journalLength;
+                return;
+            }
+            read_ = 0;
+            if (!online_) {
+                error_ =
+                    QStringLiteral("Databázy sa nepodarilo načítať: server neodpovedá a z kópie databáz v "
+                                   "priečinku programu sa čítať nedá (%1).")
+                        .arg(copied.error());
+                return;
+            }
+        }
         Result<> read = readAll(conninfo);
         if (!read)
             error_ = QStringLiteral("Databázy sa zo servera nepodarilo načítať: %1").arg(read.error());
@@ -357,7 +398,7 @@ private:
         if (Result<> live = transfer::readLive(conn.get(), shop,
                                                [this](std::uint64_t done, std::uint64_t total) {
                                                    total_ = total;
-                                                   read_ = done;
+                                                   read_ = std::int64_t(done);
                                                });
             !live)
             return live;
@@ -365,8 +406,26 @@ private:
 
         // A last item that is not complete is no torn append here: the mark behind it says so.
         FormatTovaru::PripojZmazany(shop.goods);
-        Result<Loaded<GoodsBlock>> goods = FormatTovaru::Rozober(shop.goods);
+        // The copy is written while the records are read: the goods on a thread of their own, with
+        // their ordering keys made, as the files load.
+        std::future<Result<QString>> copied;
+        if (copy_)
+            copied = std::async(std::launch::async,
+                                [&] { return copy_->replace(keys_.snapshot, keys_.generation, shop); });
+        std::future<Result<Loaded<GoodsBlock>>> parsed = std::async(std::launch::async, [&] {
+            Result<Loaded<GoodsBlock>> loaded = FormatTovaru::Rozober(shop.goods);
+            if (loaded)
+                Oddelenie::PripravKluce(loaded->records);
+            return loaded;
+        });
         Result<Loaded<PurchaseBlock>> purchases = FormatNakupov::Rozober(shop.purchases);
+        Result<Loaded<GoodsBlock>> goods = parsed.get();
+        if (copied.valid()) {
+            // A copy that could not be written is not started from; the shop is on the server.
+            Result<QString> journal = copied.get();
+            if (journal)
+                keys_.journalName = *journal;
+        }
         if (!goods || goods->damage || goods->records.Zoznam.size() != shop.goodsRows.size() || !purchases ||
             purchases->damage || purchases->records.Zoznam.size() != shop.purchaseRows.size())
             return Failure{
@@ -385,9 +444,13 @@ private:
     }
 
     QByteArray basket_;
+    const ServerCopy* copy_ = nullptr;
+    bool fromCopy_ = false;
+    bool online_ = true;
     Adopt adopt_;
+    std::function<void()> taken_;
     std::atomic<std::uint64_t> total_{0};
-    std::atomic<std::uint64_t> read_{0};
+    std::atomic<std::int64_t> read_{0};
     QString error_;
     ServerHome::LoadedKeys keys_;
     Loaded<GoodsBlock> goods_;
@@ -398,9 +461,11 @@ private:
 
 } // namespace
 
-ServerHome::ServerHome(const QString& conninfo)
+ServerHome::ServerHome(const QString& conninfo, const QString& dataFolder)
     : conninfo_(conninfo), mendingLimit_(std::make_unique<QTimer>()), mendAgain_(std::make_unique<QTimer>())
 {
+    if (!dataFolder.isEmpty())
+        copy_ = std::make_unique<ServerCopy>(dataFolder, conninfo);
     mendingLimit_->setSingleShot(true);
     mendAgain_->setSingleShot(true);
     connect(mendingLimit_.get(), &QTimer::timeout, this, [this] {
@@ -572,15 +637,33 @@ Result<> ServerHome::connectOnly()
 
 Result<QString> ServerHome::open()
 {
-    if (Result<> connected = connectOnly(); !connected)
-        return Failure{connected.error()};
-    if (Result<> schema = createSchema(); !schema) {
-        close();
-        return Failure{QStringLiteral("Databázu na serveri sa nepodarilo pripraviť: %1").arg(schema.error())};
-    }
-    if (Result<> listening = listen(); !listening) {
-        close();
-        return Failure{listening.error()};
+    // A copy another till on this computer holds is not this one's: it keeps none then.
+    if (copy_ && !copy_->isOpen() && !copy_->open())
+        copy_.reset();
+    close();
+    conn_ = connectTill(conninfo_);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const QString reason = serverReason(conn_);
+        // Without the server, a till starts from its copy and mends the line in the background.
+        if (!copy_ || !copy_->exists()) {
+            close();
+            return Failure{QStringLiteral("K databázovému serveru sa nepodarilo pripojiť: %1").arg(reason)};
+        }
+        lineDown_ = true;
+        mendPauseMs_ = 0;
+        mendLater();
+    } else {
+        PQsetClientEncoding(conn_, "UTF8");
+        if (Result<> schema = createSchema(); !schema) {
+            close();
+            return Failure{
+                QStringLiteral("Databázu na serveri sa nepodarilo pripraviť: %1").arg(schema.error())};
+        }
+        prepared_ = true;
+        if (Result<> listening = listen(); !listening) {
+            close();
+            return Failure{listening.error()};
+        }
     }
     timer_ = std::make_unique<QTimer>();
     // While the line is being mended, the mending looks once it holds.
@@ -731,6 +814,15 @@ void ServerHome::stepMending()
         return;
     case PGRES_POLLING_OK:
         mendingLimit_->stop();
+        // A till that started without the server has not looked at its tables yet.
+        if (!prepared_) {
+            PQsetClientEncoding(conn_, "UTF8");
+            if (Result<> schema = createSchema(); !schema) {
+                mendLater();
+                return;
+            }
+            prepared_ = true;
+        }
         if (Result<> listening = listen(); !listening) {
             mendLater();
             return;
@@ -766,6 +858,12 @@ void ServerHome::dropBell()
 
 void ServerHome::close()
 {
+    // Everything seen up to the last catch-up is in the copy: the next start goes on from there.
+    if (copy_ && !seen_.isEmpty() && !reloadDue_ && !lineDown_ && conn_) {
+        CopyEntry seen;
+        seen.snapshot = seen_;
+        remember({std::move(seen)});
+    }
     stopMending();
     dropBell();
     timer_.reset();
@@ -779,16 +877,126 @@ std::unique_ptr<DataLoad> ServerHome::load()
     held_.clear();
     ownPurchases_.clear();
     seen_.clear();
-    return std::make_unique<ServerLoad>(conninfo_, basket_, [this](LoadedKeys&& keys) {
-        seen_ = std::move(keys.snapshot);
-        generation_ = keys.generation;
-        reloadDue_ = false;
-        held_.reserve(qsizetype(keys.held.size()));
-        for (const auto& [id, row] : keys.held)
-            held_.insert(id, row);
-        // The open basket's purchase, stored already, came with the load.
-        basketGiven_ = basketGiven_ || keys.basketLoaded;
-    });
+    // The copy serves the start; a load later in the run is for what the copy cannot bring.
+    const bool fromCopy = copy_ && !loadedOnce_ && copy_->exists();
+    loadedOnce_ = true;
+    return std::make_unique<ServerLoad>(
+        conninfo_, basket_, copy_.get(), fromCopy, !lineDown_,
+        [this](LoadedKeys&& keys) { adopt(std::move(keys)); }, [this] { loadTaken(); });
+}
+
+void ServerHome::adopt(LoadedKeys&& keys)
+{
+    seen_ = std::move(keys.snapshot);
+    generation_ = keys.generation;
+    reloadDue_ = false;
+    held_.reserve(qsizetype(keys.held.size()));
+    for (const auto& [id, row] : keys.held)
+        held_.insert(id, row);
+    // The open basket's purchase, stored already, came with the load.
+    basketGiven_ = basketGiven_ || keys.basketLoaded;
+    startedFromCopy_ = keys.fromCopy;
+    if (copy_) {
+        if (keys.journalName.isEmpty())
+            copy_->drop();
+        else
+            (void)copy_->attach(keys.journalName, keys.fromCopy ? keys.journalLength : -1);
+    }
+    if (!keys.fromCopy)
+        return;
+    // What the copy learnt after its full load comes to the window as changes, in their order, as
+    // a catch-up brings them.
+    QSet<std::uint32_t> ownSinceSeen;
+    for (CopyEntry& entry : keys.journal) {
+        switch (entry.kind) {
+        case CopyEntry::Kind::GoodsStored: {
+            const auto was = held_.find(entry.id);
+            if (was != held_.end() && *was == entry.row)
+                break;
+            ChangeElsewhere change;
+            change.kind = ChangeElsewhere::Kind::GoodsStored;
+            change.goods = std::make_unique<Hudba>();
+            std::uint32_t length = 0;
+            if (!FormatTovaru::Citaj(entry.record, 0, *change.goods, length))
+                break;
+            change.goods->PoziciaZaznamu = entry.row;
+            if (was != held_.end())
+                change.replaces = *was;
+            held_.insert(entry.id, entry.row);
+            changes_.push_back(std::move(change));
+            break;
+        }
+        case CopyEntry::Kind::GoodsDeleted: {
+            const auto was = held_.find(entry.id);
+            if (was == held_.end())
+                break;
+            ChangeElsewhere change;
+            change.kind = ChangeElsewhere::Kind::GoodsDeleted;
+            change.replaces = *was;
+            held_.erase(was);
+            changes_.push_back(std::move(change));
+            break;
+        }
+        case CopyEntry::Kind::PurchaseStored: {
+            ChangeElsewhere change;
+            change.kind = ChangeElsewhere::Kind::PurchaseStored;
+            change.purchase = std::make_unique<Nakup>();
+            std::uint32_t length = 0;
+            if (!FormatNakupov::Citaj(entry.record, 0, *change.purchase, length))
+                break;
+            change.purchase->PoziciaZaznamu = entry.row;
+            ownSinceSeen.insert(entry.row);
+            changes_.push_back(std::move(change));
+            break;
+        }
+        case CopyEntry::Kind::Seen:
+            seen_ = entry.snapshot;
+            ownSinceSeen.clear();
+            break;
+        }
+    }
+    // Stored after the last snapshot the copy saw: a catch-up from it finds them again.
+    ownPurchases_ = std::move(ownSinceSeen);
+}
+
+void ServerHome::loadTaken()
+{
+    // The window has both databases when the event loop turns again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!changes_.empty())
+                emit changedElsewhere();
+            if (!lineDown_ && conn_) {
+                catchUpDue_ = true;
+                onBell();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void ServerHome::remember(std::vector<CopyEntry> entries)
+{
+    if (copy_)
+        (void)copy_->record(entries);
+}
+
+void ServerHome::rememberGoods(std::int64_t id, const Hudba* tovar)
+{
+    CopyEntry entry;
+    entry.id = id;
+    if (tovar) {
+        entry.kind = CopyEntry::Kind::GoodsStored;
+        entry.row = tovar->PoziciaZaznamu;
+        if (!FormatTovaru::Zloz(*tovar, entry.record)) {
+            if (copy_)
+                copy_->drop();
+            return;
+        }
+    } else {
+        entry.kind = CopyEntry::Kind::GoodsDeleted;
+    }
+    remember({std::move(entry)});
 }
 
 Result<std::unique_ptr<Hudba>> ServerHome::UlozNovyTovar(Hudba& pracovny)
@@ -803,6 +1011,8 @@ Result<std::unique_ptr<Hudba>> ServerHome::UlozZmenenyTovar(Hudba& pracovny)
 
 Result<std::unique_ptr<Hudba>> ServerHome::storeVersion(Hudba& pracovny, bool replacing)
 {
+    if (lineDown_)
+        return offline();
     // What the goods file refuses, the server refuses too, so that every item can go back to it.
     QByteArray zaznam;
     if (Result<> zlozeny = FormatTovaru::Zloz(pracovny, zaznam); !zlozeny)
@@ -845,11 +1055,14 @@ Result<std::unique_ptr<Hudba>> ServerHome::storeVersion(Hudba& pracovny, bool re
     held_.insert(id, ulozeny->PoziciaZaznamu);
     ulozeny->Dalsi = nullptr;
     pracovny.PoziciaZaznamu = ulozeny->PoziciaZaznamu;
+    rememberGoods(id, ulozeny.get());
     return ulozeny;
 }
 
 Result<> ServerHome::ZmazTovar(const Hudba& tovar)
 {
+    if (lineDown_)
+        return offline();
     std::int64_t id = 0;
     const Result<> done = transaction([&]() -> Result<> {
         Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
@@ -864,8 +1077,10 @@ Result<> ServerHome::ZmazTovar(const Hudba& tovar)
         id = old->integer(0, 0);
         return command("NOTIFY oddelenie");
     });
-    if (done)
+    if (done) {
         held_.remove(id);
+        rememberGoods(id, nullptr);
+    }
     return done;
 }
 
@@ -909,16 +1124,21 @@ std::optional<TovarInyPredajca> ServerHome::KtoZmenilTovar(const Hudba& tovar)
         held_.insert(id, iny->tovar->PoziciaZaznamu);
     else
         held_.remove(id);
+    rememberGoods(id, iny->tovar ? &*iny->tovar : nullptr);
     return iny;
 }
 
 Result<> ServerHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Progress&)
 {
-    // The old versions go; the live ones keep their rows, so no till's keys change and nothing
-    // needs reloading. Only an administrator may (the server refuses a till's role).
+    // The old versions go; the live ones keep their rows. Only an administrator may (the server
+    // refuses a till's role).
     return transaction([this]() -> Result<> {
         if (Result<> cleaned = command("DELETE FROM goods_versions WHERE deleted"); !cleaned)
             return cleaned;
+        // A deletion whose versions went is told by no catch-up: every till and every copy that
+        // may not have seen it loads the shop anew.
+        if (Result<> next = command("UPDATE oddelenie_generation SET generation = generation + 1"); !next)
+            return next;
         return command("NOTIFY oddelenie");
     });
 }
@@ -996,6 +1216,12 @@ Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
     basketGiven_ = true;
     ownPurchases_.insert(ulozeny->PoziciaZaznamu);
     ulozeny->Dalsi = nullptr;
+    CopyEntry entry;
+    entry.kind = CopyEntry::Kind::PurchaseStored;
+    entry.row = ulozeny->PoziciaZaznamu;
+    entry.basket = basket_;
+    if (FormatNakupov::Zloz(*ulozeny, entry.record))
+        remember({std::move(entry)});
     return ulozeny;
 }
 
@@ -1119,6 +1345,11 @@ private:
 Result<std::unique_ptr<Restoration>> ServerHome::restoration()
 {
     return std::unique_ptr<Restoration>(std::make_unique<ServerRestoration>(conninfo_));
+}
+
+std::size_t ServerHome::waitingSales() const
+{
+    return 0;
 }
 
 std::vector<ChangeElsewhere> ServerHome::takeChanges()
@@ -1270,6 +1501,34 @@ void ServerHome::catchUp()
     }
     if (found.empty())
         return;
+    if (copy_) {
+        std::vector<CopyEntry> entries;
+        entries.reserve(found.size() + 1);
+        for (std::size_t i = 0, goods = 0; i < found.size(); ++i) {
+            const ChangeElsewhere& change = found[i];
+            CopyEntry entry;
+            if (change.kind == ChangeElsewhere::Kind::PurchaseStored) {
+                entry.kind = CopyEntry::Kind::PurchaseStored;
+                entry.row = change.purchase->PoziciaZaznamu;
+                if (!FormatNakupov::Zloz(*change.purchase, entry.record))
+                    copy_->drop();
+            } else {
+                // The goods changes come first, in the order of `held`.
+                entry.id = held[goods++].first;
+                entry.kind = change.goods ? CopyEntry::Kind::GoodsStored : CopyEntry::Kind::GoodsDeleted;
+                if (change.goods) {
+                    entry.row = change.goods->PoziciaZaznamu;
+                    if (!FormatTovaru::Zloz(*change.goods, entry.record))
+                        copy_->drop();
+                }
+            }
+            entries.push_back(std::move(entry));
+        }
+        CopyEntry seen;
+        seen.snapshot = seen_;
+        entries.push_back(std::move(seen));
+        remember(std::move(entries));
+    }
     for (ChangeElsewhere& change : found)
         changes_.push_back(std::move(change));
     emit changedElsewhere();

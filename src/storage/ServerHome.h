@@ -11,8 +11,11 @@
 #include <memory>
 #include <vector>
 
+class Outbox;
 class QSocketNotifier;
 class QTimer;
+class ServerCopy;
+struct CopyEntry;
 struct pg_conn;
 struct pg_result;
 
@@ -31,12 +34,20 @@ struct pg_result;
 // the connection string gives another.
 //
 // The key the window carries is the row of a goods version (or of a purchase).
+//
+// A till with a data folder keeps a copy of the shop there (ServerCopy): it starts from it and
+// catches up in the background, and it starts from it when the server cannot be reached. While
+// the server is away, a confirmed sale waits in an outbox file of the copy, on the disk before
+// the window is told it is stored, and is sent when the line is back, once (its basket's key);
+// goods cannot be changed meanwhile.
 class ServerHome final : public DataHome, public GoodsStore, public PurchaseStore {
     Q_OBJECT
 
 public:
     // `conninfo`: a libpq connection string; libpq's PG* variables and password file apply.
-    explicit ServerHome(const QString& conninfo);
+    // `dataFolder`: where the copy of the shop and the sales waiting for the server are kept; none
+    // without one.
+    explicit ServerHome(const QString& conninfo, const QString& dataFolder = QString());
     ~ServerHome() override;
 
     QString home() const override;
@@ -87,6 +98,9 @@ public:
     // Looks for what other tills stored now, as the bell or the timer would.
     void catchUp();
     bool reachable() const override { return !lineDown_; }
+    std::size_t waitingSales() const override;
+    // Whether this run started from the copy kept in the data folder.
+    bool startedFromCopy() const { return startedFromCopy_; }
 
     // What a load tells the till besides the data: the snapshot it was read in, and the row of
     // the live version of each item (item id, row).
@@ -95,8 +109,14 @@ public:
         std::vector<std::pair<std::int64_t, std::uint32_t>> held;
         // Whether the purchase of the open basket was stored before.
         bool basketLoaded = false;
-        // The shop's generation: a restore on the server makes a new one.
+        // The shop's generation: a restore or a cleanup on the server makes a new one.
         std::int64_t generation = 0;
+        // Read from the copy: what came after its full load, to be taken in order; where its
+        // journal goes on. Read from the server: the journal of the copy just written.
+        bool fromCopy = false;
+        std::vector<CopyEntry> journal;
+        QString journalName;
+        std::int64_t journalLength = 0;
     };
 
 private:
@@ -127,9 +147,32 @@ private:
     void takeBells();
     // A new item (`replacing` false) or a new version of the live one the working item was made from.
     Result<std::unique_ptr<Hudba>> storeVersion(Hudba& pracovny, bool replacing);
+    // A sale stored under `basket`; `before` when the server had it already, and then the sale as
+    // it was stored.
+    struct SaleStored {
+        std::unique_ptr<Nakup> nakup;
+        bool before = false;
+    };
+    Result<SaleStored> storeSale(const QByteArray& basket, const Nakup& kosik);
+    // The sale of the open basket kept in the outbox until the server is back.
+    Result<std::unique_ptr<Nakup>> keepForLater(const Nakup& kosik);
+    // Sends what waits in the outbox, a few sales at a time, in order.
+    void sendWaiting();
+    // A load was taken: the copy's journal is taken in as changes, the copy goes on from there.
+    void adopt(LoadedKeys&& keys);
+    void loadTaken();
+    // What the copy must hold from now on.
+    void remember(std::vector<CopyEntry> entries);
+    void rememberGoods(std::int64_t id, const Hudba* tovar);
 
     QString conninfo_;
     pg_conn* conn_ = nullptr;
+    // Whether the tables were found ready on this server in this run.
+    bool prepared_ = false;
+    std::unique_ptr<ServerCopy> copy_;
+    bool loadedOnce_ = false;
+    bool startedFromCopy_ = false;
+    bool sending_ = false;
     // The watcher of the connection's socket (a child of this home).
     QSocketNotifier* bell_ = nullptr;
     std::unique_ptr<QTimer> timer_;

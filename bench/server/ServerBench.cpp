@@ -12,6 +12,11 @@
 //   albums from the version it last saw. Afterwards plain SQL checks that every sale is there
 //   exactly once with its lines and that every change either is a version or was refused.
 //
+// - KopiaDobehne/naplnena (with ODDELENIE_BENCH_PG_FILLED only): a till that keeps a copy of the
+//   filled shop in a folder of its own starts from it after another till stored 1,000 new albums:
+//   the time until both databases are read from the copy (open() and load()), and from then until
+//   its catch-up has told all 1,000 as changes. Three times, each after 1,000 more.
+//
 // Every figure is a wall time on a shared machine; a failed check is a benchmark error and makes
 // the program end with code 1.
 #include "GoodsSample.h"
@@ -21,6 +26,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -563,6 +569,69 @@ void DesatPokladnic(benchmark::State& state)
     state.counters["news_per_till"] = zmenyInde / PocetPokladnic;
 }
 
+// ---- A till's copy, caught up ---------------------------------------------------------------------
+
+constexpr int ZmienInde = 1000;
+
+void KopiaDobehne(benchmark::State& state)
+{
+    const QString conninfo =
+        server() + QStringLiteral(" dbname=") + qEnvironmentVariable("ODDELENIE_BENCH_PG_FILLED");
+    QTemporaryDir priecinok;
+    {
+        // The first start loads the shop from the server and writes the copy.
+        ServerHome a(conninfo, priecinok.path());
+        if (Result<QString> otvorena = a.open(); !otvorena)
+            return zlyhaj(state, otvorena.error());
+        if (Result<> nacitana = nacitaj(a); !nacitana)
+            return zlyhaj(state, nacitana.error());
+    }
+    std::vector<double> zKopie, dobehnutie;
+    int kolo = 0;
+    for (auto _ : state) {
+        {
+            ServerHome b(conninfo);
+            if (Result<QString> otvorena = b.open(); !otvorena)
+                return zlyhaj(state, otvorena.error());
+            for (int i = 0; i < ZmienInde; ++i) {
+                Hudba t = album(kolo * ZmienInde + i, 3 * ZmienInde);
+                if (Result<std::unique_ptr<Hudba>> ulozeny = b.UlozNovyTovar(t); !ulozeny)
+                    return zlyhaj(state, ulozeny.error());
+            }
+        }
+        ++kolo;
+        const Clock::time_point zaciatok = Clock::now();
+        ServerHome a(conninfo, priecinok.path());
+        if (Result<QString> otvorena = a.open(); !otvorena)
+            return zlyhaj(state, otvorena.error());
+        if (Result<> nacitana = nacitaj(a); !nacitana)
+            return zlyhaj(state, nacitana.error());
+        if (!a.startedFromCopy())
+            return zlyhaj(state, QStringLiteral("the till did not start from its copy"));
+        const Clock::time_point nacitane = Clock::now();
+        std::size_t nove = 0;
+        QEventLoop slucka;
+        QObject::connect(&a, &DataHome::changedElsewhere, &slucka, [&] {
+            for (const ChangeElsewhere& zmena : a.takeChanges())
+                nove += zmena.kind == ChangeElsewhere::Kind::GoodsStored && !zmena.replaces ? 1 : 0;
+            if (nove >= std::size_t(ZmienInde))
+                slucka.quit();
+        });
+        QTimer::singleShot(CakajNaZmenuMs, &slucka, &QEventLoop::quit);
+        slucka.exec();
+        if (nove < std::size_t(ZmienInde))
+            return zlyhaj(
+                state,
+                QStringLiteral("only %1 of %2 new albums came with the catch-up").arg(nove).arg(ZmienInde));
+        zKopie.push_back(ms(nacitane - zaciatok));
+        dobehnutie.push_back(ms(Clock::now() - nacitane));
+        std::fprintf(stderr, "from the copy %.0f ms, caught up with %d new albums %.0f ms later\n",
+                     zKopie.back(), ZmienInde, dobehnutie.back());
+    }
+    state.counters["copy_load_ms"] = percentil(zKopie, 50);
+    state.counters["caught_up_ms"] = percentil(dobehnutie, 50);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -578,11 +647,16 @@ int main(int argc, char* argv[])
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    if (!qEnvironmentVariableIsEmpty("ODDELENIE_BENCH_PG_FILLED"))
+    if (!qEnvironmentVariableIsEmpty("ODDELENIE_BENCH_PG_FILLED")) {
         benchmark::RegisterBenchmark("ZmenaVidnaNaInejPokladni/naplnena", ZmenaVidnaNaInejPokladni, true)
             ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("KopiaDobehne/naplnena", KopiaDobehne)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("DesatPokladnic", DesatPokladnic)
         ->Iterations(1)
         ->UseRealTime()

@@ -31,29 +31,42 @@ if [ "${1:-}" = "--inside" ]; then
     probe=$build/bench/startup/bench_startup_probe
     log=$work/program.log
     mkdir -p "$work/cwd"
-    cd "$work/cwd"
-    for db in empty shop; do
-        n=0
-        [ "$db" = shop ] && n=$size
-        mb=$(psql -XAtqc "SELECT pg_database_size('$db') / 1e6" "$server dbname=postgres")
-        if [ "$db" = empty ]; then
-            # One start that is not counted: it prepares the empty database as a first start does,
-            # the libraries reach the page cache and the session bus starts what Qt asks for.
-            env LC_ALL=sk_SK.UTF-8 LANG=sk_SK.UTF-8 LANGUAGE=sk QT_QPA_PLATFORM=xcb \
-                "$probe" window "$title" "$program" --server "$server dbname=$db" >/dev/null 2>>"$log"
-        fi
-        for r in $(seq "$runs"); do
-            out=$(env LC_ALL=sk_SK.UTF-8 LANG=sk_SK.UTF-8 LANGUAGE=sk QT_QPA_PLATFORM=xcb \
-                "$probe" window "$title" "$program" --server "$server dbname=$db" 2>>"$log") || {
-                echo "the program failed to start or end on the server; its last output:" >&2
-                tail -n 20 "$log" >&2
-                exit 1
-            }
-            read -r mapped first last close kib first_cpu cpu <<<"$out"
-            printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$n" "$mb" "$mapped" "$first" "$last" "$close" "$kib" \
-                "$first_cpu" "$cpu" >>"$work/starts.tsv"
-            echo "N=$n run $r/$runs: first paint $first ms, peak $kib KiB, processor $first_cpu ms to the" \
-                "first paint, $cpu ms in all" >&2
+    start() {
+        env LC_ALL=sk_SK.UTF-8 LANG=sk_SK.UTF-8 LANGUAGE=sk QT_QPA_PLATFORM=xcb \
+            "$probe" window "$title" "$program" "$@" 2>>"$log"
+    }
+    # Each home of the data in turn: the server loaded in full (the till's copy removed before each
+    # start), the server from the copy the start before left, and the same shop as the file pair.
+    for home in server copy files; do
+        for db in empty shop; do
+            n=0
+            [ "$db" = shop ] && n=$size
+            mb=$(psql -XAtqc "SELECT pg_database_size('$db') / 1e6" "$server dbname=postgres")
+            args=(--server "$server dbname=$db")
+            cd "$work/cwd"
+            if [ "$home" = files ]; then
+                cd "$work/files-$db"
+                args=()
+            fi
+            if [ "$home" != copy ]; then
+                # One start that is not counted: it prepares the empty database as a first start
+                # does, the libraries and files reach the page cache, the session bus starts what
+                # Qt asks for, and the till's copy is written.
+                start "${args[@]}" >/dev/null
+            fi
+            for r in $(seq "$runs"); do
+                [ "$home" = server ] && rm -rf "$work/cwd"/kopia-servera-*
+                out=$(start "${args[@]}") || {
+                    echo "the program failed to start or end ($home); its last output:" >&2
+                    tail -n 20 "$log" >&2
+                    exit 1
+                }
+                read -r mapped first last close kib first_cpu cpu <<<"$out"
+                printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$home" "$n" "$mb" "$mapped" "$first" "$last" \
+                    "$close" "$kib" "$first_cpu" "$cpu" >>"$work/starts.tsv"
+                echo "$home, N=$n run $r/$runs: first paint $first ms, peak $kib KiB, processor $first_cpu ms" \
+                    "to the first paint, $cpu ms in all" >&2
+            done
         done
     done
     exit 0
@@ -113,7 +126,11 @@ echo "== A database of $size goods and $size purchases" >&2
 psql -Xqc "CREATE DATABASE empty" -c "CREATE DATABASE shop" "$server dbname=postgres"
 "$build/bench/server/bench_server_fill" "$server dbname=shop" "$size" --seed "$seed"
 
-echo "== The program's start on the server" >&2
+echo "== The same shop as a file pair, for the start on the files" >&2
+mkdir "$work/files-empty" "$work/files-shop"
+"$build/src/oddelenie-hudba" --server "$server dbname=shop" --export-zo-servera "$work/files-shop" >&2
+
+echo "== The program's start on the server, from its copy and on the files" >&2
 # An X server of our own, as bench/startup/run.sh starts it.
 # shellcheck source=../../tools/xvfb.sh
 . "$here/../../tools/xvfb.sh"
@@ -151,16 +168,17 @@ python3 - "$work/starts.tsv" <<'EOF'
 import statistics, sys
 runs = {}
 for line in open(sys.argv[1]):
-    n, mb, *figures = line.split("\t")
-    runs.setdefault(int(n), (float(mb), []))[1].append([float(x) for x in figures])
+    home, n, mb, *figures = line.split("\t")
+    runs.setdefault((home, int(n)), (float(mb), []))[1].append([float(x) for x in figures])
 def spread(values):
     return " / ".join(f"{v:,.0f}" for v in (min(values), statistics.median(values), max(values)))
-print("| N goods + N purchases | database, MB | runs | window mapped, ms | first paint, ms | close to exit, ms "
-      "| peak RSS, MiB | processor time to first paint / in all, s |")
-print("|---:|---:|---:|---:|---:|---:|---:|---:|")
-for n, (mb, rs) in sorted(runs.items()):
+names = {"server": "server, full load", "copy": "server, from the copy", "files": "files"}
+print("| start | N goods + N purchases | database, MB | runs | window mapped, ms | first paint, ms "
+      "| close to exit, ms | peak RSS, MiB | processor time to first paint / in all, s |")
+print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+for (home, n), (mb, rs) in sorted(runs.items(), key=lambda kv: (kv[0][1], list(names).index(kv[0][0]))):
     col = lambda i: [r[i] for r in rs]
-    print(f"| {n:,} | {mb:,.0f} | {len(rs)} | {statistics.median(col(0)):,.0f} | {spread(col(1))} "
+    print(f"| {names[home]} | {n:,} | {mb:,.0f} | {len(rs)} | {statistics.median(col(0)):,.0f} | {spread(col(1))} "
           f"| {statistics.median(col(3)):,.0f} | {statistics.median(col(4)) / 1024:,.1f} "
           f"| {statistics.median(col(5)) / 1000:.2f} / {statistics.median(col(6)) / 1000:.2f} |")
 print()

@@ -641,6 +641,9 @@ Result<QString> ServerHome::open()
     if (copy_ && !copy_->isOpen() && !copy_->open())
         copy_.reset();
     close();
+    // The copy is read while the server is reached: the start waits for the longer of the two.
+    if (copy_ && !loadedOnce_ && copy_->exists())
+        early_ = load();
     conn_ = connectTill(conninfo_);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString reason = serverReason(conn_);
@@ -864,6 +867,7 @@ void ServerHome::close()
         seen.snapshot = seen_;
         remember({std::move(seen)});
     }
+    early_.reset();
     stopMending();
     dropBell();
     timer_.reset();
@@ -877,6 +881,8 @@ std::unique_ptr<DataLoad> ServerHome::load()
     held_.clear();
     ownPurchases_.clear();
     seen_.clear();
+    if (early_)
+        return std::move(early_);
     // The copy serves the start; a load later in the run is for what the copy cannot bring.
     const bool fromCopy = copy_ && !loadedOnce_ && copy_->exists();
     loadedOnce_ = true;

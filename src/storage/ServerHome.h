@@ -171,6 +171,8 @@ private:
     bool prepared_ = false;
     std::unique_ptr<ServerCopy> copy_;
     bool loadedOnce_ = false;
+    // The copy's load, begun while the line to the server is made.
+    std::unique_ptr<DataLoad> early_;
     bool startedFromCopy_ = false;
     bool sending_ = false;
     // The watcher of the connection's socket (a child of this home).

@@ -164,6 +164,18 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Sales the server has not got yet stay on this computer; the user decides whether to wait.
+    if (const std::size_t cakaju = Databazy ? Databazy->waitingSales() : 0;
+        cakaju > 0 && platform::Dialogs::instance().messageBox(
+                          platform::Dialogs::Icon::Question, QStringLiteral("Nákupy na odoslanie"),
+                          QStringLiteral("Na odoslanie na server čakajú nákupy: %1. Zostanú uložené v tomto "
+                                         "počítači a odošlú sa, keď program spustíte znova a server bude "
+                                         "dostupný.\nUkončiť program?")
+                              .arg(cakaju),
+                          platform::Dialogs::Buttons::YesNoDefaultNo) != platform::Dialogs::Answer::Yes) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

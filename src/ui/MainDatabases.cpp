@@ -75,16 +75,27 @@ bool TMainForm::OtvorDatabazy()
     auto* domov = new QLabel(Databazy->home(), statusBar());
     domov->setObjectName(QStringLiteral("DomovUdajov"));
     statusBar()->addWidget(domov);
-    // A server's line that broke is told while it is being mended; nothing else changes meanwhile.
-    auto* spojenie = new QLabel(QStringLiteral("Bez spojenia so serverom"), statusBar());
+    // A server's line that broke is told while it is being mended, with the sales that wait for it.
+    auto* spojenie = new QLabel(statusBar());
     spojenie->setObjectName(QStringLiteral("SpojenieSoServerom"));
     QFont tucne = spojenie->font();
     tucne.setBold(true);
     spojenie->setFont(tucne);
-    spojenie->setVisible(!Databazy->reachable());
     statusBar()->addPermanentWidget(spojenie);
-    connect(Databazy.get(), &DataHome::reachableChanged, spojenie,
-            [spojenie](bool dosiahnutelne) { spojenie->setVisible(!dosiahnutelne); });
+    const auto ukazSpojenie = [this, spojenie] {
+        const bool dosiahnutelne = Databazy->reachable();
+        const std::size_t cakaju = Databazy->waitingSales();
+        QString text = dosiahnutelne ? QString() : QStringLiteral("Bez spojenia so serverom");
+        if (cakaju > 0)
+            text += (text.isEmpty() ? QStringLiteral("Nákupy na odoslanie na server: %1")
+                                    : QStringLiteral(", nákupy na odoslanie: %1"))
+                        .arg(cakaju);
+        spojenie->setText(text);
+        spojenie->setVisible(!text.isEmpty());
+    };
+    ukazSpojenie();
+    connect(Databazy.get(), &DataHome::reachableChanged, spojenie, ukazSpojenie);
+    connect(Databazy.get(), &DataHome::waitingSalesChanged, spojenie, ukazSpojenie);
     ui->PreniestNaServer->setEnabled(!Databazy->shared());
     // What opening put in order (a restore ended part way) is told before anything else.
     if (!otvorene->isEmpty())

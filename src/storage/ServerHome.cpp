@@ -5,10 +5,13 @@
 #include "platform/ReadFile.h"
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
+#include "storage/Outbox.h"
 #include "storage/ServerCopy.h"
 #include "storage/ServerTransfer.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QScopedValueRollback>
 #include <QSocketNotifier>
 #include <QSysInfo>
 #include <QTimer>
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <future>
 #include <iterator>
+#include <limits>
 #include <map>
 
 namespace {
@@ -640,6 +644,18 @@ Result<QString> ServerHome::open()
     // A copy another till on this computer holds is not this one's: it keeps none then.
     if (copy_ && !copy_->isOpen() && !copy_->open())
         copy_.reset();
+    // Sales that wait for the server are nowhere else: a file of them that cannot be read stops the
+    // start rather than leave them behind.
+    if (copy_ && !outbox_) {
+        auto outbox = std::make_unique<Outbox>(copy_->path());
+        if (Result<> opened = outbox->open(); !opened)
+            return Failure{
+                QStringLiteral("Nákupy, ktoré čakajú na odoslanie na server, sa nepodarilo prečítať: %1\n"
+                               "Súbor %2 nechajte tak, ako je, a privolajte správcu; nákupy v ňom "
+                               "sa nesmú stratiť.")
+                    .arg(opened.error(), QDir::toNativeSeparators(outbox->path()))};
+        outbox_ = std::move(outbox);
+    }
     close();
     // The copy is read while the server is reached: the start waits for the longer of the two.
     if (copy_ && !loadedOnce_ && copy_->exists())
@@ -667,12 +683,17 @@ Result<QString> ServerHome::open()
             close();
             return Failure{listening.error()};
         }
+        // What waits from a run without the server goes first, so that the shop loaded holds it.
+        sendWaiting(std::numeric_limits<std::size_t>::max());
     }
     timer_ = std::make_unique<QTimer>();
     // While the line is being mended, the mending looks once it holds.
     connect(timer_.get(), &QTimer::timeout, this, [this] {
-        if (!lineDown_)
+        if (!lineDown_) {
+            // A sale the server refused once is tried again.
+            sendWaitingBit();
             catchUp();
+        }
     });
     timer_->start(CatchUpEvery);
     return QString();
@@ -760,6 +781,8 @@ void ServerHome::lineBack()
 {
     stopMending();
     mendPauseMs_ = 0;
+    // The sales that waited go first, in their order, a few at a time.
+    QMetaObject::invokeMethod(this, &ServerHome::sendWaitingBit, Qt::QueuedConnection);
     // No bell rang while the line was down: what the others stored meanwhile is looked for now.
     catchUpDue_ = true;
     QMetaObject::invokeMethod(this, &ServerHome::onBell, Qt::QueuedConnection);
@@ -908,11 +931,15 @@ void ServerHome::adopt(LoadedKeys&& keys)
         else
             (void)copy_->attach(keys.journalName, keys.fromCopy ? keys.journalLength : -1);
     }
-    if (!keys.fromCopy)
+    if (!keys.fromCopy) {
+        giveWaiting({});
         return;
+    }
     // What the copy learnt after its full load comes to the window as changes, in their order, as
     // a catch-up brings them.
     QSet<std::uint32_t> ownSinceSeen;
+    // A sale stored again after a lost answer may be in the journal twice.
+    QSet<std::uint32_t> purchasesGiven;
     for (CopyEntry& entry : keys.journal) {
         switch (entry.kind) {
         case CopyEntry::Kind::GoodsStored: {
@@ -944,6 +971,9 @@ void ServerHome::adopt(LoadedKeys&& keys)
             break;
         }
         case CopyEntry::Kind::PurchaseStored: {
+            if (purchasesGiven.contains(entry.row))
+                break;
+            purchasesGiven.insert(entry.row);
             ChangeElsewhere change;
             change.kind = ChangeElsewhere::Kind::PurchaseStored;
             change.purchase = std::make_unique<Nakup>();
@@ -963,6 +993,26 @@ void ServerHome::adopt(LoadedKeys&& keys)
     }
     // Stored after the last snapshot the copy saw: a catch-up from it finds them again.
     ownPurchases_ = std::move(ownSinceSeen);
+    giveWaiting(keys.journal);
+}
+
+void ServerHome::giveWaiting(const std::vector<CopyEntry>& journal)
+{
+    if (!outbox_ || outbox_->count() == 0)
+        return;
+    // A sale sent and put in the copy by a run that ended before it was crossed off: it waits no
+    // more.
+    for (const CopyEntry& entry : journal)
+        if (entry.kind == CopyEntry::Kind::PurchaseStored && outbox_->waits(entry.basket))
+            (void)outbox_->sent(entry.basket);
+    // The others are the till's sales as much as the stored ones.
+    for (const WaitingSale& sale : outbox_->waiting()) {
+        ChangeElsewhere change;
+        change.kind = ChangeElsewhere::Kind::PurchaseStored;
+        change.purchase = std::make_unique<Nakup>(*sale.nakup);
+        change.purchase->PoziciaZaznamu = 0;
+        changes_.push_back(std::move(change));
+    }
 }
 
 void ServerHome::loadTaken()
@@ -1155,63 +1205,102 @@ void ServerHome::KosikOtvoreny()
     basketGiven_ = false;
 }
 
-Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
+Result<ServerHome::SaleStored> ServerHome::storeSale(const QByteArray& basket, const Nakup& kosik)
 {
-    // A basket stored without being opened here is one sale all the same.
-    if (basket_.isEmpty())
-        KosikOtvoreny();
-    std::unique_ptr<Nakup> ulozeny;
-    bool before = false;
+    SaleStored stored;
     const Result<> done = transaction([&]() -> Result<> {
         // The basket's key makes a sale once: a row under it is there from an earlier try, whose
         // answer never came back (the line broke after the server had committed it).
         Result<Answer> row = exec("INSERT INTO purchases (basket, made, total) VALUES ($1, $2, $3) "
                                   "ON CONFLICT (basket) DO NOTHING RETURNING row_id",
-                                  {basket_, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())});
+                                  {basket, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())});
         if (!row)
             return Failure{row.error()};
         if (row->rows() == 0) {
-            before = true;
+            stored.before = true;
             Result<Answer> bought = exec(
                 "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
                 "LEFT JOIN purchase_lines l ON l.purchase = p.row_id WHERE p.basket = $1 ORDER BY l.line",
-                {basket_});
+                {basket});
             if (!bought)
                 return Failure{bought.error()};
             if (bought->rows() == 0)
                 return Failure{QStringLiteral("nákup tohto košíka sa na serveri nenašiel")};
-            ulozeny = std::make_unique<Nakup>(bought->dbl(0, 1), 0);
-            ulozeny->PoziciaZaznamu = std::uint32_t(bought->integer(0, 0));
-            ulozeny->ZalozZoznamPoloziek();
+            stored.nakup = std::make_unique<Nakup>(bought->dbl(0, 1), 0);
+            stored.nakup->PoziciaZaznamu = std::uint32_t(bought->integer(0, 0));
+            stored.nakup->ZalozZoznamPoloziek();
             for (int r = 0; r < bought->rows(); ++r)
                 if (!bought->null(r, 3))
-                    ulozeny->PridajPolozku(
+                    stored.nakup->PridajPolozku(
                         PolozkaNakupu(bought->text(r, 3), bought->real(r, 4), bought->real(r, 5)));
-            ulozeny->NastavCenuCelkom(bought->real(0, 2));
+            stored.nakup->NastavCenuCelkom(bought->real(0, 2));
             return {};
         }
         const QByteArray id = row->bytes(0, 0);
         int line = 0;
         for (const PolozkaNakupu& polozka : kosik.Polozky()) {
-            if (Result<> stored = command("INSERT INTO purchase_lines VALUES ($1, $2, $3, $4, $5)",
-                                          {id, QByteArray::number(line++), polozka.DajNazovTovaru().toUtf8(),
-                                           number(polozka.Mnozstvo), number(polozka.Cena)});
-                !stored)
-                return stored;
+            if (Result<> lineStored =
+                    command("INSERT INTO purchase_lines VALUES ($1, $2, $3, $4, $5)",
+                            {id, QByteArray::number(line++), polozka.DajNazovTovaru().toUtf8(),
+                             number(polozka.Mnozstvo), number(polozka.Cena)});
+                !lineStored)
+                return lineStored;
         }
-        ulozeny = std::make_unique<Nakup>(kosik);
-        ulozeny->PoziciaZaznamu = std::uint32_t(id.toLongLong());
+        stored.nakup = std::make_unique<Nakup>(kosik);
+        stored.nakup->PoziciaZaznamu = std::uint32_t(id.toLongLong());
         return command("NOTIFY oddelenie");
     });
-    if (!done) {
-        // Whether the server committed before the line broke, nobody knows: the next try tells.
-        if (conn_ && PQstatus(conn_) != CONNECTION_OK)
-            return Failure{QStringLiteral("server neodpovedá; keď nákup potvrdíte znova, uloží sa iba raz")};
+    if (!done)
         return Failure{done.error()};
+    stored.nakup->Dalsi = nullptr;
+    // The copy holds it from now on, and a catch-up does not bring it again.
+    ownPurchases_.insert(stored.nakup->PoziciaZaznamu);
+    CopyEntry entry;
+    entry.kind = CopyEntry::Kind::PurchaseStored;
+    entry.row = stored.nakup->PoziciaZaznamu;
+    entry.basket = basket;
+    if (FormatNakupov::Zloz(*stored.nakup, entry.record))
+        remember({std::move(entry)});
+    return stored;
+}
+
+Result<std::unique_ptr<Nakup>> ServerHome::keepForLater(const Nakup& kosik)
+{
+    if (Result<> kept = outbox_->add(basket_, kosik); !kept)
+        return Failure{
+            QStringLiteral("server neodpovedá a nákup sa nepodarilo odložiť na neskoršie odoslanie: %1")
+                .arg(kept.error())};
+    basketGiven_ = true;
+    emit waitingSalesChanged();
+    auto ulozeny = std::make_unique<Nakup>(kosik);
+    // No row yet: the window never looks a purchase up by its key.
+    ulozeny->PoziciaZaznamu = 0;
+    ulozeny->Dalsi = nullptr;
+    return ulozeny;
+}
+
+Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
+{
+    // A basket stored without being opened here is one sale all the same.
+    if (basket_.isEmpty())
+        KosikOtvoreny();
+    // Without the server the sale waits on this computer's disk, and goes when the line is back.
+    if (lineDown_ && outbox_)
+        return keepForLater(kosik);
+    Result<SaleStored> stored = storeSale(basket_, kosik);
+    if (!stored) {
+        // Whether the server committed before the line broke, nobody knows: sent again later under
+        // its basket's key, it is stored once either way.
+        if (conn_ && PQstatus(conn_) != CONNECTION_OK) {
+            if (outbox_)
+                return keepForLater(kosik);
+            return Failure{QStringLiteral("server neodpovedá; keď nákup potvrdíte znova, uloží sa iba raz")};
+        }
+        return Failure{stored.error()};
     }
-    if (before) {
+    if (stored->before) {
         // The lines added after that try are not in the sale stored: the user must hear of them.
-        if (!sameSale(*ulozeny, kosik))
+        if (!sameSale(*stored->nakup, kosik))
             return Failure{QStringLiteral(
                 "Server tento nákup uložil už pri predošlom potvrdení, ešte bez položiek pridaných potom. "
                 "Zrušte ho a tie položky predajte v novom nákupe.")};
@@ -1220,15 +1309,48 @@ Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
             return std::unique_ptr<Nakup>();
     }
     basketGiven_ = true;
-    ownPurchases_.insert(ulozeny->PoziciaZaznamu);
-    ulozeny->Dalsi = nullptr;
-    CopyEntry entry;
-    entry.kind = CopyEntry::Kind::PurchaseStored;
-    entry.row = ulozeny->PoziciaZaznamu;
-    entry.basket = basket_;
-    if (FormatNakupov::Zloz(*ulozeny, entry.record))
-        remember({std::move(entry)});
-    return ulozeny;
+    return std::move(stored->nakup);
+}
+
+bool ServerHome::sendWaiting(std::size_t most)
+{
+    if (!outbox_ || sending_)
+        return false;
+    const QScopedValueRollback sending(sending_, true);
+    const std::size_t before = outbox_->count();
+    bool whole = true;
+    for (std::size_t n = 0; outbox_->count() > 0 && n < most; ++n) {
+        if (lineDown_) {
+            whole = false;
+            break;
+        }
+        const WaitingSale& sale = outbox_->waiting().front();
+        // A sale the server took before the line broke is not stored twice: its basket is known.
+        // The window shows the sale already, as it was confirmed.
+        if (Result<SaleStored> stored = storeSale(sale.basket, *sale.nakup); !stored) {
+            whole = false;
+            break;
+        }
+        if (Result<> crossed = outbox_->sent(sale.basket); !crossed) {
+            whole = false;
+            break;
+        }
+    }
+    if (outbox_->count() != before)
+        emit waitingSalesChanged();
+    return whole && outbox_->count() == 0;
+}
+
+void ServerHome::sendWaitingBit()
+{
+    // A few at a time, so that the window answers between them.
+    if (!sendWaiting(20) && outbox_ && outbox_->count() > 0 && !lineDown_ && !sending_)
+        QTimer::singleShot(0, this, &ServerHome::sendWaitingBit);
+}
+
+std::size_t ServerHome::waitingSales() const
+{
+    return outbox_ ? outbox_->count() : 0;
 }
 
 Result<> ServerHome::NazovPolozkySaZmesti(const QString& nazov) const
@@ -1353,11 +1475,6 @@ Result<std::unique_ptr<Restoration>> ServerHome::restoration()
     return std::unique_ptr<Restoration>(std::make_unique<ServerRestoration>(conninfo_));
 }
 
-std::size_t ServerHome::waitingSales() const
-{
-    return 0;
-}
-
 std::vector<ChangeElsewhere> ServerHome::takeChanges()
 {
     return std::exchange(changes_, {});
@@ -1465,6 +1582,9 @@ void ServerHome::catchUp()
             for (int r = 0; r < bought->rows(); ++r) {
                 const auto id = std::uint32_t(bought->integer(r, 0));
                 if (ownPurchases_.contains(id))
+                    continue;
+                // Sent before the line broke and still waiting here: the window shows it already.
+                if (outbox_ && outbox_->waits(bought->bytes(r, 6)))
                     continue;
                 // The open basket, stored by a try whose answer was lost: given now, it is not
                 // given again when the basket is confirmed once more.

@@ -156,11 +156,15 @@ private:
     Result<SaleStored> storeSale(const QByteArray& basket, const Nakup& kosik);
     // The sale of the open basket kept in the outbox until the server is back.
     Result<std::unique_ptr<Nakup>> keepForLater(const Nakup& kosik);
-    // Sends what waits in the outbox, a few sales at a time, in order.
-    void sendWaiting();
+    // Sends what waits in the outbox in order, at most `most` sales; whether all went.
+    bool sendWaiting(std::size_t most);
+    // Sends a few, and the next few when the event loop turns again.
+    void sendWaitingBit();
     // A load was taken: the copy's journal is taken in as changes, the copy goes on from there.
     void adopt(LoadedKeys&& keys);
     void loadTaken();
+    // The sales waiting in the outbox, given to the window with what was loaded.
+    void giveWaiting(const std::vector<CopyEntry>& journal);
     // What the copy must hold from now on.
     void remember(std::vector<CopyEntry> entries);
     void rememberGoods(std::int64_t id, const Hudba* tovar);
@@ -170,6 +174,8 @@ private:
     // Whether the tables were found ready on this server in this run.
     bool prepared_ = false;
     std::unique_ptr<ServerCopy> copy_;
+    // The sales confirmed while the server was away, beside the copy.
+    std::unique_ptr<Outbox> outbox_;
     bool loadedOnce_ = false;
     // The copy's load, begun while the line to the server is made.
     std::unique_ptr<DataLoad> early_;

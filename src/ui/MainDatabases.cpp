@@ -75,27 +75,31 @@ bool TMainForm::OtvorDatabazy()
     auto* domov = new QLabel(Databazy->home(), statusBar());
     domov->setObjectName(QStringLiteral("DomovUdajov"));
     statusBar()->addWidget(domov);
-    // A server's line that broke is told while it is being mended, with the sales that wait for it.
-    auto* spojenie = new QLabel(statusBar());
+    // A server's line that broke is told while it is being mended, and the sales that wait for it
+    // while there are any.
+    QLabel* stav[2];
+    for (QLabel*& label : stav) {
+        label = new QLabel(statusBar());
+        QFont tucne = label->font();
+        tucne.setBold(true);
+        label->setFont(tucne);
+        statusBar()->addPermanentWidget(label);
+    }
+    QLabel* spojenie = stav[0];
     spojenie->setObjectName(QStringLiteral("SpojenieSoServerom"));
-    QFont tucne = spojenie->font();
-    tucne.setBold(true);
-    spojenie->setFont(tucne);
-    statusBar()->addPermanentWidget(spojenie);
-    const auto ukazSpojenie = [this, spojenie] {
-        const bool dosiahnutelne = Databazy->reachable();
-        const std::size_t cakaju = Databazy->waitingSales();
-        QString text = dosiahnutelne ? QString() : QStringLiteral("Bez spojenia so serverom");
-        if (cakaju > 0)
-            text += (text.isEmpty() ? QStringLiteral("Nákupy na odoslanie na server: %1")
-                                    : QStringLiteral(", nákupy na odoslanie: %1"))
-                        .arg(cakaju);
-        spojenie->setText(text);
-        spojenie->setVisible(!text.isEmpty());
+    spojenie->setText(QStringLiteral("Bez spojenia so serverom"));
+    spojenie->setVisible(!Databazy->reachable());
+    connect(Databazy.get(), &DataHome::reachableChanged, spojenie,
+            [spojenie](bool dosiahnutelne) { spojenie->setVisible(!dosiahnutelne); });
+    QLabel* cakajuce = stav[1];
+    cakajuce->setObjectName(QStringLiteral("NakupyNaOdoslanie"));
+    const auto ukazCakajuce = [this, cakajuce] {
+        const std::size_t pocet = Databazy->waitingSales();
+        cakajuce->setText(QStringLiteral("Nákupy na odoslanie: %1").arg(pocet));
+        cakajuce->setVisible(pocet > 0);
     };
-    ukazSpojenie();
-    connect(Databazy.get(), &DataHome::reachableChanged, spojenie, ukazSpojenie);
-    connect(Databazy.get(), &DataHome::waitingSalesChanged, spojenie, ukazSpojenie);
+    ukazCakajuce();
+    connect(Databazy.get(), &DataHome::waitingSalesChanged, cakajuce, ukazCakajuce);
     ui->PreniestNaServer->setEnabled(!Databazy->shared());
     // What opening put in order (a restore ended part way) is told before anything else.
     if (!otvorene->isEmpty())

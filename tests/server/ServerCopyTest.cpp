@@ -287,6 +287,120 @@ TEST_F(TillCopy, WithoutTheServerATillStartsFromItsCopyAndChangesNoGoods)
     EXPECT_TRUE(till->UlozNovyTovar(novy));
 }
 
+// A till whose line to the test's server passes a relay that the test can take down.
+class TillBehindRelay : public TillCopy {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(relayFolder_.isValid());
+        const QString serverFolder = QString::fromUtf8(ODDELENIE_TEST_PG).section(u' ', 0, 0).mid(5);
+        relay_ = std::make_unique<Relay>(relayFolder_.path(), serverFolder);
+    }
+
+    std::unique_ptr<ServerHome> startBehind()
+    {
+        return start(true, QStringLiteral("host=%1 user=postgres dbname=%2 application_name=zaRelay")
+                               .arg(relayFolder_.path(), database_.name()));
+    }
+
+    // The totals of the server's purchases in the order they were stored, and their lines.
+    QString purchasesOnServer() const
+    {
+        return database_.value(QStringLiteral(
+            "SELECT coalesce(string_agg(p.total::text || ':' || (SELECT count(*) FROM purchase_lines l "
+            "WHERE l.purchase = p.row_id)::text, ' ' ORDER BY p.row_id), '') FROM purchases p"));
+    }
+
+    QTemporaryDir relayFolder_{QDir::tempPath() + QStringLiteral("/relay-XXXXXX")};
+    std::unique_ptr<Relay> relay_;
+};
+
+TEST_F(TillBehindRelay, SalesMadeWithoutTheServerWaitOnTheDiskAndArriveOnceInTheirOrder)
+{
+    {
+        const std::unique_ptr<ServerHome> till = startBehind();
+        load(*till);
+        stored(*till, TestGoods{.interpret = QStringLiteral("A")}.build());
+    }
+    relay_->setDown(true);
+    {
+        const std::unique_ptr<ServerHome> till = startBehind();
+        load(*till);
+        ASSERT_FALSE(till->reachable());
+        QSignalSpy waiting(till.get(), &DataHome::waitingSalesChanged);
+        for (const float cena : {10.f, 20.f}) {
+            till->KosikOtvoreny();
+            Nakup kosik = sale(QStringLiteral("A - C"), cena);
+            const Result<std::unique_ptr<Nakup>> done = till->UlozNakup(kosik);
+            ASSERT_TRUE(done) << done.error().toStdString();
+            ASSERT_TRUE(*done);
+            EXPECT_EQ((*done)->DajCenuCelkom(), cena);
+        }
+        EXPECT_EQ(till->waitingSales(), 2u);
+        EXPECT_EQ(waiting.count(), 2);
+        // Ended without a word, as a killed till would be.
+    }
+    EXPECT_EQ(purchasesOnServer(), QString());
+    {
+        // Started again, still without the server: the waiting sales are the till's, and it makes
+        // one more.
+        const std::unique_ptr<ServerHome> till = startBehind();
+        const Seen seen = load(*till);
+        EXPECT_EQ(seen.purchases.size(), 2u);
+        EXPECT_EQ(till->waitingSales(), 2u);
+        till->KosikOtvoreny();
+        Nakup kosik = sale(QStringLiteral("A - C"), 30);
+        ASSERT_TRUE(till->UlozNakup(kosik));
+        EXPECT_EQ(till->waitingSales(), 3u);
+
+        // The server is back: they go in their order, once, and nothing comes back as news.
+        QSignalSpy waiting(till.get(), &DataHome::waitingSalesChanged);
+        relay_->setDown(false);
+        for (int i = 0; i < 150 && till->waitingSales() > 0; ++i)
+            QTest::qWait(100);
+        EXPECT_EQ(till->waitingSales(), 0u);
+        EXPECT_GE(waiting.count(), 1);
+        EXPECT_EQ(purchasesOnServer(), QStringLiteral("10:1 20:1 30:1"));
+        till->catchUp();
+        QTest::qWait(100);
+        for (const ChangeElsewhere& change : till->takeChanges())
+            EXPECT_FALSE(change.purchase) << "a sent sale came back as news";
+    }
+    // The next start holds each sale once, from its copy, and nothing waits.
+    const std::unique_ptr<ServerHome> till = startBehind();
+    const Seen seen = load(*till);
+    EXPECT_EQ(till->waitingSales(), 0u);
+    EXPECT_EQ(seen, onServer());
+    EXPECT_EQ(seen.purchases.size(), 3u);
+}
+
+TEST_F(TillBehindRelay, ASaleWhoseAnswerIsLostWaitsAndIsStoredOnce)
+{
+    const std::unique_ptr<ServerHome> till = startBehind();
+    load(*till);
+    // The server commits the sale, and the line breaks before the till hears so; the server stays
+    // away for a while.
+    relay_->loseNextCommitAnswer();
+    relay_->setDown(true);
+    till->KosikOtvoreny();
+    Nakup kosik = sale(QStringLiteral("A - C"), 50);
+    const Result<std::unique_ptr<Nakup>> done = till->UlozNakup(kosik);
+    ASSERT_TRUE(relay_->commitAnswerLost());
+    ASSERT_TRUE(done) << done.error().toStdString();
+    ASSERT_TRUE(*done);
+    EXPECT_EQ(till->waitingSales(), 1u);
+    EXPECT_EQ(purchasesOnServer(), QStringLiteral("50:1"));
+
+    relay_->setDown(false);
+    for (int i = 0; i < 150 && till->waitingSales() > 0; ++i)
+        QTest::qWait(100);
+    EXPECT_EQ(till->waitingSales(), 0u);
+    EXPECT_EQ(purchasesOnServer(), QStringLiteral("50:1"));
+    QTest::qWait(300);
+    for (const ChangeElsewhere& change : till->takeChanges())
+        EXPECT_FALSE(change.purchase) << "the sale came back as news";
+}
+
 TEST_F(TillCopy, WithoutTheServerOrACopyATillDoesNotStart)
 {
     ServerHome till(QStringLiteral("host=/nonexistent-folder dbname=nikde"), folder_.path());

@@ -613,9 +613,9 @@ protected:
         ServerTill::TearDown();
     }
 
-    void start(const QString& conninfo)
+    void start(const QString& conninfo, const QString& folder = {})
     {
-        window = std::make_unique<TMainForm>(std::make_unique<ServerHome>(conninfo));
+        window = std::make_unique<TMainForm>(std::make_unique<ServerHome>(conninfo, folder));
         ASSERT_TRUE(window->Spustene());
         controls = std::make_unique<MainWindowControls>(*window);
         window->show();
@@ -738,6 +738,61 @@ TEST_F(TillWindow, ALineThatBreaksIsToldAndMendedWithoutAnyoneAsking)
     ServerHome& other = till();
     stored(other, TestGoods{.interpret = QStringLiteral("A")}.build());
     QTRY_COMPARE_WITH_TIMEOUT(itemViews::rowCount(controls->ListBoxZoznamTovaru), 1, 10000);
+}
+
+TEST_F(TillWindow, SalesMadeWithoutTheServerAreCountedAndQuittingAsksAboutThem)
+{
+    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
+    QTemporaryDir data;
+    ASSERT_TRUE(priecinok.isValid());
+    Relay relay(priecinok.path(), serverFolder());
+    stored(till(), TestGoods{.interpret = QStringLiteral("A"), .jednotkovaCena = 50}.build());
+    start(QStringLiteral("host=%1 user=postgres dbname=%2 application_name=PokladnaOkno")
+              .arg(priecinok.path(), database_),
+          data.path());
+    ASSERT_TRUE(shows(1));
+    auto* spojenie = window->statusBar()->findChild<QLabel*>(QStringLiteral("SpojenieSoServerom"));
+    auto* cakajuce = window->statusBar()->findChild<QLabel*>(QStringLiteral("NakupyNaOdoslanie"));
+    ASSERT_TRUE(spojenie && cakajuce);
+    EXPECT_TRUE(cakajuce->isHidden());
+
+    relay.setDown(true);
+    sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                       "WHERE application_name = 'PokladnaOkno'"));
+    QTRY_VERIFY_WITH_TIMEOUT(spojenie->isVisible(), 10000);
+
+    // Sold without the server: the sale is on the list, and the status bar counts it.
+    for (int predaj = 1; predaj <= 2; ++predaj) {
+        controls->PageControl->setCurrentWidget(controls->TabSheetZoznamTovaru);
+        itemViews::clickRow(controls->ListBoxZoznamTovaru, 0);
+        controls->EditNakupovaneMnozstvo->selectAll();
+        QTest::keyClicks(controls->EditNakupovaneMnozstvo, QString::number(predaj));
+        QTest::mouseClick(controls->ButtonPridajDoNakupu, Qt::LeftButton);
+        QTest::mouseClick(controls->ButtonNovyNakupOK, Qt::LeftButton);
+        ASSERT_EQ(window->DajOddelenie().Nakupy().size(), std::size_t(predaj));
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(cakajuce->isVisible());
+    EXPECT_EQ(cakajuce->text(), QStringLiteral("Nákupy na odoslanie: 2"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM purchases")), QStringLiteral("0"));
+
+    // Quitting now asks; the answer No keeps the window.
+    dialogs.answerNext(platform::Dialogs::Answer::No);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Nákupy na odoslanie"));
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Na odoslanie na server čakajú nákupy: 2.")))
+        << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(window->isVisible());
+
+    // The server is back: both go, and the status bar is clear again.
+    relay.setDown(false);
+    QTRY_VERIFY_WITH_TIMEOUT(cakajuce->isHidden() && spojenie->isHidden(), 15000);
+    EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(total::text, ' ' ORDER BY row_id) FROM purchases")),
+              QStringLiteral("50 100"));
+    EXPECT_EQ(window->DajOddelenie().Nakupy().size(), 2u);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 // ---- A restore on the server -------------------------------------------------------------------

@@ -906,6 +906,8 @@ std::unique_ptr<DataLoad> ServerHome::load()
     seen_.clear();
     if (early_)
         return std::move(early_);
+    // What was heard of before is in the shop loaded now.
+    changes_.clear();
     // The copy serves the start; a load later in the run is for what the copy cannot bring.
     const bool fromCopy = copy_ && !loadedOnce_ && copy_->exists();
     loadedOnce_ = true;
@@ -1142,6 +1144,9 @@ Result<> ServerHome::ZmazTovar(const Hudba& tovar)
 
 std::optional<TovarInyPredajca> ServerHome::KtoZmenilTovar(const Hudba& tovar)
 {
+    // Refused for want of the server: nobody else is to blame, and nobody is asked.
+    if (lineDown_)
+        return std::nullopt;
     std::optional<TovarInyPredajca> iny;
     std::int64_t id = 0;
     // The item's latest version, when the one the change was made from is live no more: the live

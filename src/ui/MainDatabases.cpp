@@ -88,6 +88,9 @@ bool TMainForm::OtvorDatabazy()
     QLabel* spojenie = stav[0];
     spojenie->setObjectName(QStringLiteral("SpojenieSoServerom"));
     spojenie->setText(QStringLiteral("Bez spojenia so serverom"));
+    // What the till cannot do now matters more than where its data live: a narrow window cuts the
+    // home, never these.
+    spojenie->setMinimumWidth(spojenie->sizeHint().width());
     spojenie->setVisible(!Databazy->reachable());
     connect(Databazy.get(), &DataHome::reachableChanged, spojenie,
             [spojenie](bool dosiahnutelne) { spojenie->setVisible(!dosiahnutelne); });
@@ -96,6 +99,7 @@ bool TMainForm::OtvorDatabazy()
     const auto ukazCakajuce = [this, cakajuce] {
         const std::size_t pocet = Databazy->waitingSales();
         cakajuce->setText(QStringLiteral("Nákupy na odoslanie: %1").arg(pocet));
+        cakajuce->setMinimumWidth(cakajuce->sizeHint().width());
         cakajuce->setVisible(pocet > 0);
     };
     ukazCakajuce();

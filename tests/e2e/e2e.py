@@ -561,6 +561,10 @@ class Cluster:
 OFFLINE = "Bez spojenia so serverom"
 
 
+def waiting(count):
+    return f"Nákupy na odoslanie: {count}"
+
+
 def purchase_count(main, count, timeout=ui.TIMEOUT):
     pages.tab(main, "Zoznam nákupov")
     wait_until(lambda: f"{count} purchases on the list (shows {pages.table_rows(main, pages.PURCHASE_COLUMNS)})",
@@ -647,26 +651,23 @@ def tills_on_one_server(run, cluster):
     purchase_count(one, 2)
     purchase_count(two, 2)
 
-    step("the server stops as by a power cut: the sale waits in its basket")
+    step("the server stops as by a power cut: the sale waits on the till's disk")
     into_basket(one, mine, 3)
     cluster.script("crash")
     for main in (one, two):
         find(main, "label", OFFLINE)
     click(find(one, "push button", "Potvrď nákup"))
-    box, text = first.message("Chyba")
-    if not text.startswith("Nákup sa nepodarilo uložiť.") or "server neodpovedá" not in text:
-        fail(f"the failed sale is not told as such: {text!r}")
-    first.answer(box, "OK")
-    pages.wait_basket(one, [(mine.nazov, "3,00", "120,00")], "360,00 Sk")
+    find(one, "label", waiting(1))
+    purchase_count(one, 3)
 
-    step("the server starts again: the sale is confirmed once, and the other till hears of it")
+    step("the server starts again: the sale goes once, and the other till hears of it")
     cluster.script("resume")
     started = time.monotonic()
-    # Both lines are mended with nothing done at the tills.
+    # Both lines are mended and the sale sent with nothing done at the tills.
     for main in (one, two):
         wait_until("the tills back on the server", lambda: not ui.find_all(main, "label", OFFLINE), 20)
+    wait_until("the sale sent", lambda: not ui.find_all(one, "label", waiting(1)), 20)
     print(f"    both tills back on the server {time.monotonic() - started:.1f} s after it started", flush=True)
-    click(find(one, "push button", "Potvrď nákup"))
     purchase_count(one, 3)
     purchase_count(two, 3)
 
@@ -698,6 +699,105 @@ def tills_on_one_server(run, cluster):
     quit_program(first)
 
 
+def till_without_server(run):
+    """A till without its server: it starts from its copy, sells five times (killed once on the
+    way), refuses to change an album, and sends the five sales once, in order, when the server is
+    back; a cleanup on the server while it is off has its copy loaded anew."""
+    cluster = Cluster()
+    try:
+        selling_without_server(run, cluster)
+    finally:
+        cluster.close()
+
+
+def sell(main, goods, quantity, count):
+    into_basket(main, goods, quantity)
+    click(find(main, "push button", "Potvrď nákup"))
+    purchase_count(main, count)
+
+
+def selling_without_server(run, cluster):
+    folder = os.path.join(run.dir, "pokladna")
+    os.mkdir(folder)
+    args = ["--server", cluster.conninfo("pokladna")]
+
+    step("the till's first start on the server: an album")
+    till = run.start(args, folder)
+    main = till.main_window()
+    pages.wait_goods_rows(main, [])
+    pages.new_goods(main, ALBUM)
+    quit_program(till)
+
+    step("the server is away: the till starts from its copy")
+    cluster.script("crash")
+    till = run.start(args, folder)
+    main = till.main_window()
+    pages.wait_goods_rows(main, [ALBUM.nazov])
+    find(main, "label", OFFLINE)
+
+    # The stock (4) limits each line, not the sales together.
+    quantities = (1, 2, 3, 4, 1)
+    step("three sales without the server, then the till is killed")
+    for count, quantity in enumerate(quantities[:3], 1):
+        sell(main, ALBUM, quantity, count)
+    find(main, "label", waiting(3))
+    till.kill()
+
+    step("started again without the server: the three wait, two more sales")
+    till = run.start(args, folder)
+    main = till.main_window()
+    purchase_count(main, 3)
+    find(main, "label", waiting(3))
+    for count, quantity in enumerate(quantities[3:], 4):
+        sell(main, ALBUM, quantity, count)
+    find(main, "label", waiting(5))
+
+    step("an album is not changed without the server, and what was typed stays")
+    pages.tab(main, "Zoznam tovaru")
+    pages.select_goods(main, ALBUM.nazov)
+    click(find(main, "push button", "Upraviť údaje >>"))
+    fill(find(main, "text", "Stav na sklade:"), number(9.0))
+    click(find(main, "push button", "Zapíš zmeny"))
+    box, text = till.message("Chyba")
+    if "bez spojenia so serverom" not in text:
+        fail(f"the refusal does not say why: {text!r}")
+    till.answer(box, "OK")
+    wait_text(find(main, "text", "Stav na sklade:"), number(9.0))
+    click(find(main, "push button", "Zrušiť"))
+
+    step("the server is back: the five sales arrive once, in order, with their lines")
+    cluster.script("resume")
+    wait_until("the till back on the server", lambda: not ui.find_all(main, "label", OFFLINE), 30)
+    wait_until("the sales sent", lambda: not ui.find_all(main, "label", waiting(5)), 30)
+    _, purchases = cluster.export(run.exe, os.path.join(run.dir, "export"))
+    expect_equal("the server's purchases in their order", [p.cena_celkom for p in purchases],
+                 [q * ALBUM.jednotkova for q in quantities])
+    for p, quantity in zip(purchases, quantities):
+        expect_equal("lines of a purchase", p.lines, [Line(ALBUM.nazov, float(quantity), ALBUM.jednotkova)])
+    quit_program(till)
+
+    step("the album deleted and cleaned up at another till while this one is off")
+    other_folder = os.path.join(run.dir, "pokladna2")
+    os.mkdir(other_folder)
+    other = run.start(["--server", cluster.conninfo("pokladna2")], other_folder)
+    two = other.main_window()
+    pages.wait_goods_rows(two, [ALBUM.nazov])
+    pages.select_goods(two, ALBUM.nazov)
+    click(find(two, "push button", "Zmaž tovar"))
+    box, _ = other.message("Odelenie Hudby")
+    other.answer(box, "Áno")
+    pages.wait_goods_rows(two, [])
+    clean_up_goods(other)
+    quit_program(other)
+
+    step("the till's copy is stale: it is loaded anew from the server")
+    till = run.start(args, folder)
+    main = till.main_window()
+    pages.wait_goods_rows(main, [])
+    purchase_count(main, 5)
+    quit_program(till)
+
+
 SCENARIOS = {
     "goods-to-purchase": goods_to_purchase_and_back,
     "second-copy": second_copy,
@@ -705,9 +805,10 @@ SCENARIOS = {
     "torn-record": torn_record,
     "keyboard-only": keyboard_only,
     "two-tills": two_tills,
+    "till-without-server": till_without_server,
 }
 # Scenarios that need a PostgreSQL server run on their own, where the server's tools are.
-ON_A_SERVER = {"two-tills"}
+ON_A_SERVER = {"two-tills", "till-without-server"}
 
 
 def main(argv):

@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in a
 # build directory of their own and runs each for a bounded time: fuzz_tovar and fuzz_nakupy (the
 # two file readers), fuzz_subory (the file layer under a script of operations and failures) and
-# fuzz_prenos (a file pair moved onto a server and back, through the rows the server takes and gives).
+# fuzz_prenos (a file pair moved onto a server and back, through the rows the server takes and gives)
+# and fuzz_odoslanie (the outbox file of the sales that wait for the server).
 #   fuzz/run.sh [seconds per target, default 60] [target...]
 # FUZZ_BUILD_DIR picks the build directory (default build-fuzz/ in the source tree).
 # The corpora grow in fuzz/corpus-<target>/ from the seeds in fuzz/seeds/<target>/; a crash
@@ -12,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tovar nakupy subory prenos)
+[ ${#targets[@]} -eq 0 ] && targets=(tovar nakupy subory prenos odoslanie)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 # FUZZ_JOBS: parallel compile jobs (default 2).
 jobs=${FUZZ_JOBS:-2}

@@ -43,10 +43,10 @@ QString whyNotSound(QByteArrayView data, qsizetype at)
 {
     const qsizetype rest = data.size() - at;
     if (rest < Outbox::RecordHead)
-        return QStringLiteral("súbor končí uprostred jeho začiatku");
+        return QStringLiteral("je neúplný: súbor končí uprostred jeho hlavičky");
     const auto length = littleEndian::read<std::uint32_t>(data.data() + at + 1);
     if (std::uint64_t(rest - Outbox::RecordHead) < length)
-        return QStringLiteral("má mať %1 bajtov, súbor však končí po %2")
+        return QStringLiteral("je neúplný: má mať %1 bajtov, súbor však končí po %2")
             .arg(std::uint64_t(Outbox::RecordHead) + length)
             .arg(rest);
     return QStringLiteral("nezodpovedá svojmu kontrolnému súčtu");
@@ -55,6 +55,23 @@ QString whyNotSound(QByteArrayView data, qsizetype at)
 QString atByte(qsizetype at)
 {
     return QStringLiteral("záznam na bajte %1").arg(at);
+}
+
+// The purchase record `bytes` at `offset` of the file, read as a start reads it. Only what this
+// program writes is taken: a record that is written again as the very same bytes.
+Result<std::unique_ptr<Nakup>> readPurchase(QByteArrayView bytes, std::int64_t offset)
+{
+    auto nakup = std::make_unique<Nakup>(0.0, 0.0f);
+    std::uint32_t length = 0;
+    const auto position =
+        std::uint32_t(std::min<std::int64_t>(offset, std::numeric_limits<std::uint32_t>::max()));
+    if (Result<> parsed = FormatNakupov::Citaj(bytes, position, *nakup, length); !parsed)
+        return Failure{parsed.error()};
+    QByteArray again;
+    if (length != bytes.size() || !FormatNakupov::Zloz(*nakup, again) || again != bytes)
+        return Failure{
+            QStringLiteral("záznam nákupu na bajte %1 nie je taký, aký tento program zapisuje").arg(offset)};
+    return nakup;
 }
 
 } // namespace
@@ -191,22 +208,15 @@ Result<> Outbox::load()
             // As sent() does: a sale that does not wait is sent already.
             std::erase_if(waiting, [&](const WaitingSale& sale) { return sale.basket == basket; });
         } else {
-            const QByteArrayView purchase = body.sliced(BasketSize);
-            auto nakup = std::make_unique<Nakup>(0.0, 0.0f);
-            std::uint32_t length = 0;
-            const auto offset = std::uint32_t(std::min<std::int64_t>(
-                at + RecordHead + BasketSize, std::numeric_limits<std::uint32_t>::max()));
-            if (Result<> parsed = FormatNakupov::Citaj(purchase, offset, *nakup, length); !parsed)
-                return damaged(at, parsed.error());
-            // Only what this program writes is taken: the record written back is the same bytes.
-            QByteArray again;
-            if (length != purchase.size() || !FormatNakupov::Zloz(*nakup, again) || again != purchase)
-                return damaged(at, atByte(at) + QStringLiteral(" nesie nákup, aký tento program nezapisuje"));
+            Result<std::unique_ptr<Nakup>> nakup =
+                readPurchase(body.sliced(BasketSize), at + RecordHead + BasketSize);
+            if (!nakup)
+                return damaged(at, nakup.error());
             if (std::any_of(waiting.begin(), waiting.end(),
                             [&](const WaitingSale& sale) { return sale.basket == basket; }))
                 return damaged(at, atByte(at) + QStringLiteral(" pridáva nákup košíka %1, ktorý už čaká")
                                                     .arg(QString::fromLatin1(basket)));
-            waiting.push_back({basket.toByteArray(), std::move(nakup)});
+            waiting.push_back({basket.toByteArray(), std::move(*nakup)});
         }
         at += n;
     }
@@ -287,17 +297,18 @@ Result<> Outbox::add(const QByteArray& basket, const Nakup& nakup)
     const QByteArray bytes = record(Kind::Added, body);
     if (bytes.isEmpty())
         return Failure{QStringLiteral("Nákup má priveľa položiek.")};
-    // What waits is what the record holds, as the next start reads it.
-    auto stored = std::make_unique<Nakup>(0.0, 0.0f);
-    std::uint32_t length = 0;
-    if (Result<> parsed = FormatNakupov::Citaj(QByteArrayView(body).sliced(BasketSize), 0, *stored, length);
-        !parsed)
-        return Failure{
-            QStringLiteral("Nákup sa nedá zapísať tak, aby sa dal prečítať späť: %1.").arg(parsed.error())};
+    // What waits is what the record holds, as the next start reads it; what a start would refuse
+    // is not written.
+    Result<std::unique_ptr<Nakup>> stored =
+        readPurchase(QByteArrayView(body).sliced(BasketSize), end_ + RecordHead + BasketSize);
+    if (!stored)
+        return Failure{QStringLiteral("Nákup sa do súboru „%1“ nedá uložiť tak, aby sa pri ďalšom spustení "
+                                      "dal prečítať: %2.")
+                           .arg(QString::fromLatin1(FileName), stored.error())};
     if (Result<> appended = append(bytes, QStringLiteral("uložiť nákup do súboru nákupov na odoslanie"));
         !appended)
         return appended;
-    waiting_.push_back({basket, std::move(stored)});
+    waiting_.push_back({basket, std::move(*stored)});
     return {};
 }
 

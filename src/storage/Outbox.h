@@ -80,10 +80,10 @@ public:
     // Whether `basket` is a key the outbox takes: a UUID, not the null one, as QUuid writes it
     // without braces.
     static bool isBasket(QByteArrayView basket);
-    // A whole record of `kind` for `body`; a record longer than its length can tell is empty.
-    static QByteArray record(Kind kind, QByteArrayView body);
 
 private:
+    // A whole record of `kind` for `body`; empty for a body longer than a record's length tells.
+    static QByteArray record(Kind kind, QByteArrayView body);
     // Appends `record` and puts it on the disk; on failure the file is as it was, or refuses
     // every further write, which the reason says.
     Result<> append(const QByteArray& record, const QString& activity);

@@ -247,6 +247,11 @@ TEST(Outbox, WhatCannotBeAWaitingSaleIsRefusedBeforeAnythingIsWritten)
     };
     auto nulovaCena = std::make_shared<Nakup>(0.0, 0.0f);
     nulovaCena->PridajPolozku(PolozkaNakupu(QStringLiteral("AB - C"), 2, 0));
+    // A line whose name lies in a load's block is written from there: a zero byte in it would make a
+    // start find the name shorter than its line says.
+    static const char blok[] = "A\0B";
+    auto nulaVNazve = std::make_shared<Nakup>(0.0, 0.0f);
+    nulaVNazve->PridajPolozku(PolozkaNakupu(CompactText::inBlock(blok, 3), 1, 1));
     auto dlhyNazov = std::make_shared<Nakup>(0.0, 0.0f);
     dlhyNazov->PridajPolozku(
         PolozkaNakupu(QString(FormatNakupov::NajdlhsiNazov + 1, QLatin1Char('n')), 1, 1));
@@ -260,6 +265,7 @@ TEST(Outbox, WhatCannotBeAWaitingSaleIsRefusedBeforeAnythingIsWritten)
         {"waits already", Kosik(1), Predaj(2), QStringLiteral("už čaká")},
         {"line at 0", kluc, nulovaCena, QStringLiteral("nulové množstvo alebo cenu")},
         {"name too long", kluc, dlhyNazov, QStringLiteral("príliš dlhý")},
+        {"zero in a name", kluc, nulaVNazve, QStringLiteral("pri ďalšom spustení dal prečítať")},
     };
     for (const Pripad& p : pripady) {
         EXPECT_TRUE(Fails(s.box->add(p.kosik, *p.nakup), p.dovod)) << p.nazov;
@@ -673,10 +679,10 @@ const Poskodenie Poskodenia[] = {
          telo.append(4, '\0');
          return Nahrad(b, z, 0, Zaznam(1, telo));
      },
-     0, QStringLiteral("nákup, aký tento program nezapisuje")},
+     0, QStringLiteral("nie je taký, aký tento program zapisuje")},
     {"APurchaseWithBytesBehind",
      [](const QByteArray& b, const auto& z) { return b + Zaznam(1, ZaznamSuboru(b, z, 0).mid(13) + "x"); }, 4,
-     QStringLiteral("nákup, aký tento program nezapisuje")},
+     QStringLiteral("nie je taký, aký tento program zapisuje")},
     // Not an outbox.
     {"AnotherMagic", [](const QByteArray& b, const auto&) { return Zmen(b, 8, 0x20); }, -1,
      QStringLiteral("nezačína hlavičkou „ODOSLANIE“")},

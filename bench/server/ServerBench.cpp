@@ -16,11 +16,18 @@
 //   filled shop in a folder of its own starts from it after another till stored 1,000 new albums:
 //   the time until both databases are read from the copy (open() and load()), and from then until
 //   its catch-up has told all 1,000 as changes. Three times, each after 1,000 more.
+// - OdoslanieCakajucich: 10,000 sales of 1 to 3 lines waiting in a till's outbox (as a till without
+//   its server leaves them; writing them, each on the disk before the next, is timed too); the
+//   till then starts on its server from its copy and sends them, a few at a time between turns of
+//   its event loop: the time from the load taken until none waits, and sales per second. Plain SQL
+//   checks afterwards that the server holds each exactly once with its lines, in their order.
 //
 // Every figure is a wall time on a shared machine; a failed check is a benchmark error and makes
 // the program end with code 1.
 #include "GoodsSample.h"
 
+#include "storage/Outbox.h"
+#include "storage/ServerCopy.h"
 #include "storage/ServerHome.h"
 
 #include <QCoreApplication>
@@ -632,6 +639,90 @@ void KopiaDobehne(benchmark::State& state)
     state.counters["caught_up_ms"] = percentil(dobehnutie, 50);
 }
 
+// ---- An outbox sent ------------------------------------------------------------------------------
+
+constexpr int CakajucichNakupov = 10'000;
+
+void OdoslanieCakajucich(benchmark::State& state)
+{
+    Databaza databaza;
+    if (!databaza.chyba().isEmpty())
+        return zlyhaj(state, databaza.chyba());
+    const QString conninfo = databaza.conninfo();
+    QTemporaryDir priecinok;
+    {
+        ServerHome a(conninfo, priecinok.path());
+        if (Result<QString> otvorena = a.open(); !otvorena)
+            return zlyhaj(state, otvorena.error());
+        if (Result<> nacitana = nacitaj(a); !nacitana)
+            return zlyhaj(state, nacitana.error());
+    }
+    double zapisSekund = 0, odoslanieSekund = 0;
+    std::mt19937 nahoda(7);
+    for (auto _ : state) {
+        {
+            Outbox odoslat(ServerCopy(priecinok.path(), conninfo).path());
+            if (Result<> otvorena = odoslat.open(); !otvorena)
+                return zlyhaj(state, otvorena.error());
+            const Clock::time_point zaciatok = Clock::now();
+            for (int i = 0; i < CakajucichNakupov; ++i) {
+                Nakup kosik(46000 + i / 1000.0, 0);
+                kosik.ZalozZoznamPoloziek();
+                float spolu = 0;
+                for (int r = 0, riadkov = 1 + int(nahoda() % 3); r < riadkov; ++r) {
+                    const Hudba t = album(int(nahoda() % 1000), 1000);
+                    kosik.PridajPolozku(PolozkaNakupu(t.DajNazov(), 1 + float(r), t.DajJednotkovuCenu()));
+                    spolu += (1 + float(r)) * t.DajJednotkovuCenu();
+                }
+                // The total marks the sale's place in the order.
+                kosik.NastavCenuCelkom(float(i));
+                (void)spolu;
+                if (Result<> pridany =
+                        odoslat.add(QUuid::createUuid().toByteArray(QUuid::WithoutBraces), kosik);
+                    !pridany)
+                    return zlyhaj(state, pridany.error());
+            }
+            zapisSekund = ms(Clock::now() - zaciatok) / 1000;
+        }
+        ServerHome a(conninfo, priecinok.path());
+        if (Result<QString> otvorena = a.open(); !otvorena)
+            return zlyhaj(state, otvorena.error());
+        if (Result<> nacitana = nacitaj(a); !nacitana)
+            return zlyhaj(state, nacitana.error());
+        const Clock::time_point nacitane = Clock::now();
+        QEventLoop slucka;
+        QObject::connect(&a, &DataHome::waitingSalesChanged, &slucka, [&] {
+            if (a.waitingSales() == 0)
+                slucka.quit();
+        });
+        QTimer::singleShot(std::chrono::minutes(10), &slucka, &QEventLoop::quit);
+        slucka.exec();
+        if (a.waitingSales() != 0)
+            return zlyhaj(state, QStringLiteral("%1 sales still wait").arg(a.waitingSales()));
+        odoslanieSekund = ms(Clock::now() - nacitane) / 1000;
+    }
+    QString chyba;
+    const Spojenie s(conninfo);
+    const auto riadky = s.dotaz("SELECT count(*), count(DISTINCT basket), "
+                                "bool_and(total = rn - 1), "
+                                "(SELECT count(*) FROM purchases p WHERE NOT EXISTS "
+                                "(SELECT 1 FROM purchase_lines l WHERE l.purchase = p.row_id)) "
+                                "FROM (SELECT basket, total, row_number() OVER (ORDER BY row_id) AS rn "
+                                "FROM purchases) o",
+                                chyba);
+    if (!chyba.isEmpty())
+        return zlyhaj(state, chyba);
+    const QByteArray ocakavane = QByteArray::number(CakajucichNakupov);
+    if (riadky.size() != 1 || riadky[0][0] != ocakavane || riadky[0][1] != ocakavane || riadky[0][2] != "t" ||
+        riadky[0][3] != "0")
+        return zlyhaj(
+            state,
+            QStringLiteral("the server does not hold each waiting sale once, in order, with its lines"));
+    state.counters["outbox_write_s"] = zapisSekund;
+    state.counters["send_s"] = odoslanieSekund;
+    state.counters["sent_per_s"] = CakajucichNakupov / odoslanieSekund;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -657,6 +748,10 @@ int main(int argc, char* argv[])
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("OdoslanieCakajucich", OdoslanieCakajucich)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("DesatPokladnic", DesatPokladnic)
         ->Iterations(1)
         ->UseRealTime()

@@ -120,7 +120,7 @@ server="host=$cluster user=postgres"
 export ODDELENIE_BENCH_PG=$server
 
 echo "== Empty databases: a change seen at another till, and 10 tills at once" >&2
-"$build/bench/server/bench_server" --benchmark_filter='prazdna|DesatPokladnic'
+"$build/bench/server/bench_server" --benchmark_filter='prazdna|DesatPokladnic|OdoslanieCakajucich'
 
 echo "== A database of $size goods and $size purchases" >&2
 psql -Xqc "CREATE DATABASE empty" -c "CREATE DATABASE shop" "$server dbname=postgres"

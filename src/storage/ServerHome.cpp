@@ -24,7 +24,6 @@
 #include <cmath>
 #include <future>
 #include <iterator>
-#include <limits>
 #include <map>
 
 namespace {
@@ -171,7 +170,7 @@ QString serverReason(const pg_conn* conn)
 }
 
 // Goods are changed only where every till sees the change at once: on the server.
-Failure offline()
+Failure offlineRefusal()
 {
     return Failure{
         QStringLiteral("bez spojenia so serverom sa tovar nedá pridať, zmeniť ani zmazať; skúste to znova, "
@@ -283,10 +282,11 @@ public:
 
     // `copy`: the till's copy of the shop, read first when `fromCopy`, and written anew from the
     // server otherwise; `online`: whether the server may be asked when the copy cannot serve.
-    ServerLoad(QString conninfo, QByteArray basket, const ServerCopy* copy, bool fromCopy, bool online,
-               Adopt adopt, std::function<void()> taken)
-        : basket_(std::move(basket)), copy_(copy), fromCopy_(fromCopy), online_(online),
-          adopt_(std::move(adopt)), taken_(std::move(taken))
+    // `waiting`: the baskets of the sales that wait in the outbox.
+    ServerLoad(QString conninfo, QByteArray basket, std::vector<QByteArray> waiting, const ServerCopy* copy,
+               bool fromCopy, bool online, Adopt adopt, std::function<void()> taken)
+        : basket_(std::move(basket)), waiting_(std::move(waiting)), copy_(copy), fromCopy_(fromCopy),
+          online_(online), adopt_(std::move(adopt)), taken_(std::move(taken))
     {
         if (fromCopy_)
             total_ = copy_->size();
@@ -398,6 +398,20 @@ private:
                 return Failure{serverReason(conn.get())};
             keys_.basketLoaded = PQntuples(mine.get()) > 0;
         }
+        if (!waiting_.empty()) {
+            // Waiting sales the server has already (their answer was lost with the line): in the
+            // shop loaded now, and to be crossed off.
+            const QByteArray list = '{' + QByteArrayList(waiting_.begin(), waiting_.end()).join(',') + '}';
+            const char* values[] = {list.constData()};
+            const std::unique_ptr<pg_result, decltype(&PQclear)> there(
+                PQexecParams(conn.get(), "SELECT basket::text FROM purchases WHERE basket = ANY($1::uuid[])",
+                             1, nullptr, values, nullptr, nullptr, 0),
+                &PQclear);
+            if (PQresultStatus(there.get()) != PGRES_TUPLES_OK)
+                return Failure{serverReason(conn.get())};
+            for (int r = 0; r < PQntuples(there.get()); ++r)
+                keys_.storedBefore.emplace_back(PQgetvalue(there.get(), r, 0));
+        }
         transfer::LiveShop shop;
         if (Result<> live = transfer::readLive(conn.get(), shop,
                                                [this](std::uint64_t done, std::uint64_t total) {
@@ -448,6 +462,7 @@ private:
     }
 
     QByteArray basket_;
+    std::vector<QByteArray> waiting_;
     const ServerCopy* copy_ = nullptr;
     bool fromCopy_ = false;
     bool online_ = true;
@@ -475,6 +490,11 @@ ServerHome::ServerHome(const QString& conninfo, const QString& dataFolder)
     connect(mendingLimit_.get(), &QTimer::timeout, this, [this] {
         // The server did not finish the new line in time: the attempt is given up.
         stopMending();
+        if (starting_) {
+            starting_ = false;
+            lineLost();
+            return;
+        }
         mendLater();
     });
     connect(mendAgain_.get(), &QTimer::timeout, this, &ServerHome::startMending);
@@ -550,6 +570,8 @@ Result<> ServerHome::command(const char* sql, const std::vector<QByteArray>& par
 
 Result<> ServerHome::transaction(const std::function<Result<>()>& work, const char* begin)
 {
+    if (starting_)
+        return Failure{QStringLiteral("server neodpovedá")};
     const auto broken = [this] { return conn_ && PQstatus(conn_) != CONNECTION_OK; };
     // A line found broken before (or being mended now) is mended first.
     if (broken())
@@ -599,16 +621,20 @@ Result<pg_conn*> ServerHome::connectPrepared(const QString& conninfo)
 
 namespace {
 
-pg_conn* connectTill(const QString& conninfo)
+// `now`: made before this returns; otherwise only begun, to be finished by PQconnectPoll.
+pg_conn* connectTill(const QString& conninfo, bool now = true)
 {
     const QByteArray info = conninfo.toUtf8();
-    // A server that does not answer is given up after a while, and a lost one is noticed.
-    // What the connection string says comes last and wins.
-    const char* keys[] = {"connect_timeout",  "keepalives", "keepalives_idle",
-                          "application_name", "dbname",     nullptr};
+    // A server that does not answer is given up after a while, and a lost one is noticed within
+    // seconds, also while the till waits for an answer (data not acknowledged for 5 s, or no
+    // sign of the server for 5 + 3 × 2 s while idle). What the connection string says comes last
+    // and wins.
+    const char* keys[] = {"connect_timeout",     "keepalives",       "keepalives_idle",
+                          "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                          "application_name",    "dbname",           nullptr};
     const QByteArray till = tillName();
-    const char* values[] = {"10", "1", "30", till.constData(), info.constData(), nullptr};
-    return PQconnectdbParams(keys, values, 1);
+    const char* values[] = {"10", "1", "5", "2", "3", "5000", till.constData(), info.constData(), nullptr};
+    return now ? PQconnectdbParams(keys, values, 1) : PQconnectStartParams(keys, values, 1);
 }
 
 } // namespace
@@ -657,9 +683,24 @@ Result<QString> ServerHome::open()
         outbox_ = std::move(outbox);
     }
     close();
-    // The copy is read while the server is reached: the start waits for the longer of the two.
-    if (copy_ && !loadedOnce_ && copy_->exists())
+    // A till with a copy starts from it at once: the line to the server is made in the background
+    // meanwhile, and the window never waits for a server that does not answer.
+    if (copy_ && !loadedOnce_ && copy_->exists()) {
         early_ = load();
+        conn_ = connectTill(conninfo_, false);
+        if (!conn_)
+            return Failure{
+                QStringLiteral("K databázovému serveru sa nepodarilo pripojiť: nedostatok pamäte")};
+        startTimer();
+        if (PQstatus(conn_) == CONNECTION_BAD) {
+            lineLost();
+            return QString();
+        }
+        starting_ = true;
+        mendingLimit_->start(MendingLimit);
+        watchMending(false);
+        return QString();
+    }
     conn_ = connectTill(conninfo_);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString reason = serverReason(conn_);
@@ -683,20 +724,23 @@ Result<QString> ServerHome::open()
             close();
             return Failure{listening.error()};
         }
-        // What waits from a run without the server goes first, so that the shop loaded holds it.
-        sendWaiting(std::numeric_limits<std::size_t>::max());
     }
+    startTimer();
+    return QString();
+}
+
+void ServerHome::startTimer()
+{
     timer_ = std::make_unique<QTimer>();
     // While the line is being mended, the mending looks once it holds.
     connect(timer_.get(), &QTimer::timeout, this, [this] {
-        if (!lineDown_) {
+        if (!offline()) {
             // A sale the server refused once is tried again.
             sendWaitingBit();
             catchUp();
         }
     });
     timer_->start(CatchUpEvery);
-    return QString();
 }
 
 Result<> ServerHome::createSchema()
@@ -831,7 +875,7 @@ void ServerHome::stepMending()
     // the next step.
     mending_->setEnabled(false);
     mending_.release()->deleteLater();
-    switch (PQresetPoll(conn_)) {
+    switch (starting_ ? PQconnectPoll(conn_) : PQresetPoll(conn_)) {
     case PGRES_POLLING_READING:
         watchMending(true);
         return;
@@ -840,6 +884,7 @@ void ServerHome::stepMending()
         return;
     case PGRES_POLLING_OK:
         mendingLimit_->stop();
+        starting_ = false;
         // A till that started without the server has not looked at its tables yet.
         if (!prepared_) {
             PQsetClientEncoding(conn_, "UTF8");
@@ -857,6 +902,11 @@ void ServerHome::stepMending()
         return;
     default:
         mendingLimit_->stop();
+        if (starting_) {
+            starting_ = false;
+            lineLost();
+            return;
+        }
         mendLater();
         return;
     }
@@ -891,6 +941,7 @@ void ServerHome::close()
         remember({std::move(seen)});
     }
     early_.reset();
+    starting_ = false;
     stopMending();
     dropBell();
     timer_.reset();
@@ -911,8 +962,12 @@ std::unique_ptr<DataLoad> ServerHome::load()
     // The copy serves the start; a load later in the run is for what the copy cannot bring.
     const bool fromCopy = copy_ && !loadedOnce_ && copy_->exists();
     loadedOnce_ = true;
+    std::vector<QByteArray> waiting;
+    if (outbox_)
+        for (const WaitingSale& sale : outbox_->waiting())
+            waiting.push_back(sale.basket);
     return std::make_unique<ServerLoad>(
-        conninfo_, basket_, copy_.get(), fromCopy, !lineDown_,
+        conninfo_, basket_, std::move(waiting), copy_.get(), fromCopy, !lineDown_,
         [this](LoadedKeys&& keys) { adopt(std::move(keys)); }, [this] { loadTaken(); });
 }
 
@@ -934,6 +989,9 @@ void ServerHome::adopt(LoadedKeys&& keys)
             (void)copy_->attach(keys.journalName, keys.fromCopy ? keys.journalLength : -1);
     }
     if (!keys.fromCopy) {
+        if (outbox_)
+            for (const QByteArray& basket : keys.storedBefore)
+                (void)outbox_->sent(basket);
         giveWaiting({});
         return;
     }
@@ -1025,7 +1083,9 @@ void ServerHome::loadTaken()
         [this] {
             if (!changes_.empty())
                 emit changedElsewhere();
-            if (!lineDown_ && conn_) {
+            if (!offline() && conn_) {
+                // What waits from a run without the server goes first, a few sales at a time.
+                sendWaitingBit();
                 catchUpDue_ = true;
                 onBell();
             }
@@ -1069,8 +1129,8 @@ Result<std::unique_ptr<Hudba>> ServerHome::UlozZmenenyTovar(Hudba& pracovny)
 
 Result<std::unique_ptr<Hudba>> ServerHome::storeVersion(Hudba& pracovny, bool replacing)
 {
-    if (lineDown_)
-        return offline();
+    if (offline())
+        return offlineRefusal();
     // What the goods file refuses, the server refuses too, so that every item can go back to it.
     QByteArray zaznam;
     if (Result<> zlozeny = FormatTovaru::Zloz(pracovny, zaznam); !zlozeny)
@@ -1119,8 +1179,8 @@ Result<std::unique_ptr<Hudba>> ServerHome::storeVersion(Hudba& pracovny, bool re
 
 Result<> ServerHome::ZmazTovar(const Hudba& tovar)
 {
-    if (lineDown_)
-        return offline();
+    if (offline())
+        return offlineRefusal();
     std::int64_t id = 0;
     const Result<> done = transaction([&]() -> Result<> {
         Result<Answer> old = exec("UPDATE goods_versions SET deleted = true, deleted_by = current_user, "
@@ -1145,7 +1205,7 @@ Result<> ServerHome::ZmazTovar(const Hudba& tovar)
 std::optional<TovarInyPredajca> ServerHome::KtoZmenilTovar(const Hudba& tovar)
 {
     // Refused for want of the server: nobody else is to blame, and nobody is asked.
-    if (lineDown_)
+    if (offline())
         return std::nullopt;
     std::optional<TovarInyPredajca> iny;
     std::int64_t id = 0;
@@ -1290,7 +1350,7 @@ Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
     if (basket_.isEmpty())
         KosikOtvoreny();
     // Without the server the sale waits on this computer's disk, and goes when the line is back.
-    if (lineDown_ && outbox_)
+    if (offline() && outbox_)
         return keepForLater(kosik);
     Result<SaleStored> stored = storeSale(basket_, kosik);
     if (!stored) {
@@ -1325,7 +1385,7 @@ bool ServerHome::sendWaiting(std::size_t most)
     const std::size_t before = outbox_->count();
     bool whole = true;
     for (std::size_t n = 0; outbox_->count() > 0 && n < most; ++n) {
-        if (lineDown_) {
+        if (offline()) {
             whole = false;
             break;
         }
@@ -1349,7 +1409,7 @@ bool ServerHome::sendWaiting(std::size_t most)
 void ServerHome::sendWaitingBit()
 {
     // A few at a time, so that the window answers between them.
-    if (!sendWaiting(20) && outbox_ && outbox_->count() > 0 && !lineDown_ && !sending_)
+    if (!sendWaiting(20) && outbox_ && outbox_->count() > 0 && !offline() && !sending_)
         QTimer::singleShot(0, this, &ServerHome::sendWaitingBit);
 }
 
@@ -1500,7 +1560,7 @@ void ServerHome::takeBells()
 
 void ServerHome::onBell()
 {
-    if (!conn_ || lineDown_)
+    if (!conn_ || offline())
         return;
     // A line the server closed rings too: it is mended from now on.
     if (!PQconsumeInput(conn_) && PQstatus(conn_) != CONNECTION_OK) {

@@ -97,6 +97,7 @@ public:
 
     // Looks for what other tills stored now, as the bell or the timer would.
     void catchUp();
+    // A till making its first line in the background counts as reachable: it will be, mostly.
     bool reachable() const override { return !lineDown_; }
     std::size_t waitingSales() const override;
     // Whether this run started from the copy kept in the data folder.
@@ -109,6 +110,8 @@ public:
         std::vector<std::pair<std::int64_t, std::uint32_t>> held;
         // Whether the purchase of the open basket was stored before.
         bool basketLoaded = false;
+        // The waiting sales the server had in the snapshot loaded (their baskets).
+        std::vector<QByteArray> storedBefore;
         // The shop's generation: a restore or a cleanup on the server makes a new one.
         std::int64_t generation = 0;
         // Read from the copy: what came after its full load, to be taken in order; where its
@@ -131,6 +134,9 @@ private:
     Result<> migrate(int from);
     // Listens for the other tills on the connection, with a watcher of its socket.
     Result<> listen();
+    void startTimer();
+    // Whether nothing can be asked of the server now: the line is down, or still being made.
+    bool offline() const { return lineDown_ || starting_; }
     // A new line in place of a broken one, made now.
     Result<> reconnect();
     // The line broke: it is mended in the background, tried again and again until it holds.
@@ -181,6 +187,8 @@ private:
     std::unique_ptr<DataLoad> early_;
     bool startedFromCopy_ = false;
     bool sending_ = false;
+    // The first line of a till that started from its copy is being made.
+    bool starting_ = false;
     // The watcher of the connection's socket (a child of this home).
     QSocketNotifier* bell_ = nullptr;
     std::unique_ptr<QTimer> timer_;

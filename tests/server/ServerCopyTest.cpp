@@ -270,9 +270,10 @@ TEST_F(TillCopy, WithoutTheServerATillStartsFromItsCopyAndChangesNoGoods)
 
     relay.setDown(true);
     const std::unique_ptr<ServerHome> till = start(true, throughRelay);
-    EXPECT_FALSE(till->reachable());
     EXPECT_EQ(load(*till), before);
     EXPECT_TRUE(till->startedFromCopy());
+    // The line was tried in the background meanwhile.
+    EXPECT_FALSE(till->reachable());
     Hudba novy = TestGoods{.interpret = QStringLiteral("B")}.build();
     const Result<std::unique_ptr<Hudba>> refused = till->UlozNovyTovar(novy);
     ASSERT_FALSE(refused);
@@ -399,6 +400,33 @@ TEST_F(TillBehindRelay, ASaleWhoseAnswerIsLostWaitsAndIsStoredOnce)
     QTest::qWait(300);
     for (const ChangeElsewhere& change : till->takeChanges())
         EXPECT_FALSE(change.purchase) << "the sale came back as news";
+}
+
+TEST_F(TillBehindRelay, AWaitingSaleTheServerHasIsCrossedOffByAFullLoad)
+{
+    {
+        const std::unique_ptr<ServerHome> till = startBehind();
+        load(*till);
+        relay_->loseNextCommitAnswer();
+        relay_->setDown(true);
+        till->KosikOtvoreny();
+        Nakup kosik = sale(QStringLiteral("A - C"), 70);
+        ASSERT_TRUE(till->UlozNakup(kosik));
+        ASSERT_TRUE(relay_->commitAnswerLost());
+        EXPECT_EQ(till->waitingSales(), 1u);
+    }
+    // The copy is gone (as after a cleanup): the next start loads the shop from the server, which
+    // holds the sale already.
+    const QStringList state = copyFiles(QStringLiteral("stav"));
+    ASSERT_EQ(state.size(), 1);
+    ASSERT_TRUE(QFile::remove(state[0]));
+    relay_->setDown(false);
+    const std::unique_ptr<ServerHome> till = startBehind();
+    const Seen seen = load(*till);
+    EXPECT_FALSE(till->startedFromCopy());
+    EXPECT_EQ(till->waitingSales(), 0u);
+    EXPECT_EQ(seen.purchases.size(), 1u);
+    EXPECT_EQ(purchasesOnServer(), QStringLiteral("70:1"));
 }
 
 TEST_F(TillCopy, WithoutTheServerOrACopyATillDoesNotStart)

@@ -32,6 +32,9 @@ constexpr QByteArrayView RowsHeader = "ODDRIADKY1";
 constexpr QByteArrayView JournalHeader = "ODDZMENY1";
 // A step's check: the start of the SHA-256 of its bytes.
 constexpr qsizetype CheckSize = 8;
+// A journal longer than this (and than a quarter of the full load) is renewed by a full load: taking
+// it in step by step would slow the start down.
+constexpr std::int64_t LongJournal = 8 << 20;
 // No step is near this long; a length beyond it is a torn or foreign one.
 constexpr std::uint32_t LongestStep = 1 << 20;
 
@@ -201,6 +204,15 @@ std::uint64_t ServerCopy::size() const
                          QFileInfo(base.filePath(PurchasesName)).size());
 }
 
+bool ServerCopy::wantsRenewal() const
+{
+    const Result<State> current = state();
+    if (!current)
+        return false;
+    const std::int64_t journal = QFileInfo(QDir(path_).filePath(current->journal)).size();
+    return journal > std::max<std::int64_t>(LongJournal, std::int64_t(size() / 4));
+}
+
 Result<CopyContent> ServerCopy::read(std::atomic<std::int64_t>* done) const
 {
     const Result<State> current = state();
@@ -224,42 +236,50 @@ Result<CopyContent> ServerCopy::read(std::atomic<std::int64_t>* done) const
             Oddelenie::PripravKluce(loaded->records);
         return loaded;
     });
-    Result<Loaded<PurchaseBlock>> purchases =
-        parse(base.filePath(PurchasesName), [](ByteStream& s) { return FormatNakupov::Rozober(s); });
+    auto purchases = std::async(std::launch::async, [&] {
+        return parse(base.filePath(PurchasesName), [](ByteStream& s) { return FormatNakupov::Rozober(s); });
+    });
+
+    // Meanwhile the rows: a header, the counts, then the goods' rows, their ids and the purchases'
+    // rows; the till's index of the items by their ids is made from them here.
+    CopyContent content;
     Result<QByteArray> rows = readWhole(base.filePath(RowsName));
+    const QByteArrayView r = rows ? QByteArrayView(*rows) : QByteArrayView();
+    const qsizetype counts = RowsHeader.size() + 16;
+    const bool rowsSound = r.size() >= counts && r.startsWith(RowsHeader);
+    const auto goodsCount = rowsSound ? littleEndian::read<std::uint64_t>(r.data() + RowsHeader.size()) : 0;
+    const auto purchaseCount =
+        rowsSound ? littleEndian::read<std::uint64_t>(r.data() + RowsHeader.size() + 8) : 0;
+    const bool rowsWhole =
+        rowsSound && std::uint64_t(r.size()) == std::uint64_t(counts) + goodsCount * 12 + purchaseCount * 4;
+    const char* goodsRows = r.data() + counts;
+    const char* ids = goodsRows + goodsCount * 4;
+    const char* purchaseRows = ids + goodsCount * 8;
+    if (rowsWhole) {
+        content.held.reserve(qsizetype(goodsCount));
+        for (std::uint64_t i = 0; i < goodsCount; ++i)
+            content.held.insert(littleEndian::read<std::int64_t>(ids + i * 8),
+                                littleEndian::read<std::uint32_t>(goodsRows + i * 4));
+    }
+
     Result<Loaded<GoodsBlock>> goodsLoaded = goods.get();
+    Result<Loaded<PurchaseBlock>> purchasesLoaded = purchases.get();
     if (!goodsLoaded)
         return Failure{goodsLoaded.error()};
-    if (!purchases)
-        return Failure{purchases.error()};
+    if (!purchasesLoaded)
+        return Failure{purchasesLoaded.error()};
     if (!rows)
         return Failure{rows.error()};
-    if (goodsLoaded->damage || purchases->damage || goodsLoaded->newFile || purchases->newFile)
+    if (goodsLoaded->damage || purchasesLoaded->damage || goodsLoaded->newFile || purchasesLoaded->newFile)
         return unsound(QStringLiteral("súbory"));
-
-    // The rows: a header, the counts, then the goods' rows, their ids and the purchases' rows.
-    const QByteArrayView r(*rows);
-    const qsizetype counts = RowsHeader.size() + 16;
-    if (r.size() < counts || !r.startsWith(RowsHeader))
+    if (!rowsWhole || goodsCount != goodsLoaded->records.Zoznam.size() ||
+        purchaseCount != purchasesLoaded->records.Zoznam.size())
         return unsound(RowsName);
-    const auto goodsCount = littleEndian::read<std::uint64_t>(r.data() + RowsHeader.size());
-    const auto purchaseCount = littleEndian::read<std::uint64_t>(r.data() + RowsHeader.size() + 8);
-    if (goodsCount != goodsLoaded->records.Zoznam.size() ||
-        purchaseCount != purchases->records.Zoznam.size() ||
-        std::uint64_t(r.size()) != std::uint64_t(counts) + goodsCount * 12 + purchaseCount * 4)
-        return unsound(RowsName);
-    CopyContent content;
-    content.held.reserve(goodsCount);
-    const char* at = r.data() + counts;
-    const char* ids = at + goodsCount * 4;
-    for (std::uint64_t i = 0; i < goodsCount; ++i) {
-        const auto row = littleEndian::read<std::uint32_t>(at + i * 4);
-        goodsLoaded->records.Zoznam[i]->PoziciaZaznamu = row;
-        content.held.emplace_back(littleEndian::read<std::int64_t>(ids + i * 8), row);
-    }
-    at = ids + goodsCount * 8;
+    for (std::uint64_t i = 0; i < goodsCount; ++i)
+        goodsLoaded->records.Zoznam[i]->PoziciaZaznamu = littleEndian::read<std::uint32_t>(goodsRows + i * 4);
     for (std::uint64_t i = 0; i < purchaseCount; ++i)
-        purchases->records.Zoznam[i]->PoziciaZaznamu = littleEndian::read<std::uint32_t>(at + i * 4);
+        purchasesLoaded->records.Zoznam[i]->PoziciaZaznamu =
+            littleEndian::read<std::uint32_t>(purchaseRows + i * 4);
 
     Result<QByteArray> journal = readWhole(QDir(path_).filePath(current->journal));
     if (!journal)
@@ -270,7 +290,7 @@ Result<CopyContent> ServerCopy::read(std::atomic<std::int64_t>* done) const
     content.journalLength += JournalHeader.size();
     content.journalName = current->journal;
     content.goods = std::move(*goodsLoaded);
-    content.purchases = std::move(*purchases);
+    content.purchases = std::move(*purchasesLoaded);
     content.snapshot = current->snapshot;
     content.generation = current->generation;
     return content;

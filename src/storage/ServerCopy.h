@@ -6,6 +6,7 @@
 #include "storage/Result.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <atomic>
@@ -42,7 +43,7 @@ struct CopyContent {
     QByteArray snapshot;
     std::int64_t generation = 0;
     // Each live goods item of the full load: (item id, row).
-    std::vector<std::pair<std::int64_t, std::uint32_t>> held;
+    QHash<std::int64_t, std::uint32_t> held;
     std::vector<CopyEntry> journal;
     // Where the journal goes on, and the length of its sound part.
     QString journalName;
@@ -80,6 +81,9 @@ public:
     bool exists() const;
     // Bytes of the full load (for progress).
     std::uint64_t size() const;
+    // Whether the journal has grown so long against the full load that loading the shop anew from
+    // the server (which writes a new copy) is better than taking the journal in step by step.
+    bool wantsRenewal() const;
 
     // Reads the copy whole; may run on a worker thread while the window's thread does not use the
     // copy. `done` follows the bytes read. A copy that is not whole or not sound fails.

@@ -437,6 +437,10 @@ private:
             return loaded;
         });
         Result<Loaded<PurchaseBlock>> purchases = FormatNakupov::Rozober(shop.purchases);
+        // The till's index of the items by their ids, while the goods are still being read.
+        keys_.held.reserve(qsizetype(shop.goodsRows.size()));
+        for (std::size_t i = 0; i < shop.goodsRows.size(); ++i)
+            keys_.held.insert(shop.goodsIds[i], std::uint32_t(shop.goodsRows[i]));
         Result<Loaded<GoodsBlock>> goods = parsed.get();
         if (copied.valid()) {
             // A copy that could not be written is not started from; the shop is on the server.
@@ -448,12 +452,8 @@ private:
             purchases->damage || purchases->records.Zoznam.size() != shop.purchaseRows.size())
             return Failure{
                 QStringLiteral("údaje na serveri sa nedajú načítať tak, ako by ich držali súbory")};
-        keys_.held.reserve(shop.goodsRows.size());
-        for (std::size_t i = 0; i < shop.goodsRows.size(); ++i) {
-            const auto row = std::uint32_t(shop.goodsRows[i]);
-            goods->records.Zoznam[i]->PoziciaZaznamu = row;
-            keys_.held.emplace_back(shop.goodsIds[i], row);
-        }
+        for (std::size_t i = 0; i < shop.goodsRows.size(); ++i)
+            goods->records.Zoznam[i]->PoziciaZaznamu = std::uint32_t(shop.goodsRows[i]);
         for (std::size_t i = 0; i < shop.purchaseRows.size(); ++i)
             purchases->records.Zoznam[i]->PoziciaZaznamu = std::uint32_t(shop.purchaseRows[i]);
         goods_ = std::move(*goods);
@@ -685,7 +685,7 @@ Result<QString> ServerHome::open()
     close();
     // A till with a copy starts from it at once: the line to the server is made in the background
     // meanwhile, and the window never waits for a server that does not answer.
-    if (copy_ && !loadedOnce_ && copy_->exists()) {
+    if (copy_ && !loadedOnce_ && copy_->exists() && !copy_->wantsRenewal()) {
         early_ = load();
         conn_ = connectTill(conninfo_, false);
         if (!conn_)
@@ -955,12 +955,14 @@ std::unique_ptr<DataLoad> ServerHome::load()
     held_.clear();
     ownPurchases_.clear();
     seen_.clear();
+    loading_ = true;
     if (early_)
         return std::move(early_);
     // What was heard of before is in the shop loaded now.
     changes_.clear();
-    // The copy serves the start; a load later in the run is for what the copy cannot bring.
-    const bool fromCopy = copy_ && !loadedOnce_ && copy_->exists();
+    // The copy serves the start (a copy due for renewal only while the server is away); a load
+    // later in the run is for what the copy cannot bring.
+    const bool fromCopy = copy_ && !loadedOnce_ && copy_->exists() && (lineDown_ || !copy_->wantsRenewal());
     loadedOnce_ = true;
     std::vector<QByteArray> waiting;
     if (outbox_)
@@ -973,12 +975,11 @@ std::unique_ptr<DataLoad> ServerHome::load()
 
 void ServerHome::adopt(LoadedKeys&& keys)
 {
+    loading_ = false;
     seen_ = std::move(keys.snapshot);
     generation_ = keys.generation;
     reloadDue_ = false;
-    held_.reserve(qsizetype(keys.held.size()));
-    for (const auto& [id, row] : keys.held)
-        held_.insert(id, row);
+    held_ = std::move(keys.held);
     // The open basket's purchase, stored already, came with the load.
     basketGiven_ = basketGiven_ || keys.basketLoaded;
     startedFromCopy_ = keys.fromCopy;
@@ -1379,7 +1380,8 @@ Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
 
 bool ServerHome::sendWaiting(std::size_t most)
 {
-    if (!outbox_ || sending_)
+    // A sale sent while a load runs might be neither in the shop loaded nor told by a catch-up.
+    if (!outbox_ || sending_ || loading_)
         return false;
     const QScopedValueRollback sending(sending_, true);
     const std::size_t before = outbox_->count();
@@ -1408,8 +1410,13 @@ bool ServerHome::sendWaiting(std::size_t most)
 
 void ServerHome::sendWaitingBit()
 {
-    // A few at a time, so that the window answers between them.
-    if (!sendWaiting(20) && outbox_ && outbox_->count() > 0 && !offline() && !sending_)
+    if (!outbox_)
+        return;
+    // A few at a time, so that the window answers between them; a sale the server refuses is
+    // tried again with the next look at the server, not at once.
+    const std::size_t before = outbox_->count();
+    sendWaiting(20);
+    if (outbox_->count() > 0 && outbox_->count() < before && !offline())
         QTimer::singleShot(0, this, &ServerHome::sendWaitingBit);
 }
 

@@ -104,10 +104,10 @@ public:
     bool startedFromCopy() const { return startedFromCopy_; }
 
     // What a load tells the till besides the data: the snapshot it was read in, and the row of
-    // the live version of each item (item id, row).
+    // the live version of each item (item id → row), made on the load's thread.
     struct LoadedKeys {
         QByteArray snapshot;
-        std::vector<std::pair<std::int64_t, std::uint32_t>> held;
+        QHash<std::int64_t, std::uint32_t> held;
         // Whether the purchase of the open basket was stored before.
         bool basketLoaded = false;
         // The waiting sales the server had in the snapshot loaded (their baskets).
@@ -189,6 +189,8 @@ private:
     bool sending_ = false;
     // The first line of a till that started from its copy is being made.
     bool starting_ = false;
+    // A load is under way and not yet taken.
+    bool loading_ = false;
     // The watcher of the connection's socket (a child of this home).
     QSocketNotifier* bell_ = nullptr;
     std::unique_ptr<QTimer> timer_;

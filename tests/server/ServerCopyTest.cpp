@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -436,6 +437,37 @@ TEST_F(TillCopy, WithoutTheServerOrACopyATillDoesNotStart)
     ASSERT_FALSE(opened);
     EXPECT_TRUE(opened.error().startsWith(QStringLiteral("K databázovému serveru sa nepodarilo pripojiť")))
         << opened.error().toStdString();
+}
+
+TEST_F(TillCopy, AJournalGrownLongIsRenewedByAFullLoad)
+{
+    {
+        const std::unique_ptr<ServerHome> till = start();
+        load(*till);
+        stored(*till, TestGoods{.interpret = QStringLiteral("A")}.build());
+    }
+    // Months of looks at the server: the journal outgrows the shop loaded in full.
+    const QStringList journal = copyFiles(QStringLiteral("zmeny-"));
+    ASSERT_EQ(journal.size(), 1);
+    QFile file(journal[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    std::int64_t sound = 0;
+    const std::vector<CopyEntry> steps = ServerCopy::decode(file.readAll().mid(9), sound);
+    ASSERT_FALSE(steps.empty());
+    ASSERT_EQ(steps.back().kind, CopyEntry::Kind::Seen);
+    const QByteArray look = ServerCopy::encode(steps.back());
+    ASSERT_TRUE(file.write(look.repeated(int((9 << 20) / look.size()))) > 0);
+    file.close();
+
+    const std::unique_ptr<ServerHome> till = start();
+    const Seen seen = load(*till);
+    EXPECT_FALSE(till->startedFromCopy());
+    EXPECT_EQ(seen, onServer());
+    // A new copy, with a journal of its own.
+    const QStringList renewed = copyFiles(QStringLiteral("zmeny-"));
+    ASSERT_EQ(renewed.size(), 1);
+    EXPECT_NE(renewed[0], journal[0]);
+    EXPECT_LT(QFileInfo(renewed[0]).size(), 1024);
 }
 
 TEST_F(TillCopy, ACleanupOnTheServerHasTheCopyLoadedAnew)

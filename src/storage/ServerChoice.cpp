@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QSettings>
 
+#include <libpq-fe.h>
+
+#include <memory>
+
 namespace {
 
 const QString Group = QStringLiteral("Server");
@@ -86,4 +90,18 @@ Result<> ServerChoice::forget(const QString& folder)
     QSettings settings(settingsFile(folder), QSettings::IniFormat);
     settings.remove(Group);
     return saved(settings);
+}
+
+QString ServerChoice::valueOf(const QString& conninfo, const char* key)
+{
+    const QByteArray text = conninfo.toUtf8();
+    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> parsed(
+        PQconninfoParse(text.constData(), nullptr), &PQconninfoFree);
+    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> defaults(PQconndefaults(),
+                                                                                &PQconninfoFree);
+    for (const PQconninfoOption* options : {parsed.get(), defaults.get()})
+        for (const PQconninfoOption* o = options; o && o->keyword; ++o)
+            if (qstrcmp(o->keyword, key) == 0 && o->val && *o->val)
+                return QString::fromUtf8(o->val);
+    return {};
 }

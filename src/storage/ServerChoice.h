@@ -23,6 +23,9 @@ struct ServerChoice {
     // `conninfo` with a password the user typed at start; kept in memory only, never shown.
     static QString withPassword(const QString& conninfo, const QString& password);
 
+    // What `conninfo` says of `key` ("host", "dbname"), or libpq's default for it (its PG…
+    // variables included); empty for neither.
+    static QString valueOf(const QString& conninfo, const char* key);
     // The settings file of a data folder.
     static QString settingsFile(const QString& folder);
     // The choice kept in `folder`, if any.

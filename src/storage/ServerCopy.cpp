@@ -7,13 +7,12 @@
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
 #include "storage/LittleEndian.h"
+#include "storage/ServerChoice.h"
 #include "storage/ServerTransfer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QStringList>
-
-#include <libpq-fe.h>
 
 #include <future>
 #include <memory>
@@ -43,21 +42,13 @@ constexpr std::uint32_t LongestStep = 1 << 20;
 // users share one copy.
 QByteArray serverOf(const QString& conninfo)
 {
-    const QByteArray text = conninfo.toUtf8();
-    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> parsed(
-        PQconninfoParse(text.constData(), nullptr), &PQconninfoFree);
-    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> defaults(PQconndefaults(), &PQconninfoFree);
-    const auto value = [&](const char* key) {
-        for (const PQconninfoOption* options : {parsed.get(), defaults.get()})
-            for (const PQconninfoOption* o = options; o && o->keyword; ++o)
-                if (qstrcmp(o->keyword, key) == 0 && o->val && *o->val)
-                    return QByteArray(o->val);
-        return QByteArray();
-    };
-    QByteArray database = value("dbname");
+    QString database = ServerChoice::valueOf(conninfo, "dbname");
     if (database.isEmpty())
-        database = value("user");
-    return value("host") + '\n' + value("hostaddr") + '\n' + value("port") + '\n' + database;
+        database = ServerChoice::valueOf(conninfo, "user");
+    return QStringList{ServerChoice::valueOf(conninfo, "host"), ServerChoice::valueOf(conninfo, "hostaddr"),
+                       ServerChoice::valueOf(conninfo, "port"), database}
+        .join(u'\n')
+        .toUtf8();
 }
 
 QString folderName(const QString& conninfo)

@@ -6,6 +6,7 @@
 #include "storage/FormatNakupov.h"
 #include "storage/FormatTovaru.h"
 #include "storage/Outbox.h"
+#include "storage/ServerChoice.h"
 #include "storage/ServerCopy.h"
 #include "storage/ServerTransfer.h"
 
@@ -507,10 +508,15 @@ ServerHome::~ServerHome()
 
 QString ServerHome::home() const
 {
-    if (!conn_)
+    // Told also before the first line holds, or while none does.
+    const bool line = conn_ && PQstatus(conn_) == CONNECTION_OK;
+    const QString host = line ? QString::fromUtf8(PQhost(conn_)) : ServerChoice::valueOf(conninfo_, "host");
+    QString database = line ? QString::fromUtf8(PQdb(conn_)) : ServerChoice::valueOf(conninfo_, "dbname");
+    if (database.isEmpty())
+        database = ServerChoice::valueOf(conninfo_, "user");
+    if (host.isEmpty() && database.isEmpty())
         return QStringLiteral("Databázový server");
-    const QString host = QString::fromUtf8(PQhost(conn_));
-    return QStringLiteral("Server %1, databáza %2").arg(host, QString::fromUtf8(PQdb(conn_)));
+    return QStringLiteral("Server %1, databáza %2").arg(host, database);
 }
 
 QString ServerHome::folder() const
@@ -684,21 +690,12 @@ Result<QString> ServerHome::open()
     }
     close();
     // A till with a copy starts from it at once: the line to the server is made in the background
-    // meanwhile, and the window never waits for a server that does not answer.
+    // once the copy is loaded, and the window never waits for a server that does not answer.
     if (copy_ && !loadedOnce_ && copy_->exists() && !copy_->wantsRenewal()) {
         early_ = load();
-        conn_ = connectTill(conninfo_, false);
-        if (!conn_)
-            return Failure{
-                QStringLiteral("K databázovému serveru sa nepodarilo pripojiť: nedostatok pamäte")};
         startTimer();
-        if (PQstatus(conn_) == CONNECTION_BAD) {
-            lineLost();
-            return QString();
-        }
         starting_ = true;
-        mendingLimit_->start(MendingLimit);
-        watchMending(false);
+        lineDue_ = true;
         return QString();
     }
     conn_ = connectTill(conninfo_);
@@ -942,6 +939,7 @@ void ServerHome::close()
     }
     early_.reset();
     starting_ = false;
+    lineDue_ = false;
     stopMending();
     dropBell();
     timer_.reset();
@@ -1076,12 +1074,26 @@ void ServerHome::giveWaiting(const std::vector<CopyEntry>& journal)
     }
 }
 
+void ServerHome::beginLine()
+{
+    conn_ = connectTill(conninfo_, false);
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
+        starting_ = false;
+        lineLost();
+        return;
+    }
+    mendingLimit_->start(MendingLimit);
+    watchMending(false);
+}
+
 void ServerHome::loadTaken()
 {
     // The window has both databases when the event loop turns again.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (std::exchange(lineDue_, false))
+                beginLine();
             if (!changes_.empty())
                 emit changedElsewhere();
             if (!offline() && conn_) {

@@ -135,6 +135,8 @@ private:
     // Listens for the other tills on the connection, with a watcher of its socket.
     Result<> listen();
     void startTimer();
+    // Begins the first line of a till that started from its copy; it is finished in the background.
+    void beginLine();
     // Whether nothing can be asked of the server now: the line is down, or still being made.
     bool offline() const { return lineDown_ || starting_; }
     // A new line in place of a broken one, made now.
@@ -191,6 +193,8 @@ private:
     bool starting_ = false;
     // A load is under way and not yet taken.
     bool loading_ = false;
+    // The first line is to be begun once the copy's load is taken.
+    bool lineDue_ = false;
     // The watcher of the connection's socket (a child of this home).
     QSocketNotifier* bell_ = nullptr;
     std::unique_ptr<QTimer> timer_;

@@ -273,8 +273,10 @@ TEST_F(TillCopy, WithoutTheServerATillStartsFromItsCopyAndChangesNoGoods)
     const std::unique_ptr<ServerHome> till = start(true, throughRelay);
     EXPECT_EQ(load(*till), before);
     EXPECT_TRUE(till->startedFromCopy());
-    // The line was tried in the background meanwhile.
+    // The line was tried in the background meanwhile; the status bar names the server all the same.
     EXPECT_FALSE(till->reachable());
+    EXPECT_EQ(till->home(),
+              QStringLiteral("Server %1, databáza %2").arg(relayFolder.path(), database_.name()));
     Hudba novy = TestGoods{.interpret = QStringLiteral("B")}.build();
     const Result<std::unique_ptr<Hudba>> refused = till->UlozNovyTovar(novy);
     ASSERT_FALSE(refused);

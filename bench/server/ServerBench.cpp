@@ -156,6 +156,15 @@ Result<> nacitaj(ServerHome& home)
     return {};
 }
 
+// A till's first start with a copy in `priecinok`: the shop loaded from the server and kept.
+Result<> zapisKopiu(const QString& conninfo, const QString& priecinok)
+{
+    ServerHome a(conninfo, priecinok);
+    if (Result<QString> otvorena = a.open(); !otvorena)
+        return Failure{otvorena.error()};
+    return nacitaj(a);
+}
+
 Hudba album(int i, int pocet)
 {
     Hudba t = goodsSample(i, pocet);
@@ -585,14 +594,8 @@ void KopiaDobehne(benchmark::State& state)
     const QString conninfo =
         server() + QStringLiteral(" dbname=") + qEnvironmentVariable("ODDELENIE_BENCH_PG_FILLED");
     QTemporaryDir priecinok;
-    {
-        // The first start loads the shop from the server and writes the copy.
-        ServerHome a(conninfo, priecinok.path());
-        if (Result<QString> otvorena = a.open(); !otvorena)
-            return zlyhaj(state, otvorena.error());
-        if (Result<> nacitana = nacitaj(a); !nacitana)
-            return zlyhaj(state, nacitana.error());
-    }
+    if (Result<> kopia = zapisKopiu(conninfo, priecinok.path()); !kopia)
+        return zlyhaj(state, kopia.error());
     std::vector<double> zKopie, dobehnutie;
     int kolo = 0;
     for (auto _ : state) {
@@ -650,13 +653,8 @@ void OdoslanieCakajucich(benchmark::State& state)
         return zlyhaj(state, databaza.chyba());
     const QString conninfo = databaza.conninfo();
     QTemporaryDir priecinok;
-    {
-        ServerHome a(conninfo, priecinok.path());
-        if (Result<QString> otvorena = a.open(); !otvorena)
-            return zlyhaj(state, otvorena.error());
-        if (Result<> nacitana = nacitaj(a); !nacitana)
-            return zlyhaj(state, nacitana.error());
-    }
+    if (Result<> kopia = zapisKopiu(conninfo, priecinok.path()); !kopia)
+        return zlyhaj(state, kopia.error());
     double zapisSekund = 0, odoslanieSekund = 0;
     std::mt19937 nahoda(7);
     for (auto _ : state) {

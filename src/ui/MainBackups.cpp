@@ -333,6 +333,6 @@ void TMainForm::NacitajZnovaKedMozno()
         });
         return;
     }
-    NacitajZnova(QStringLiteral(
-        "Databázy na serveri boli obnovené zo zálohy alebo vyčistené; načítavajú sa znova…"));
+    NacitajZnova(
+        QStringLiteral("Databázy na serveri boli obnovené zo zálohy alebo vyčistené; načítavajú sa znova…"));
 }

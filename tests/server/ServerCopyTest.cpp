@@ -315,6 +315,21 @@ protected:
             "WHERE l.purchase = p.row_id)::text, ' ' ORDER BY p.row_id), '') FROM purchases p"));
     }
 
+    // A sale the server commits while the line breaks before the till hears so, the server staying
+    // away for a while: the till is told it is stored, and it waits.
+    void sellLosingTheAnswer(ServerHome& till, float cena)
+    {
+        relay_->loseNextCommitAnswer();
+        relay_->setDown(true);
+        till.KosikOtvoreny();
+        Nakup kosik = sale(QStringLiteral("A - C"), cena);
+        const Result<std::unique_ptr<Nakup>> done = till.UlozNakup(kosik);
+        ASSERT_TRUE(relay_->commitAnswerLost());
+        ASSERT_TRUE(done) << done.error().toStdString();
+        ASSERT_TRUE(*done);
+        EXPECT_EQ(till.waitingSales(), 1u);
+    }
+
     QTemporaryDir relayFolder_{QDir::tempPath() + QStringLiteral("/relay-XXXXXX")};
     std::unique_ptr<Relay> relay_;
 };
@@ -382,17 +397,7 @@ TEST_F(TillBehindRelay, ASaleWhoseAnswerIsLostWaitsAndIsStoredOnce)
 {
     const std::unique_ptr<ServerHome> till = startBehind();
     load(*till);
-    // The server commits the sale, and the line breaks before the till hears so; the server stays
-    // away for a while.
-    relay_->loseNextCommitAnswer();
-    relay_->setDown(true);
-    till->KosikOtvoreny();
-    Nakup kosik = sale(QStringLiteral("A - C"), 50);
-    const Result<std::unique_ptr<Nakup>> done = till->UlozNakup(kosik);
-    ASSERT_TRUE(relay_->commitAnswerLost());
-    ASSERT_TRUE(done) << done.error().toStdString();
-    ASSERT_TRUE(*done);
-    EXPECT_EQ(till->waitingSales(), 1u);
+    sellLosingTheAnswer(*till, 50);
     EXPECT_EQ(purchasesOnServer(), QStringLiteral("50:1"));
 
     relay_->setDown(false);
@@ -410,13 +415,7 @@ TEST_F(TillBehindRelay, AWaitingSaleTheServerHasIsCrossedOffByAFullLoad)
     {
         const std::unique_ptr<ServerHome> till = startBehind();
         load(*till);
-        relay_->loseNextCommitAnswer();
-        relay_->setDown(true);
-        till->KosikOtvoreny();
-        Nakup kosik = sale(QStringLiteral("A - C"), 70);
-        ASSERT_TRUE(till->UlozNakup(kosik));
-        ASSERT_TRUE(relay_->commitAnswerLost());
-        EXPECT_EQ(till->waitingSales(), 1u);
+        sellLosingTheAnswer(*till, 70);
     }
     // The copy is gone (as after a cleanup): the next start loads the shop from the server, which
     // holds the sale already.

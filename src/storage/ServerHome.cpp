@@ -883,16 +883,18 @@ void ServerHome::stepMending()
         mendingLimit_->stop();
         starting_ = false;
         // A till that started without the server has not looked at its tables yet.
+        // A line that does not serve is one more attempt that failed (and told, after a start
+        // from the copy).
         if (!prepared_) {
             PQsetClientEncoding(conn_, "UTF8");
             if (Result<> schema = createSchema(); !schema) {
-                mendLater();
+                lineLost();
                 return;
             }
             prepared_ = true;
         }
         if (Result<> listening = listen(); !listening) {
-            mendLater();
+            lineLost();
             return;
         }
         lineBack();

@@ -188,9 +188,12 @@ bool ServerCopy::exists() const
 std::uint64_t ServerCopy::size() const
 {
     const Result<State> current = state();
-    if (!current)
-        return 0;
-    const QDir base(QDir(path_).filePath(current->base));
+    return current ? sizeOf(*current) : 0;
+}
+
+std::uint64_t ServerCopy::sizeOf(const State& current) const
+{
+    const QDir base(QDir(path_).filePath(current.base));
     return std::uint64_t(QFileInfo(base.filePath(GoodsName)).size() +
                          QFileInfo(base.filePath(PurchasesName)).size());
 }
@@ -201,7 +204,7 @@ bool ServerCopy::wantsRenewal() const
     if (!current)
         return false;
     const std::int64_t journal = QFileInfo(QDir(path_).filePath(current->journal)).size();
-    return journal > std::max<std::int64_t>(LongJournal, std::int64_t(size() / 4));
+    return journal > std::max<std::int64_t>(LongJournal, std::int64_t(sizeOf(*current) / 4));
 }
 
 Result<CopyContent> ServerCopy::read(std::atomic<std::int64_t>* done) const
@@ -400,8 +403,11 @@ QByteArray ServerCopy::encode(const CopyEntry& entry)
         break;
     case CopyEntry::Kind::PurchaseStored:
         putU32(payload, entry.row);
-        payload.append(char(std::uint8_t(entry.basket.size())));
-        payload += entry.basket.left(255);
+        {
+            const QByteArray basket = entry.basket.left(255);
+            payload.append(char(std::uint8_t(basket.size())));
+            payload += basket;
+        }
         payload += entry.record;
         break;
     case CopyEntry::Kind::Seen:

@@ -116,6 +116,7 @@ private:
         QByteArray snapshot;
     };
     Result<State> state() const;
+    std::uint64_t sizeOf(const State& current) const;
 
     QString path_;
     platform::LockedFile lock_;

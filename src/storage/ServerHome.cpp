@@ -691,7 +691,7 @@ Result<QString> ServerHome::open()
     close();
     // A till with a copy starts from it at once: the line to the server is made in the background
     // once the copy is loaded, and the window never waits for a server that does not answer.
-    if (copy_ && !loadedOnce_ && copy_->exists() && !copy_->wantsRenewal()) {
+    if (copyServesStart()) {
         early_ = load();
         startTimer();
         starting_ = true;
@@ -724,6 +724,13 @@ Result<QString> ServerHome::open()
     }
     startTimer();
     return QString();
+}
+
+bool ServerHome::copyServesStart() const
+{
+    // A copy due for renewal serves only while the server is away; a load later in the run is for
+    // what the copy cannot bring.
+    return copy_ && !loadedOnce_ && copy_->exists() && (lineDown_ || !copy_->wantsRenewal());
 }
 
 void ServerHome::startTimer()
@@ -960,9 +967,7 @@ std::unique_ptr<DataLoad> ServerHome::load()
         return std::move(early_);
     // What was heard of before is in the shop loaded now.
     changes_.clear();
-    // The copy serves the start (a copy due for renewal only while the server is away); a load
-    // later in the run is for what the copy cannot bring.
-    const bool fromCopy = copy_ && !loadedOnce_ && copy_->exists() && (lineDown_ || !copy_->wantsRenewal());
+    const bool fromCopy = copyServesStart();
     loadedOnce_ = true;
     std::vector<QByteArray> waiting;
     if (outbox_)
@@ -1392,34 +1397,22 @@ Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
     return std::move(stored->nakup);
 }
 
-bool ServerHome::sendWaiting(std::size_t most)
+void ServerHome::sendWaiting(std::size_t most)
 {
     // A sale sent while a load runs might be neither in the shop loaded nor told by a catch-up.
     if (!outbox_ || sending_ || loading_)
-        return false;
+        return;
     const QScopedValueRollback sending(sending_, true);
     const std::size_t before = outbox_->count();
-    bool whole = true;
-    for (std::size_t n = 0; outbox_->count() > 0 && n < most; ++n) {
-        if (offline()) {
-            whole = false;
-            break;
-        }
+    for (std::size_t n = 0; outbox_->count() > 0 && n < most && !offline(); ++n) {
         const WaitingSale& sale = outbox_->waiting().front();
         // A sale the server took before the line broke is not stored twice: its basket is known.
         // The window shows the sale already, as it was confirmed.
-        if (Result<SaleStored> stored = storeSale(sale.basket, *sale.nakup); !stored) {
-            whole = false;
+        if (!storeSale(sale.basket, *sale.nakup) || !outbox_->sent(sale.basket))
             break;
-        }
-        if (Result<> crossed = outbox_->sent(sale.basket); !crossed) {
-            whole = false;
-            break;
-        }
     }
     if (outbox_->count() != before)
         emit waitingSalesChanged();
-    return whole && outbox_->count() == 0;
 }
 
 void ServerHome::sendWaitingBit()

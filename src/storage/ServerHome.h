@@ -135,6 +135,8 @@ private:
     // Listens for the other tills on the connection, with a watcher of its socket.
     Result<> listen();
     void startTimer();
+    // Whether this start is made from the copy.
+    bool copyServesStart() const;
     // Begins the first line of a till that started from its copy; it is finished in the background.
     void beginLine();
     // Whether nothing can be asked of the server now: the line is down, or still being made.
@@ -164,8 +166,8 @@ private:
     Result<SaleStored> storeSale(const QByteArray& basket, const Nakup& kosik);
     // The sale of the open basket kept in the outbox until the server is back.
     Result<std::unique_ptr<Nakup>> keepForLater(const Nakup& kosik);
-    // Sends what waits in the outbox in order, at most `most` sales; whether all went.
-    bool sendWaiting(std::size_t most);
+    // Sends what waits in the outbox in order, at most `most` sales, until one does not go.
+    void sendWaiting(std::size_t most);
     // Sends a few, and the next few when the event loop turns again.
     void sendWaitingBit();
     // A load was taken: the copy's journal is taken in as changes, the copy goes on from there.

@@ -172,6 +172,19 @@ protected:
         EXPECT_TRUE(done) << done.error().toStdString();
     }
 
+    // The copy's only journal, and the steps it holds; the last one a look at the server.
+    static std::vector<CopyEntry> journalSteps(const QString& journal)
+    {
+        QFile file(journal);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::int64_t sound = 0;
+        // Behind the journal's header.
+        std::vector<CopyEntry> steps = ServerCopy::decode(file.readAll().mid(9), sound);
+        EXPECT_FALSE(steps.empty());
+        EXPECT_TRUE(!steps.empty() && steps.back().kind == CopyEntry::Kind::Seen);
+        return steps;
+    }
+
     // The files of the copy whose names begin with `prefix`.
     QStringList copyFiles(const QString& prefix) const
     {
@@ -220,13 +233,9 @@ TEST_P(TillCopyAfter, AStartFromTheCopyShowsWhatTheServerHolds)
             till->close();
             const QStringList journal = copyFiles(QStringLiteral("zmeny-"));
             ASSERT_EQ(journal.size(), 1);
-            QFile file(journal[0]);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            std::int64_t sound = 0;
-            const std::vector<CopyEntry> steps = ServerCopy::decode(file.readAll().mid(9), sound);
-            file.close();
+            const std::vector<CopyEntry> steps = journalSteps(journal[0]);
             ASSERT_GE(steps.size(), 2u);
-            ASSERT_EQ(steps.back().kind, CopyEntry::Kind::Seen);
+            QFile file(journal[0]);
             ASSERT_TRUE(file.resize(file.size() - ServerCopy::encode(steps.back()).size() - 5));
         }
     }
@@ -450,12 +459,10 @@ TEST_F(TillCopy, AJournalGrownLongIsRenewedByAFullLoad)
     // Months of looks at the server: the journal outgrows the shop loaded in full.
     const QStringList journal = copyFiles(QStringLiteral("zmeny-"));
     ASSERT_EQ(journal.size(), 1);
-    QFile file(journal[0]);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    std::int64_t sound = 0;
-    const std::vector<CopyEntry> steps = ServerCopy::decode(file.readAll().mid(9), sound);
+    const std::vector<CopyEntry> steps = journalSteps(journal[0]);
     ASSERT_FALSE(steps.empty());
-    ASSERT_EQ(steps.back().kind, CopyEntry::Kind::Seen);
+    QFile file(journal[0]);
+    ASSERT_TRUE(file.open(QIODevice::Append));
     const QByteArray look = ServerCopy::encode(steps.back());
     ASSERT_TRUE(file.write(look.repeated(int((9 << 20) / look.size()))) > 0);
     file.close();

@@ -23,7 +23,10 @@
 // PoziciaZaznamu), which the window carries along with an item but never reads.
 //
 // Every operation that can fail says why in its Result, in Slovak; none shows anything. Every
-// operation is synchronous and is called from the window's thread, unless it says otherwise.
+// operation is synchronous and is called from the window's thread, unless it says otherwise. A home
+// whose answers come over a network waits for them with the event loop turning, without the
+// user's input (which waits its turn): the window keeps painting, and is told after a moment that
+// it waits (answerAwaited). Meanwhile nothing the window holds is changed by the home.
 
 // The shop's two databases.
 enum class Databaza { Tovar, Nakupy };
@@ -93,6 +96,9 @@ public:
     virtual bool reachable() const { return true; }
     // Sales confirmed while the data could not be reached, kept to be stored when they can.
     virtual std::size_t waitingSales() const { return 0; }
+    // Whether an operation waits for its answer now: the window's timers must not change what it
+    // works on, and the window does not close.
+    virtual bool busy() const { return false; }
 
 signals:
     // Someone else changed the data: takeChanges() tells what.
@@ -101,6 +107,8 @@ signals:
     void reachableChanged(bool reachable);
     // The number of sales waiting changed.
     void waitingSalesChanged();
+    // An operation has waited for its answer for a moment (true), or is answered (false).
+    void answerAwaited(bool awaited);
     // The data were replaced as a whole (a restore elsewhere): what is held must be loaded anew.
     void reloadNeeded();
 };

@@ -10,15 +10,20 @@
 #include "storage/ServerCopy.h"
 #include "storage/ServerTransfer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QSocketNotifier>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -38,6 +43,12 @@ constexpr int FirstMendPauseMs = 250;
 constexpr int LongestMendPauseMs = 5000;
 // libpq's connect_timeout does not hold for a line made in the background: this does.
 constexpr auto MendingLimit = std::chrono::seconds(10);
+// An operation that waits longer than this for the server is shown as waiting.
+constexpr auto ShowWaitingAfter = std::chrono::milliseconds(100);
+// A wait for the socket is looked at again after this, whatever else happened meanwhile.
+constexpr int WaitSliceMs = 250;
+// The window's thread waits for the server without turning its event loop at most this long.
+constexpr qint64 BlockAtMostMs = 50;
 
 // The tables of one shop. A goods item is an id with versions; the live one is the single version
 // not marked deleted. Who stored or deleted a version, and in which transaction, is kept with it.
@@ -195,6 +206,68 @@ double localDateTime(double epochSeconds)
 {
     return platform::toDateTimeValue(
         QDateTime::fromMSecsSinceEpoch(qint64(std::llround(epochSeconds * 1000))));
+}
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Waits at most `ms` for a socket to be ready. Any thread but the window's just waits. So does the
+// window's for a moment (most answers come within a few milliseconds, and nothing else should run
+// in the middle of an operation); after that it turns its event loop while it waits, so that the
+// window keeps painting and timers and other sockets are served. The user's input waits its turn,
+// for it could start another operation in the middle of this one. `sinceTurn` counts from the last
+// turn of the event loop.
+bool awaitReady(int socket, bool forWrite, int ms, QElapsedTimer& sinceTurn)
+{
+    if (socket < 0)
+        return true;
+    pollfd watched{socket, short(forWrite ? POLLOUT : POLLIN), 0};
+    if (!onWindowThread())
+        return ::poll(&watched, 1, ms) != 0;
+    if (!sinceTurn.isValid())
+        sinceTurn.start();
+    const int blockMs = int(std::clamp<qint64>(BlockAtMostMs - sinceTurn.elapsed(), 0, ms));
+    if (::poll(&watched, 1, blockMs) != 0)
+        return true;
+    QSocketNotifier notifier(socket, forWrite ? QSocketNotifier::Write : QSocketNotifier::Read);
+    bool ready = false;
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [&] {
+        ready = true;
+        notifier.setEnabled(false);
+    });
+    const int turnMs = std::max(ms - blockMs, 1);
+    QDeadlineTimer deadline(turnMs);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(turnMs);
+    while (!ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    sinceTurn.start();
+    return ready;
+}
+
+// Finishes a line begun (or reset) without blocking: each step of libpq's when the socket is ready
+// for it, within the limit a line is given.
+bool finishConnecting(pg_conn* conn, bool reset, QElapsedTimer& sinceTurn)
+{
+    if (!conn || PQstatus(conn) == CONNECTION_BAD)
+        return false;
+    const QDeadlineTimer deadline(MendingLimit);
+    PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+    while (step != PGRES_POLLING_OK) {
+        if (step == PGRES_POLLING_FAILED)
+            return false;
+        const int waitMs = int(std::min<qint64>(deadline.remainingTime(), WaitSliceMs));
+        if (deadline.hasExpired())
+            return false;
+        if (!awaitReady(PQsocket(conn), step == PGRES_POLLING_WRITING, waitMs, sinceTurn))
+            continue;
+        step = reset ? PQresetPoll(conn) : PQconnectPoll(conn);
+    }
+    return true;
 }
 
 // Whether a purchase stored is the basket as it is now.
@@ -534,37 +607,236 @@ QString ServerHome::name(Databaza databaza) const
     return databaza == Databaza::Tovar ? QStringLiteral("tovar") : QStringLiteral("nákupy");
 }
 
+// An operation the window waits for: the window is told after a moment, and what fell due
+// meanwhile is done once it is over.
+class ServerHome::Busy {
+public:
+    explicit Busy(ServerHome& home) : home_(home)
+    {
+        if (home_.syncDepth_++ > 0 || !onWindowThread())
+            return;
+        home_.sinceTurn_.start();
+        if (!home_.waitShown_) {
+            home_.waitShown_ = std::make_unique<QTimer>();
+            home_.waitShown_->setSingleShot(true);
+            QObject::connect(home_.waitShown_.get(), &QTimer::timeout, &home_, [home = &home_] {
+                if (home->syncDepth_ > 0 && !home->waitTold_) {
+                    home->waitTold_ = true;
+                    emit home->answerAwaited(true);
+                }
+            });
+        }
+        home_.waitShown_->start(ShowWaitingAfter);
+    }
+    ~Busy()
+    {
+        if (--home_.syncDepth_ > 0)
+            return;
+        if (home_.waitShown_)
+            home_.waitShown_->stop();
+        if (std::exchange(home_.waitTold_, false))
+            emit home_.answerAwaited(false);
+        home_.idleAgain();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    ServerHome& home_;
+};
+
+namespace {
+
+Failure lineGone()
+{
+    return Failure{QStringLiteral("server neodpovedá")};
+}
+
+} // namespace
+
 Result<ServerHome::Answer> ServerHome::exec(const char* sql, const std::vector<QByteArray>& params)
 {
     if (!conn_)
-        return Failure{QStringLiteral("server neodpovedá")};
+        return lineGone();
+    const Busy busy(*this);
+    // What runs in the background (a catch-up) is on the line first.
+    settle();
+    std::optional<Result<Answer>> answer;
+    send({sql, params}, [&answer](Result<Answer> got) { answer = std::move(got); });
+    // Closing the line tells the answer too (abandon()).
+    while (!answer) {
+        awaitSocket(false);
+        drive();
+    }
+    return std::move(*answer);
+}
+
+void ServerHome::send(const Statement& statement, std::function<void(Result<Answer>)> then)
+{
+    if (!conn_ || inFlight_) {
+        then(lineGone());
+        return;
+    }
     std::vector<const char*> values;
-    values.reserve(params.size());
+    values.reserve(statement.params.size());
     // A null parameter is SQL's NULL.
-    for (const QByteArray& p : params)
+    for (const QByteArray& p : statement.params)
         values.push_back(p.isNull() ? nullptr : p.constData());
-    // Without parameters, a text may hold several commands (the schema does).
-    Answer answer{std::shared_ptr<pg_result>(
-        values.empty()
-            ? PQexec(conn_, sql)
-            : PQexecParams(conn_, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
-        PQclear)};
-    // A bell that came in with the answer has been read off the socket already: it would never
-    // wake the socket's watcher, so it is heard here.
-    takeBells();
-    const ExecStatusType status = PQresultStatus(answer.result.get());
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        const char* state = PQresultErrorField(answer.result.get(), PG_DIAG_SQLSTATE);
-        if (state && QByteArrayView(state) == "42501")
-            return Failure{QStringLiteral("nemáte právo na túto zmenu na serveri")};
+    // Without parameters, a text may hold several commands (the schema does). The statements are
+    // short: they go into the socket's buffer at once, even on a line that stalls.
+    const int sent = values.empty() ? PQsendQuery(conn_, statement.sql)
+                                    : PQsendQueryParams(conn_, statement.sql, int(values.size()), nullptr,
+                                                        values.data(), nullptr, nullptr, 0);
+    if (!sent) {
         if (PQstatus(conn_) != CONNECTION_OK) {
             // libpq closed the socket: its watcher must not watch a number the system may give out again.
             dropBell();
-            return Failure{QStringLiteral("server neodpovedá")};
+            then(lineGone());
+        } else {
+            then(Failure{serverReason(conn_)});
         }
-        return Failure{QString::fromUtf8(PQresultErrorMessage(answer.result.get())).trimmed()};
+        return;
     }
-    return answer;
+    inFlight_ = std::move(then);
+}
+
+void ServerHome::drive()
+{
+    if (!conn_)
+        return;
+    if (!PQconsumeInput(conn_) && PQstatus(conn_) != CONNECTION_OK) {
+        // The line went, and with it the answer under way.
+        dropBell();
+        abandon();
+        return;
+    }
+    while (inFlight_ && !PQisBusy(conn_)) {
+        if (pg_result* result = PQgetResult(conn_)) {
+            // Several commands in one text answer each; the last answer (or the failure that ended
+            // them) is the one told. The end of the answers may come with a later read.
+            answered_.reset(result, PQclear);
+            continue;
+        }
+        auto then = std::exchange(inFlight_, {});
+        Answer answer{std::exchange(answered_, {})};
+        const ExecStatusType status = PQresultStatus(answer.result.get());
+        // A bell that came in with the answer has been read off the socket already: it would never
+        // wake the socket's watcher, so it is heard here.
+        takeBells();
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+            then(std::move(answer));
+            continue;
+        }
+        const char* state = PQresultErrorField(answer.result.get(), PG_DIAG_SQLSTATE);
+        if (state && QByteArrayView(state) == "42501") {
+            then(Failure{QStringLiteral("nemáte právo na túto zmenu na serveri")});
+        } else if (PQstatus(conn_) != CONNECTION_OK) {
+            dropBell();
+            then(lineGone());
+        } else {
+            then(Failure{QString::fromUtf8(PQresultErrorMessage(answer.result.get())).trimmed()});
+        }
+    }
+    if (!inFlight_)
+        takeBells();
+}
+
+// Several statements, one after another, the next sent from the answer of the one before.
+struct ServerHome::InOrder {
+    std::vector<Statement> statements;
+    std::vector<Answer> answers;
+    std::function<void(Result<std::vector<Answer>>)> done;
+};
+
+void ServerHome::sendInOrder(std::vector<Statement> statements,
+                             std::function<void(Result<std::vector<Answer>>)> done)
+{
+    auto order = std::make_shared<InOrder>();
+    order->statements = std::move(statements);
+    order->done = std::move(done);
+    sendNext(order);
+}
+
+void ServerHome::sendNext(const std::shared_ptr<InOrder>& order)
+{
+    if (order->answers.size() == order->statements.size()) {
+        order->done(std::move(order->answers));
+        return;
+    }
+    send(order->statements[order->answers.size()], [this, order](Result<Answer> answer) {
+        if (!answer) {
+            // A transaction begun is ended; its answer is nobody's.
+            if (conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+                send({"ROLLBACK", {}}, [](Result<Answer>) {});
+            order->done(Failure{answer.error()});
+            return;
+        }
+        order->answers.push_back(std::move(*answer));
+        sendNext(order);
+    });
+}
+
+void ServerHome::abandon()
+{
+    answered_.reset();
+    if (auto then = std::exchange(inFlight_, {}))
+        then(lineGone());
+}
+
+void ServerHome::tellChanges()
+{
+    if (changes_.empty())
+        return;
+    if (syncDepth_ > 0)
+        changesDue_ = true;
+    else
+        emit changedElsewhere();
+}
+
+void ServerHome::settle()
+{
+    while ((inFlight_ || catchingUp_) && conn_) {
+        awaitSocket(false);
+        drive();
+    }
+}
+
+bool ServerHome::awaitSocket(bool forWrite)
+{
+    // The bell's watcher would read the answer off the socket in the middle of this wait.
+    const bool ringing = bell_ && bell_->isEnabled();
+    if (ringing)
+        bell_->setEnabled(false);
+    const bool ready = awaitReady(conn_ ? PQsocket(conn_) : -1, forWrite, WaitSliceMs, sinceTurn_);
+    if (ringing && bell_)
+        bell_->setEnabled(true);
+    return ready;
+}
+
+bool ServerHome::finishLine(bool reset)
+{
+    const Busy busy(*this);
+    return finishConnecting(conn_, reset, sinceTurn_);
+}
+
+void ServerHome::idleAgain()
+{
+    // When the event loop turns again, and only if nothing waits for the server by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (syncDepth_ > 0)
+                return;
+            if (std::exchange(reloadTellDue_, false))
+                emit reloadNeeded();
+            if (std::exchange(changesDue_, false) && !changes_.empty())
+                emit changedElsewhere();
+            if (std::exchange(sendDue_, false))
+                sendWaitingBit();
+            if (catchUpDue_)
+                onBell();
+        },
+        Qt::QueuedConnection);
 }
 
 Result<> ServerHome::command(const char* sql, const std::vector<QByteArray>& params)
@@ -577,7 +849,9 @@ Result<> ServerHome::command(const char* sql, const std::vector<QByteArray>& par
 Result<> ServerHome::transaction(const std::function<Result<>()>& work, const char* begin)
 {
     if (starting_)
-        return Failure{QStringLiteral("server neodpovedá")};
+        return lineGone();
+    // Nothing else goes between its statements.
+    const Busy busy(*this);
     const auto broken = [this] { return conn_ && PQstatus(conn_) != CONNECTION_OK; };
     // A line found broken before (or being mended now) is mended first.
     if (broken())
@@ -647,8 +921,9 @@ pg_conn* connectTill(const QString& conninfo, bool now = true)
 
 Result<> ServerHome::tryConnect(const QString& conninfo, bool* needsPassword)
 {
-    pg_conn* conn = connectTill(conninfo);
-    const bool connected = PQstatus(conn) == CONNECTION_OK;
+    pg_conn* conn = connectTill(conninfo, false);
+    QElapsedTimer sinceTurn;
+    const bool connected = finishConnecting(conn, false, sinceTurn) && PQstatus(conn) == CONNECTION_OK;
     if (needsPassword)
         *needsPassword = !connected && PQconnectionNeedsPassword(conn);
     const QString reason = connected ? QString() : serverReason(conn);
@@ -698,8 +973,8 @@ Result<QString> ServerHome::open()
         lineDue_ = true;
         return QString();
     }
-    conn_ = connectTill(conninfo_);
-    if (PQstatus(conn_) != CONNECTION_OK) {
+    conn_ = connectTill(conninfo_, false);
+    if (!finishLine(false) || PQstatus(conn_) != CONNECTION_OK) {
         const QString reason = serverReason(conn_);
         // Without the server, a till starts from its copy and mends the line in the background.
         if (!copy_ || !copy_->exists()) {
@@ -741,7 +1016,7 @@ void ServerHome::startTimer()
         if (!offline()) {
             // A sale the server refused once is tried again.
             sendWaitingBit();
-            catchUp();
+            startCatchUp();
         }
     });
     timer_->start(CatchUpEvery);
@@ -803,9 +1078,10 @@ Result<> ServerHome::reconnect()
 {
     stopMending();
     dropBell();
-    PQreset(conn_);
-    if (PQstatus(conn_) != CONNECTION_OK)
-        return Failure{QStringLiteral("server neodpovedá")};
+    abandon();
+    // Made without blocking: the window waits for it with its event loop turning.
+    if (!PQresetStart(conn_) || !finishLine(true) || PQstatus(conn_) != CONNECTION_OK)
+        return lineGone();
     if (Result<> listening = listen(); !listening)
         return listening;
     lineBack();
@@ -850,6 +1126,11 @@ void ServerHome::startMending()
 {
     if (!conn_ || !lineDown_)
         return;
+    // An operation the window waits for is mending the line itself.
+    if (syncDepth_ > 0) {
+        mendLater();
+        return;
+    }
     // libpq makes the new line step by step, each step when the socket is ready for it; the
     // window's thread never waits for the server.
     if (!PQresetStart(conn_)) {
@@ -949,6 +1230,9 @@ void ServerHome::close()
     early_.reset();
     starting_ = false;
     lineDue_ = false;
+    ++era_;
+    abandon();
+    catchingUp_ = false;
     stopMending();
     dropBell();
     timer_.reset();
@@ -959,6 +1243,8 @@ void ServerHome::close()
 
 std::unique_ptr<DataLoad> ServerHome::load()
 {
+    // A catch-up under way is of what this load holds.
+    ++era_;
     held_.clear();
     ownPurchases_.clear();
     seen_.clear();
@@ -1101,8 +1387,7 @@ void ServerHome::loadTaken()
         [this] {
             if (std::exchange(lineDue_, false))
                 beginLine();
-            if (!changes_.empty())
-                emit changedElsewhere();
+            tellChanges();
             if (!offline() && conn_) {
                 // What waits from a run without the server goes first, a few sales at a time.
                 sendWaitingBit();
@@ -1271,6 +1556,9 @@ std::optional<TovarInyPredajca> ServerHome::KtoZmenilTovar(const Hudba& tovar)
 
 Result<> ServerHome::Vycisti(const Oddelenie::ZoznamTovarov&, Hudba&, const Progress&)
 {
+    // A line known to be down is mended in the background; the cleanup can wait for it.
+    if (offline())
+        return lineGone();
     // The old versions go; the live ones keep their rows. Only an administrator may (the server
     // refuses a till's role).
     return transaction([this]() -> Result<> {
@@ -1402,6 +1690,11 @@ void ServerHome::sendWaiting(std::size_t most)
     // A sale sent while a load runs might be neither in the shop loaded nor told by a catch-up.
     if (!outbox_ || sending_ || loading_)
         return;
+    // Not in the middle of what the window waits for, nor of a catch-up: once they are over.
+    if (syncDepth_ > 0 || catchingUp_) {
+        sendDue_ = true;
+        return;
+    }
     const QScopedValueRollback sending(sending_, true);
     const std::size_t before = outbox_->count();
     for (std::size_t n = 0; outbox_->count() > 0 && n < most && !offline(); ++n) {
@@ -1576,124 +1869,150 @@ void ServerHome::onBell()
 {
     if (!conn_ || offline())
         return;
+    // An operation the window waits for reads the socket itself; the bell is heard once it is over.
+    if (syncDepth_ > 0)
+        return;
     // A line the server closed rings too: it is mended from now on.
-    if (!PQconsumeInput(conn_) && PQstatus(conn_) != CONNECTION_OK) {
+    drive();
+    if (!conn_)
+        return;
+    if (PQstatus(conn_) != CONNECTION_OK) {
         lineLost();
         return;
     }
-    takeBells();
-    if (!catchUpDue_)
-        return;
-    catchUpDue_ = false;
-    catchUp();
+    if (catchUpDue_)
+        startCatchUp();
 }
 
 void ServerHome::catchUp()
 {
-    if (!conn_ || seen_.isEmpty() || reloadDue_)
+    // Asked for now, a line that is down is mended now.
+    if (lineDown_ && conn_ && !starting_)
+        if (!reconnect()) {
+            lineLost();
+            return;
+        }
+    startCatchUp();
+    settle();
+}
+
+void ServerHome::startCatchUp()
+{
+    if (!conn_ || seen_.isEmpty() || reloadDue_ || offline())
         return;
+    // Never between the statements of what the window waits for, and one at a time.
+    if (syncDepth_ > 0 || catchingUp_ || inFlight_) {
+        catchUpDue_ = true;
+        return;
+    }
+    catchUpDue_ = false;
+    catchingUp_ = true;
+    // What committed since the snapshot last seen, whatever order the transactions committed in;
+    // sent without waiting, the answers taken as the socket brings them.
+    sendInOrder(
+        {{"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}},
+         {"SELECT pg_current_snapshot()::text, (SELECT generation FROM oddelenie_generation)::text", {}},
+         // A transaction older than the snapshot's oldest is visible in it: only the newer ones
+         // are looked at, through their indexes.
+         {"SELECT deleted, " GOODS_COLUMNS " FROM goods_versions "
+          "WHERE (created_xid >= pg_snapshot_xmin($1::pg_snapshot) "
+          "AND NOT pg_visible_in_snapshot(created_xid, $1::pg_snapshot)) "
+          "OR (deleted_xid >= pg_snapshot_xmin($1::pg_snapshot) "
+          "AND NOT pg_visible_in_snapshot(deleted_xid, $1::pg_snapshot)) ORDER BY row_id",
+          {seen_}},
+         {"SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price, p.basket::text FROM "
+          "purchases p "
+          "LEFT JOIN purchase_lines l ON l.purchase = p.row_id "
+          "WHERE p.created_xid >= pg_snapshot_xmin($1::pg_snapshot) "
+          "AND NOT pg_visible_in_snapshot(p.created_xid, $1::pg_snapshot) ORDER BY p.row_id, l.line",
+          {seen_}},
+         {"COMMIT", {}}},
+        [this, era = era_](Result<std::vector<Answer>> answers) {
+            catchingUp_ = false;
+            // A load or a close came meanwhile: this is of what the till held before.
+            if (era == era_)
+                caughtUp(std::move(answers));
+            if (catchUpDue_ || sendDue_ || changesDue_)
+                idleAgain();
+        });
+}
+
+void ServerHome::caughtUp(Result<std::vector<Answer>> answers)
+{
+    // A server that did not answer is asked again at the next bell or turn of the timer.
+    if (!answers) {
+        if (conn_ && PQstatus(conn_) != CONNECTION_OK && syncDepth_ == 0)
+            lineLost();
+        return;
+    }
+    const Answer& snapshot = (*answers)[1];
+    const QByteArray now = snapshot.bytes(0, 0);
+    // The shop was restored: nothing of what this till holds is in it any more.
+    if (snapshot.bytes(0, 1).toLongLong() != generation_) {
+        reloadDue_ = true;
+        if (syncDepth_ > 0)
+            reloadTellDue_ = true;
+        else
+            emit reloadNeeded();
+        return;
+    }
     std::vector<ChangeElsewhere> found;
     std::vector<std::pair<std::int64_t, std::optional<std::uint32_t>>> held;
-    QByteArray now;
     bool basketHeard = false;
-    bool restored = false;
-    // What committed since the snapshot last seen, whatever order the transactions committed in.
-    const Result<> read = transaction(
-        [&]() -> Result<> {
-            Result<Answer> snapshot = exec("SELECT pg_current_snapshot()::text, "
-                                           "(SELECT generation FROM oddelenie_generation)::text");
-            if (!snapshot)
-                return Failure{snapshot.error()};
-            now = snapshot->bytes(0, 0);
-            // The shop was restored: nothing of what this till holds is in it any more.
-            if (snapshot->bytes(0, 1).toLongLong() != generation_) {
-                restored = true;
-                return {};
-            }
-            Result<Answer> rows =
-                // A transaction older than the snapshot's oldest is visible in it: only the newer
-                // ones are looked at, through their indexes.
-                exec("SELECT deleted, " GOODS_COLUMNS " FROM goods_versions "
-                     "WHERE (created_xid >= pg_snapshot_xmin($1::pg_snapshot) "
-                     "AND NOT pg_visible_in_snapshot(created_xid, $1::pg_snapshot)) "
-                     "OR (deleted_xid >= pg_snapshot_xmin($1::pg_snapshot) "
-                     "AND NOT pg_visible_in_snapshot(deleted_xid, $1::pg_snapshot)) ORDER BY row_id",
-                     {seen_});
-            if (!rows)
-                return Failure{rows.error()};
-            // Each item touched: the version live now, if any.
-            std::map<std::int64_t, int> live;
-            for (int r = 0; r < rows->rows(); ++r) {
-                const std::int64_t id = rows->integer(r, 2);
-                if (!rows->boolean(r, 0))
-                    live[id] = r;
-                else
-                    live.try_emplace(id, -1);
-            }
-            for (const auto& [id, r] : live) {
-                const auto mine = held_.find(id);
-                const std::optional<std::uint32_t> was =
-                    mine == held_.end() ? std::nullopt : std::optional<std::uint32_t>(*mine);
-                const std::optional<std::uint32_t> is =
-                    r < 0 ? std::nullopt : std::optional<std::uint32_t>(std::uint32_t(rows->integer(r, 1)));
-                if (was == is)
-                    continue;
-                ChangeElsewhere change;
-                change.replaces = was;
-                if (is) {
-                    change.kind = ChangeElsewhere::Kind::GoodsStored;
-                    change.goods = fromRow(*rows, r, 1);
-                } else {
-                    change.kind = ChangeElsewhere::Kind::GoodsDeleted;
-                }
-                held.emplace_back(id, is);
-                found.push_back(std::move(change));
-            }
-            Result<Answer> bought = exec(
-                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price, p.basket::text FROM "
-                "purchases p "
-                "LEFT JOIN purchase_lines l ON l.purchase = p.row_id "
-                "WHERE p.created_xid >= pg_snapshot_xmin($1::pg_snapshot) "
-                "AND NOT pg_visible_in_snapshot(p.created_xid, $1::pg_snapshot) ORDER BY p.row_id, l.line",
-                {seen_});
-            if (!bought)
-                return Failure{bought.error()};
-            for (int r = 0; r < bought->rows(); ++r) {
-                const auto id = std::uint32_t(bought->integer(r, 0));
-                if (ownPurchases_.contains(id))
-                    continue;
-                // Sent before the line broke and still waiting here: the window shows it already.
-                if (outbox_ && outbox_->waits(bought->bytes(r, 6)))
-                    continue;
-                // The open basket, stored by a try whose answer was lost: given now, it is not
-                // given again when the basket is confirmed once more.
-                if (!basket_.isEmpty() && bought->bytes(r, 6) == basket_)
-                    basketHeard = true;
-                if (found.empty() || found.back().kind != ChangeElsewhere::Kind::PurchaseStored ||
-                    found.back().purchase->PoziciaZaznamu != id) {
-                    ChangeElsewhere change;
-                    change.kind = ChangeElsewhere::Kind::PurchaseStored;
-                    change.purchase = std::make_unique<Nakup>(bought->dbl(r, 1), 0);
-                    change.purchase->PoziciaZaznamu = id;
-                    change.purchase->ZalozZoznamPoloziek();
-                    found.push_back(std::move(change));
-                }
-                Nakup& nakup = *found.back().purchase;
-                if (!bought->null(r, 3))
-                    nakup.PridajPolozku(
-                        PolozkaNakupu(bought->text(r, 3), bought->real(r, 4), bought->real(r, 5)));
-                nakup.NastavCenuCelkom(bought->real(r, 2));
-            }
-            return {};
-        },
-        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    // A server that did not answer is asked again at the next bell or turn of the timer.
-    if (!read)
-        return;
-    if (restored) {
-        reloadDue_ = true;
-        emit reloadNeeded();
-        return;
+    const Answer& rows = (*answers)[2];
+    // Each item touched: the version live now, if any.
+    std::map<std::int64_t, int> live;
+    for (int r = 0; r < rows.rows(); ++r) {
+        const std::int64_t id = rows.integer(r, 2);
+        if (!rows.boolean(r, 0))
+            live[id] = r;
+        else
+            live.try_emplace(id, -1);
+    }
+    for (const auto& [id, r] : live) {
+        const auto mine = held_.find(id);
+        const std::optional<std::uint32_t> was =
+            mine == held_.end() ? std::nullopt : std::optional<std::uint32_t>(*mine);
+        const std::optional<std::uint32_t> is =
+            r < 0 ? std::nullopt : std::optional<std::uint32_t>(std::uint32_t(rows.integer(r, 1)));
+        if (was == is)
+            continue;
+        ChangeElsewhere change;
+        change.replaces = was;
+        if (is) {
+            change.kind = ChangeElsewhere::Kind::GoodsStored;
+            change.goods = fromRow(rows, r, 1);
+        } else {
+            change.kind = ChangeElsewhere::Kind::GoodsDeleted;
+        }
+        held.emplace_back(id, is);
+        found.push_back(std::move(change));
+    }
+    const Answer& bought = (*answers)[3];
+    for (int r = 0; r < bought.rows(); ++r) {
+        const auto id = std::uint32_t(bought.integer(r, 0));
+        if (ownPurchases_.contains(id))
+            continue;
+        // Sent before the line broke and still waiting here: the window shows it already.
+        if (outbox_ && outbox_->waits(bought.bytes(r, 6)))
+            continue;
+        // The open basket, stored by a try whose answer was lost: given now, it is not
+        // given again when the basket is confirmed once more.
+        if (!basket_.isEmpty() && bought.bytes(r, 6) == basket_)
+            basketHeard = true;
+        if (found.empty() || found.back().kind != ChangeElsewhere::Kind::PurchaseStored ||
+            found.back().purchase->PoziciaZaznamu != id) {
+            ChangeElsewhere change;
+            change.kind = ChangeElsewhere::Kind::PurchaseStored;
+            change.purchase = std::make_unique<Nakup>(bought.dbl(r, 1), 0);
+            change.purchase->PoziciaZaznamu = id;
+            change.purchase->ZalozZoznamPoloziek();
+            found.push_back(std::move(change));
+        }
+        Nakup& nakup = *found.back().purchase;
+        if (!bought.null(r, 3))
+            nakup.PridajPolozku(PolozkaNakupu(bought.text(r, 3), bought.real(r, 4), bought.real(r, 5)));
+        nakup.NastavCenuCelkom(bought.real(r, 2));
     }
     seen_ = now;
     ownPurchases_.clear();
@@ -1736,5 +2055,5 @@ void ServerHome::catchUp()
     }
     for (ChangeElsewhere& change : found)
         changes_.push_back(std::move(change));
-    emit changedElsewhere();
+    tellChanges();
 }

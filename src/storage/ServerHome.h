@@ -3,11 +3,13 @@
 #include "storage/DataHome.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -95,11 +97,16 @@ public:
     Result<std::unique_ptr<Nakup>> UlozNakup(Nakup& kosik) override;
     Result<> NazovPolozkySaZmesti(const QString& nazov) const override;
 
-    // Looks for what other tills stored now, as the bell or the timer would.
+    // Begins looking for what other tills stored, as the bell and the timer do: the statements go
+    // at once, their answers are taken as the socket brings them, and nothing waits for them.
+    void startCatchUp();
+    // Looks for what other tills stored now and waits for the answer; a line that is down is
+    // mended first.
     void catchUp();
     // A till making its first line in the background counts as reachable: it will be, mostly.
     bool reachable() const override { return !lineDown_; }
     std::size_t waitingSales() const override;
+    bool busy() const override { return syncDepth_ > 0; }
     // Whether this run started from the copy kept in the data folder.
     bool startedFromCopy() const { return startedFromCopy_; }
 
@@ -124,7 +131,37 @@ public:
 
 private:
     struct Answer;
+    class Busy;
+    struct Statement {
+        const char* sql;
+        std::vector<QByteArray> params;
+    };
+    struct InOrder;
+    // A statement and its answer, which the window's thread waits for with its event loop turning.
     Result<Answer> exec(const char* sql, const std::vector<QByteArray>& params = {});
+    // Sends a statement; `then` hears its answer when the socket brings it (drive()), or at once
+    // when it cannot be sent.
+    void send(const Statement& statement, std::function<void(Result<Answer>)> then);
+    // Statements sent one after another, each when the one before is answered: `done` hears all
+    // their answers, or the first failure.
+    void sendInOrder(std::vector<Statement> statements,
+                     std::function<void(Result<std::vector<Answer>>)> done);
+    void sendNext(const std::shared_ptr<InOrder>& order);
+    // Reads what the socket brought: the answer under way, the bells.
+    void drive();
+    // Waits until nothing is under way on the line.
+    void settle();
+    // Waits a while for the line's socket; the event loop turns meanwhile. Gives whether it is ready.
+    bool awaitSocket(bool forWrite);
+    // Finishes a line begun or reset without blocking, each step when the socket is ready for it.
+    bool finishLine(bool reset);
+    // What is due once no operation waits for the server any more.
+    void idleAgain();
+    // The answer under way will not come: whoever waits for it hears that the line is gone.
+    void abandon();
+    // Tells the window of what others stored, once it waits for nothing.
+    void tellChanges();
+    void caughtUp(Result<std::vector<Answer>> answers);
     Result<> command(const char* sql, const std::vector<QByteArray>& params = {});
     // Runs `work` in one transaction; it is rolled back when `work` fails.
     Result<> transaction(const std::function<Result<>()>& work, const char* begin = "BEGIN");
@@ -215,6 +252,22 @@ private:
     QSet<std::uint32_t> ownPurchases_;
     std::vector<ChangeElsewhere> changes_;
     bool catchUpDue_ = false;
+    // The answer awaited now, and the catch-up under way (in the background, statement by statement).
+    std::function<void(Result<Answer>)> inFlight_;
+    std::shared_ptr<pg_result> answered_;
+    bool catchingUp_ = false;
+    // Counts the loads and closes, so that a catch-up begun before one is not taken after it.
+    std::uint64_t era_ = 0;
+    // Operations that wait for the server now (nested), and whether the window was told of it.
+    int syncDepth_ = 0;
+    std::unique_ptr<QTimer> waitShown_;
+    bool waitTold_ = false;
+    // Since the window's event loop last turned during such an operation.
+    QElapsedTimer sinceTurn_;
+    // Due once nothing waits: telling the window of changes, or of a restore elsewhere; sending.
+    bool changesDue_ = false;
+    bool reloadTellDue_ = false;
+    bool sendDue_ = false;
     // The generation of the shop this till holds, and whether the server has a newer one that the
     // till must load anew.
     std::int64_t generation_ = 0;

@@ -148,8 +148,9 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // A backup or a restore at work ends first; its dialog offers to cancel it.
-    if (PracaVPozadi) {
+    // A backup or a restore at work ends first; its dialog offers to cancel it. An operation waiting
+    // for the server's answer ends first too.
+    if (PracaVPozadi || (Databazy && Databazy->busy())) {
         event->ignore();
         return;
     }

@@ -325,8 +325,8 @@ void TMainForm::NacitajZnovaKedMozno()
     // A dialog, an entry or a basket refers to what the till holds now: the load waits for them.
     // What is typed is never lost; a change stored meanwhile is refused and told.
     NacitanieCaka = true;
-    if (QApplication::activeModalWidget() || PracaVPozadi || JeKartaViditelna(ui->TabSheetNovyNakup) ||
-        DajRezimUdajov() != RezimUdajov::Prehliadanie) {
+    if (QApplication::activeModalWidget() || PracaVPozadi || Databazy->busy() ||
+        JeKartaViditelna(ui->TabSheetNovyNakup) || DajRezimUdajov() != RezimUdajov::Prehliadanie) {
         QTimer::singleShot(500, this, [this] {
             if (NacitanieCaka)
                 NacitajZnovaKedMozno();

@@ -97,9 +97,9 @@ bool Ano(const QString& text, Dialogs::Buttons tlacidla)
 
 void TMainForm::PrevezmiZmeny()
 {
-    // A dialog over the window may be reading the department (an export, the overview): the
-    // changes wait until it is closed.
-    if (QApplication::activeModalWidget()) {
+    // A dialog over the window may be reading the department (an export, the overview), or an
+    // operation waiting for the server may be working on it: the changes wait until it is over.
+    if (QApplication::activeModalWidget() || Databazy->busy()) {
         QTimer::singleShot(200, this, &TMainForm::PrevezmiZmeny);
         return;
     }

@@ -6,6 +6,7 @@
 #include "storage/DataHome.h"
 #include "ui/ProgressFeedback.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStatusBar>
@@ -77,7 +78,7 @@ bool TMainForm::OtvorDatabazy()
     statusBar()->addWidget(domov);
     // A server's line that broke is told while it is being mended, and the sales that wait for it
     // while there are any.
-    QLabel* stav[2];
+    QLabel* stav[3];
     for (QLabel*& label : stav) {
         label = new QLabel(statusBar());
         QFont tucne = label->font();
@@ -104,6 +105,20 @@ bool TMainForm::OtvorDatabazy()
     };
     ukazCakajuce();
     connect(Databazy.get(), &DataHome::waitingSalesChanged, cakajuce, ukazCakajuce);
+    // An answer that is long in coming is shown as awaited: the window paints, but takes no input
+    // until it comes.
+    QLabel* caka = stav[2];
+    caka->setObjectName(QStringLiteral("CakaNaServer"));
+    caka->setText(QStringLiteral("Čaká sa na odpoveď servera…"));
+    caka->setMinimumWidth(caka->sizeHint().width());
+    caka->hide();
+    connect(Databazy.get(), &DataHome::answerAwaited, caka, [caka](bool cakame) {
+        caka->setVisible(cakame);
+        if (cakame)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
     ui->PreniestNaServer->setEnabled(!Databazy->shared());
     // What opening put in order (a restore ended part way) is told before anything else.
     if (!otvorene->isEmpty())

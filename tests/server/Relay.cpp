@@ -76,11 +76,42 @@ Relay::~Relay()
         ::close(listening_);
 }
 
+void Relay::stall(std::chrono::milliseconds most)
+{
+    ranOut_ = false;
+    stalledUntil_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        (std::chrono::steady_clock::now() + most).time_since_epoch())
+                        .count();
+}
+
+void Relay::resume()
+{
+    stalledUntil_ = 0;
+}
+
 void Relay::run()
 {
     std::vector<Line> lines;
     std::vector<char> buffer(65536);
     while (!stop_) {
+        if (cut_.exchange(false)) {
+            for (Line& line : lines)
+                closeLine(line);
+            lines.clear();
+        }
+        if (const std::int64_t until = stalledUntil_; until != 0) {
+            const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count();
+            if (now < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            // Only the stall that ran out ends here; one resumed or begun anew meanwhile is left.
+            std::int64_t expected = until;
+            if (stalledUntil_.compare_exchange_strong(expected, 0))
+                ranOut_ = true;
+        }
         std::vector<pollfd> watched{{listening_, POLLIN, 0}};
         for (const Line& line : lines) {
             watched.push_back({line.till, POLLIN, 0});

@@ -16,6 +16,7 @@
 #include "TestGoods.h"
 #include "WorkDir.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <libpq-fe.h>
@@ -600,6 +602,97 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnAnswerLost,
                                            PoStrate::SPolozkouNavyse),
                          [](const auto& info) { return std::string(nazov(info.param)); });
 
+// Counts the turns of the event loop while it lives (a timer that ticks as often as it can).
+class LoopTurns {
+public:
+    LoopTurns()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { ++turns; });
+        timer_.start(5);
+    }
+    int turns = 0;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(ServerTill, WhileAnAnswerIsLongInComingTheEventLoopTurnsAndTheWaitIsTold)
+{
+    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
+    ASSERT_TRUE(priecinok.isValid());
+    Relay relay(priecinok.path(), serverFolder());
+    ServerHome& a =
+        tillOn(QStringLiteral("host=%1 user=postgres dbname=%2").arg(priecinok.path(), database_));
+    load(a);
+    Hudba tovar = stored(a, TestGoods{.interpret = QStringLiteral("A")}.build());
+    QSignalSpy told(&a, &DataHome::answerAwaited);
+    const LoopTurns loop;
+
+    // Only a turn of the event loop during the store ends the stall in time.
+    relay.stall(std::chrono::seconds(20));
+    int turnsBeforeResume = -1;
+    bool busyMeanwhile = false;
+    QTimer::singleShot(600, [&] {
+        turnsBeforeResume = loop.turns;
+        busyMeanwhile = a.busy();
+        relay.resume();
+    });
+    tovar.NastavStavNaSklade(4);
+    const Result<std::unique_ptr<Hudba>> zmeneny = a.UlozZmenenyTovar(tovar);
+    ASSERT_TRUE(zmeneny) << zmeneny.error().toStdString();
+    EXPECT_FALSE(relay.stallRanOut());
+    EXPECT_GT(turnsBeforeResume, 0);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_FALSE(a.busy());
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0][0].toBool());
+    EXPECT_FALSE(told[1][0].toBool());
+    EXPECT_EQ(sql(QStringLiteral("SELECT stock FROM goods_versions WHERE NOT deleted")), QStringLiteral("4"));
+
+    // An answer that comes at once is not told as awaited.
+    tovar = **zmeneny;
+    tovar.NastavStavNaSklade(5);
+    ASSERT_TRUE(a.UlozZmenenyTovar(tovar));
+    EXPECT_EQ(told.size(), 2);
+}
+
+TEST_F(ServerTill, ACatchUpWaitsForNothingAndIsTakenWhenItsAnswerComes)
+{
+    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
+    ASSERT_TRUE(priecinok.isValid());
+    Relay relay(priecinok.path(), serverFolder());
+    ServerHome& a =
+        tillOn(QStringLiteral("host=%1 user=postgres dbname=%2").arg(priecinok.path(), database_));
+    load(a);
+
+    relay.stall(std::chrono::seconds(20));
+    a.startCatchUp();
+    // Begun on a line that passes nothing: had it waited for its answer, the stall would have run out.
+    EXPECT_FALSE(relay.stallRanOut());
+    EXPECT_FALSE(a.busy());
+    // What another till stores before the statements reach the server is in their answer.
+    ServerHome& b = till();
+    stored(b, TestGoods{.interpret = QStringLiteral("B")}.build());
+    relay.resume();
+    const std::vector<ChangeElsewhere> zmeny = heard(a);
+    ASSERT_EQ(zmeny.size(), 1u);
+    ASSERT_TRUE(zmeny[0].goods);
+    EXPECT_EQ(zmeny[0].goods->DajNazov(), QStringLiteral("B - C"));
+
+    // A store asked for while a catch-up is under way waits for it, and then goes.
+    relay.stall(std::chrono::seconds(20));
+    stored(b, TestGoods{.interpret = QStringLiteral("C")}.build());
+    a.startCatchUp();
+    QTimer::singleShot(300, [&] { relay.resume(); });
+    const Hudba d = stored(a, TestGoods{.interpret = QStringLiteral("D")}.build());
+    EXPECT_NE(d.PoziciaZaznamu, 0u);
+    EXPECT_FALSE(relay.stallRanOut());
+    QTest::qWait(0);
+    const std::vector<ChangeElsewhere> potom = a.takeChanges();
+    ASSERT_EQ(potom.size(), 1u);
+    EXPECT_EQ(potom[0].goods->DajNazov(), QStringLiteral("C - C"));
+}
+
 } // namespace
 
 // ---- The window over the server ------------------------------------------------------------------
@@ -793,6 +886,61 @@ TEST_F(TillWindow, SalesMadeWithoutTheServerAreCountedAndQuittingAsksAboutThem)
     EXPECT_EQ(window->DajOddelenie().Nakupy().size(), 2u);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(TillWindow, ASaleLongInComingIsShownAsAwaitedAndKeptWhenTheLineIsCut)
+{
+    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
+    QTemporaryDir data;
+    ASSERT_TRUE(priecinok.isValid());
+    Relay relay(priecinok.path(), serverFolder());
+    stored(till(), TestGoods{.interpret = QStringLiteral("A"), .jednotkovaCena = 50}.build());
+    start(QStringLiteral("host=%1 user=postgres dbname=%2 application_name=PokladnaOkno")
+              .arg(priecinok.path(), database_),
+          data.path());
+    ASSERT_TRUE(shows(1));
+    auto* caka = window->statusBar()->findChild<QLabel*>(QStringLiteral("CakaNaServer"));
+    auto* cakajuce = window->statusBar()->findChild<QLabel*>(QStringLiteral("NakupyNaOdoslanie"));
+    ASSERT_TRUE(caka && cakajuce);
+    EXPECT_TRUE(caka->isHidden());
+
+    controls->PageControl->setCurrentWidget(controls->TabSheetZoznamTovaru);
+    itemViews::clickRow(controls->ListBoxZoznamTovaru, 0);
+    controls->EditNakupovaneMnozstvo->selectAll();
+    QTest::keyClicks(controls->EditNakupovaneMnozstvo, QStringLiteral("2"));
+    QTest::mouseClick(controls->ButtonPridajDoNakupu, Qt::LeftButton);
+
+    // The line stalls as the sale is confirmed. While the window waits, it says so; then the
+    // system gives the line up, as it does when nothing is acknowledged for seconds.
+    relay.stall(std::chrono::seconds(20));
+    relay.setDown(true);
+    bool shownMeanwhile = false;
+    bool waitCursorMeanwhile = false;
+    QTimer::singleShot(700, [&] {
+        shownMeanwhile = caka->isVisible();
+        waitCursorMeanwhile = QApplication::overrideCursor() != nullptr;
+        relay.cutLines();
+        relay.resume();
+    });
+    QTest::mouseClick(controls->ButtonNovyNakupOK, Qt::LeftButton);
+    EXPECT_FALSE(relay.stallRanOut());
+    EXPECT_TRUE(shownMeanwhile);
+    EXPECT_TRUE(waitCursorMeanwhile);
+    EXPECT_TRUE(caka->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Whether the server got it, nobody knows: the sale waits on the disk, shown as stored.
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_EQ(window->DajOddelenie().Nakupy().size(), 1u);
+    EXPECT_TRUE(cakajuce->isVisible());
+    EXPECT_EQ(cakajuce->text(), QStringLiteral("Nákupy na odoslanie: 1"));
+
+    // Back: it goes once.
+    relay.setDown(false);
+    QTRY_VERIFY_WITH_TIMEOUT(cakajuce->isHidden(), 15000);
+    EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(total::text, ' ') FROM purchases")),
+              QStringLiteral("100"));
+    EXPECT_EQ(window->DajOddelenie().Nakupy().size(), 1u);
 }
 
 // ---- A restore on the server -------------------------------------------------------------------

@@ -22,15 +22,28 @@
 //   its event loop: the time from the load taken until none waits, and sales per second. Plain SQL
 //   checks afterwards that the server holds each exactly once with its lines, in their order.
 //
+// - OknoNecaka: the longest time the event loop of a till's thread (the window's, in the program)
+//   goes without turning while the till works, measured by a timer that ticks every millisecond.
+//   The till reaches the server through a relay (the tests' own) that can stall a line and cut it,
+//   and keeps a copy in a folder. Five cases: 200 sales on a sound line; 5 changes of an album on a
+//   line that stalls for 2 s and then goes on; a sale on a line that stalls for 2 s and is then cut
+//   (as the system gives a line up when nothing is acknowledged), kept in the outbox, until the
+//   line is mended and the sale sent; and catch-ups of 1,000 and of 10,000 albums that another
+//   till stored in one transaction (plain SQL), from the bell until all are told. The goal is at
+//   most 100 ms in every case.
+//
 // Every figure is a wall time on a shared machine; a failed check is a benchmark error and makes
 // the program end with code 1.
 #include "GoodsSample.h"
+
+#include "Relay.h"
 
 #include "storage/Outbox.h"
 #include "storage/ServerCopy.h"
 #include "storage/ServerHome.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QTemporaryDir>
@@ -721,6 +734,170 @@ void OdoslanieCakajucich(benchmark::State& state)
     state.counters["sent_per_s"] = CakajucichNakupov / odoslanieSekund;
 }
 
+// ---- The till's thread while the server is slow -------------------------------------------------
+
+// The longest time the event loop of this thread went without turning while it lived.
+class NajdlhsiaPrestavka {
+public:
+    NajdlhsiaPrestavka()
+    {
+        casovac_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&casovac_, &QTimer::timeout, [this] { zapis(); });
+        posledne_.start();
+        casovac_.start(1);
+    }
+    double ms()
+    {
+        zapis();
+        return najdlhsia_;
+    }
+
+private:
+    void zapis()
+    {
+        najdlhsia_ = std::max(najdlhsia_, double(posledne_.nsecsElapsed()) / 1e6);
+        posledne_.start();
+    }
+    QTimer casovac_;
+    QElapsedTimer posledne_;
+    double najdlhsia_ = 0;
+};
+
+// Turns the event loop until `hotovo` holds, at most `najviacMs`; gives whether it holds.
+bool pockaj(const std::function<bool()>& hotovo, int najviacMs)
+{
+    QElapsedTimer cas;
+    cas.start();
+    while (!hotovo() && cas.elapsed() < najviacMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return hotovo();
+}
+
+Nakup predaj(int i)
+{
+    const Hudba t = album(i % 1000, 1000);
+    Nakup kosik(46000 + i / 1000.0, 0);
+    kosik.ZalozZoznamPoloziek();
+    kosik.PridajPolozku(PolozkaNakupu(t.DajNazov(), 1, t.DajJednotkovuCenu()));
+    kosik.NastavCenuCelkom(t.DajJednotkovuCenu());
+    return kosik;
+}
+
+void OknoNecaka(benchmark::State& state)
+{
+    Databaza databaza;
+    if (!databaza.chyba().isEmpty())
+        return zlyhaj(state, databaza.chyba());
+    QString priecinokServera;
+    for (const QString& cast : server().split(QLatin1Char(' ')))
+        if (cast.startsWith(QStringLiteral("host=")))
+            priecinokServera = cast.mid(5);
+    // The relay's socket lies in a short folder, as a server's does.
+    QTemporaryDir priecinokRelay(QStringLiteral("/tmp/odr-XXXXXX"));
+    QTemporaryDir data;
+    Relay relay(priecinokRelay.path(), priecinokServera);
+    const QString cezRelay =
+        QStringLiteral("host=%1 user=postgres dbname=%2")
+            .arg(priecinokRelay.path(), databaza.conninfo().section(QStringLiteral("dbname="), 1));
+    std::map<std::string, double> prestavky;
+    for (auto _ : state) {
+        ServerHome a(cezRelay, data.path());
+        if (Result<QString> otvorena = a.open(); !otvorena)
+            return zlyhaj(state, otvorena.error());
+        if (Result<> nacitana = nacitaj(a); !nacitana)
+            return zlyhaj(state, nacitana.error());
+        pockaj([] { return false; }, 300);
+        int cislo = 0;
+
+        {
+            NajdlhsiaPrestavka prestavka;
+            for (int i = 0; i < 200; ++i) {
+                a.KosikOtvoreny();
+                Nakup kosik = predaj(cislo++);
+                if (Result<std::unique_ptr<Nakup>> ulozeny = a.UlozNakup(kosik); !ulozeny)
+                    return zlyhaj(state, ulozeny.error());
+                QCoreApplication::processEvents();
+            }
+            prestavky["sales_gap_ms"] = prestavka.ms();
+        }
+
+        {
+            Hudba t = album(0, 1);
+            Result<std::unique_ptr<Hudba>> ulozeny = a.UlozNovyTovar(t);
+            if (!ulozeny)
+                return zlyhaj(state, ulozeny.error());
+            NajdlhsiaPrestavka prestavka;
+            for (int i = 0; i < 5; ++i) {
+                relay.stall(std::chrono::seconds(30));
+                QTimer::singleShot(2000, [&] { relay.resume(); });
+                t.NastavStavNaSklade(float(i));
+                ulozeny = a.UlozZmenenyTovar(t);
+                if (!ulozeny)
+                    return zlyhaj(state, ulozeny.error());
+                t = **ulozeny;
+            }
+            prestavky["stalled_store_gap_ms"] = prestavka.ms();
+        }
+
+        {
+            NajdlhsiaPrestavka prestavka;
+            relay.stall(std::chrono::seconds(30));
+            relay.setDown(true);
+            QTimer::singleShot(2000, [&] {
+                relay.cutLines();
+                relay.resume();
+            });
+            a.KosikOtvoreny();
+            Nakup kosik = predaj(cislo++);
+            if (Result<std::unique_ptr<Nakup>> ulozeny = a.UlozNakup(kosik); !ulozeny)
+                return zlyhaj(state, ulozeny.error());
+            if (a.waitingSales() != 1)
+                return zlyhaj(state, QStringLiteral("the sale cut off with the line does not wait"));
+            pockaj([] { return false; }, 1000);
+            relay.setDown(false);
+            if (!pockaj([&] { return a.waitingSales() == 0 && a.reachable(); }, 30'000))
+                return zlyhaj(state, QStringLiteral("the waiting sale was not sent"));
+            prestavky["cut_store_gap_ms"] = prestavka.ms();
+        }
+
+        for (const int albumov : {1000, 10'000}) {
+            a.takeChanges();
+            QString chyba;
+            const Spojenie s(databaza.conninfo());
+            const QByteArray sql =
+                QStringLiteral(
+                    "INSERT INTO goods_versions (id, version, name, artist, album, carrier, genre, "
+                    "vat, purchase_price, selling_price, unit_price, stock, warranty_days, made, "
+                    "unit) SELECT nextval('goods_ids'), 1, 'Interpret ' || g || ' - Album', "
+                    "'Interpret ' || g, 'Album', 2, 1, 20, 10, 12, 12, 5, 730, 40000, 'ks' FROM "
+                    "generate_series(1, %1) g; NOTIFY oddelenie")
+                    .arg(albumov)
+                    .toUtf8();
+            s.dotaz(sql.constData(), chyba);
+            if (!chyba.isEmpty())
+                return zlyhaj(state, chyba);
+            // From the bell on: the statement above waited for its own answer, as another till would.
+            NajdlhsiaPrestavka prestavka;
+            std::size_t pocut = 0;
+            const bool vsetky = pockaj(
+                [&] {
+                    pocut += a.takeChanges().size();
+                    return pocut >= std::size_t(albumov);
+                },
+                60'000);
+            if (!vsetky)
+                return zlyhaj(
+                    state,
+                    QStringLiteral("only %1 of %2 albums came with the catch-up").arg(pocut).arg(albumov));
+            prestavky["catchup_" + std::to_string(albumov) + "_gap_ms"] = prestavka.ms();
+        }
+    }
+    for (const auto& [nazov, ms] : prestavky) {
+        state.counters[nazov] = ms;
+        std::fprintf(stderr, "%s %.1f\n", nazov.c_str(), ms);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -747,6 +924,10 @@ int main(int argc, char* argv[])
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("OdoslanieCakajucich", OdoslanieCakajucich)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("OknoNecaka", OknoNecaka)
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kSecond);

@@ -5,7 +5,9 @@
 #
 # 1. bench_server on empty databases: how soon a goods change stored at one till is seen at another
 #    (50 changes), and 10 tills at once making 10,000 sales and 1,000 changes of the same 10 albums,
-#    checked afterwards with plain SQL.
+#    checked afterwards with plain SQL; sales waiting in an outbox sent; and how long the till's
+#    thread goes without turning its event loop while its line stalls or is cut, and while it
+#    catches up.
 # 2. A database filled with N goods and N purchases (default 1,000,000) by bench_server_fill; the
 #    real program started on it K times (default 3) and timed to its first paint as
 #    bench/startup/run.sh times it on the files, after K starts on an empty database.
@@ -120,7 +122,7 @@ server="host=$cluster user=postgres"
 export ODDELENIE_BENCH_PG=$server
 
 echo "== Empty databases: a change seen at another till, and 10 tills at once" >&2
-"$build/bench/server/bench_server" --benchmark_filter='prazdna|DesatPokladnic|OdoslanieCakajucich'
+"$build/bench/server/bench_server" --benchmark_filter='prazdna|DesatPokladnic|OdoslanieCakajucich|OknoNecaka'
 
 echo "== A database of $size goods and $size purchases" >&2
 psql -Xqc "CREATE DATABASE empty" -c "CREATE DATABASE shop" "$server dbname=postgres"

@@ -795,7 +795,7 @@ void ServerHome::tellChanges()
 
 void ServerHome::settle()
 {
-    while ((inFlight_ || catchingUp_) && conn_) {
+    while ((inFlight_ || catchingUp_ || sending_) && conn_) {
         awaitSocket(false);
         drive();
     }
@@ -832,7 +832,7 @@ void ServerHome::idleAgain()
             if (std::exchange(changesDue_, false) && !changes_.empty())
                 emit changedElsewhere();
             if (std::exchange(sendDue_, false))
-                sendWaitingBit();
+                sendWaiting();
             if (catchUpDue_)
                 onBell();
         },
@@ -1015,7 +1015,7 @@ void ServerHome::startTimer()
     connect(timer_.get(), &QTimer::timeout, this, [this] {
         if (!offline()) {
             // A sale the server refused once is tried again.
-            sendWaitingBit();
+            sendWaiting();
             startCatchUp();
         }
     });
@@ -1106,7 +1106,7 @@ void ServerHome::lineBack()
     stopMending();
     mendPauseMs_ = 0;
     // The sales that waited go first, in their order, a few at a time.
-    QMetaObject::invokeMethod(this, &ServerHome::sendWaitingBit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ServerHome::sendWaiting, Qt::QueuedConnection);
     // No bell rang while the line was down: what the others stored meanwhile is looked for now.
     catchUpDue_ = true;
     QMetaObject::invokeMethod(this, &ServerHome::onBell, Qt::QueuedConnection);
@@ -1390,7 +1390,7 @@ void ServerHome::loadTaken()
             tellChanges();
             if (!offline() && conn_) {
                 // What waits from a run without the server goes first, a few sales at a time.
-                sendWaitingBit();
+                sendWaiting();
                 catchUpDue_ = true;
                 onBell();
             }
@@ -1578,63 +1578,128 @@ void ServerHome::KosikOtvoreny()
     basketGiven_ = false;
 }
 
+namespace {
+
+// A sale's row, made once under its basket's key: a row under it is there from an earlier try,
+// whose answer never came back (the line broke after the server had committed it).
+const char* const SaleInsert = "INSERT INTO purchases (basket, made, total) VALUES ($1, $2, $3) "
+                               "ON CONFLICT (basket) DO NOTHING RETURNING row_id";
+const char* const SaleLineInsert = "INSERT INTO purchase_lines VALUES ($1, $2, $3, $4, $5)";
+const char* const SaleStoredBefore =
+    "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
+    "LEFT JOIN purchase_lines l ON l.purchase = p.row_id WHERE p.basket = $1 ORDER BY l.line";
+
+std::vector<QByteArray> saleParams(const QByteArray& basket, const Nakup& kosik)
+{
+    return {basket, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())};
+}
+
+std::vector<QByteArray> lineParams(const QByteArray& purchase, int line, const PolozkaNakupu& polozka)
+{
+    return {purchase, QByteArray::number(line), polozka.DajNazovTovaru().toUtf8(), number(polozka.Mnozstvo),
+            number(polozka.Cena)};
+}
+
+} // namespace
+
+// The sale the server stored before under a basket, from the answer of SaleStoredBefore.
+std::unique_ptr<Nakup> ServerHome::saleFrom(const Answer& bought)
+{
+    auto nakup = std::make_unique<Nakup>(bought.dbl(0, 1), 0);
+    nakup->PoziciaZaznamu = std::uint32_t(bought.integer(0, 0));
+    nakup->ZalozZoznamPoloziek();
+    for (int r = 0; r < bought.rows(); ++r)
+        if (!bought.null(r, 3))
+            nakup->PridajPolozku(PolozkaNakupu(bought.text(r, 3), bought.real(r, 4), bought.real(r, 5)));
+    nakup->NastavCenuCelkom(bought.real(0, 2));
+    return nakup;
+}
+
+void ServerHome::rememberSale(const QByteArray& basket, Nakup& nakup)
+{
+    nakup.Dalsi = nullptr;
+    // The copy holds it from now on, and a catch-up does not bring it again.
+    ownPurchases_.insert(nakup.PoziciaZaznamu);
+    CopyEntry entry;
+    entry.kind = CopyEntry::Kind::PurchaseStored;
+    entry.row = nakup.PoziciaZaznamu;
+    entry.basket = basket;
+    if (FormatNakupov::Zloz(nakup, entry.record))
+        remember({std::move(entry)});
+}
+
 Result<ServerHome::SaleStored> ServerHome::storeSale(const QByteArray& basket, const Nakup& kosik)
 {
     SaleStored stored;
     const Result<> done = transaction([&]() -> Result<> {
-        // The basket's key makes a sale once: a row under it is there from an earlier try, whose
-        // answer never came back (the line broke after the server had committed it).
-        Result<Answer> row = exec("INSERT INTO purchases (basket, made, total) VALUES ($1, $2, $3) "
-                                  "ON CONFLICT (basket) DO NOTHING RETURNING row_id",
-                                  {basket, number(kosik.DajDatumNakupu()), number(kosik.DajCenuCelkom())});
+        Result<Answer> row = exec(SaleInsert, saleParams(basket, kosik));
         if (!row)
             return Failure{row.error()};
         if (row->rows() == 0) {
             stored.before = true;
-            Result<Answer> bought = exec(
-                "SELECT p.row_id, p.made, p.total, l.name, l.quantity, l.price FROM purchases p "
-                "LEFT JOIN purchase_lines l ON l.purchase = p.row_id WHERE p.basket = $1 ORDER BY l.line",
-                {basket});
+            Result<Answer> bought = exec(SaleStoredBefore, {basket});
             if (!bought)
                 return Failure{bought.error()};
             if (bought->rows() == 0)
                 return Failure{QStringLiteral("nákup tohto košíka sa na serveri nenašiel")};
-            stored.nakup = std::make_unique<Nakup>(bought->dbl(0, 1), 0);
-            stored.nakup->PoziciaZaznamu = std::uint32_t(bought->integer(0, 0));
-            stored.nakup->ZalozZoznamPoloziek();
-            for (int r = 0; r < bought->rows(); ++r)
-                if (!bought->null(r, 3))
-                    stored.nakup->PridajPolozku(
-                        PolozkaNakupu(bought->text(r, 3), bought->real(r, 4), bought->real(r, 5)));
-            stored.nakup->NastavCenuCelkom(bought->real(0, 2));
+            stored.nakup = saleFrom(*bought);
             return {};
         }
         const QByteArray id = row->bytes(0, 0);
         int line = 0;
-        for (const PolozkaNakupu& polozka : kosik.Polozky()) {
-            if (Result<> lineStored =
-                    command("INSERT INTO purchase_lines VALUES ($1, $2, $3, $4, $5)",
-                            {id, QByteArray::number(line++), polozka.DajNazovTovaru().toUtf8(),
-                             number(polozka.Mnozstvo), number(polozka.Cena)});
-                !lineStored)
+        for (const PolozkaNakupu& polozka : kosik.Polozky())
+            if (Result<> lineStored = command(SaleLineInsert, lineParams(id, line++, polozka)); !lineStored)
                 return lineStored;
-        }
         stored.nakup = std::make_unique<Nakup>(kosik);
         stored.nakup->PoziciaZaznamu = std::uint32_t(id.toLongLong());
         return command("NOTIFY oddelenie");
     });
     if (!done)
         return Failure{done.error()};
-    stored.nakup->Dalsi = nullptr;
-    // The copy holds it from now on, and a catch-up does not bring it again.
-    ownPurchases_.insert(stored.nakup->PoziciaZaznamu);
-    CopyEntry entry;
-    entry.kind = CopyEntry::Kind::PurchaseStored;
-    entry.row = stored.nakup->PoziciaZaznamu;
-    entry.basket = basket;
-    if (FormatNakupov::Zloz(*stored.nakup, entry.record))
-        remember({std::move(entry)});
+    rememberSale(basket, *stored.nakup);
     return stored;
+}
+
+void ServerHome::sendSale(const QByteArray& basket, const Nakup& kosik,
+                          std::function<void(Result<SaleStored>)> done)
+{
+    auto nakup = std::make_shared<Nakup>(kosik);
+    sendInOrder({{"BEGIN", {}}, {SaleInsert, saleParams(basket, kosik)}},
+                [this, basket, nakup, done = std::move(done)](Result<std::vector<Answer>> begun) {
+                    if (!begun)
+                        return done(Failure{begun.error()});
+                    const Answer& row = (*begun)[1];
+                    if (row.rows() == 0) {
+                        sendInOrder({{SaleStoredBefore, {basket}}, {"COMMIT", {}}},
+                                    [this, basket, done](Result<std::vector<Answer>> bought) {
+                                        if (!bought)
+                                            return done(Failure{bought.error()});
+                                        if ((*bought)[0].rows() == 0)
+                                            return done(Failure{
+                                                QStringLiteral("nákup tohto košíka sa na serveri nenašiel")});
+                                        SaleStored stored{saleFrom((*bought)[0]), true};
+                                        rememberSale(basket, *stored.nakup);
+                                        done(std::move(stored));
+                                    });
+                        return;
+                    }
+                    const QByteArray id = row.bytes(0, 0);
+                    std::vector<Statement> rest;
+                    int line = 0;
+                    for (const PolozkaNakupu& polozka : nakup->Polozky())
+                        rest.push_back({SaleLineInsert, lineParams(id, line++, polozka)});
+                    rest.push_back({"NOTIFY oddelenie", {}});
+                    rest.push_back({"COMMIT", {}});
+                    sendInOrder(std::move(rest),
+                                [this, basket, nakup, id, done](Result<std::vector<Answer>> committed) {
+                                    if (!committed)
+                                        return done(Failure{committed.error()});
+                                    SaleStored stored{std::make_unique<Nakup>(*nakup), false};
+                                    stored.nakup->PoziciaZaznamu = std::uint32_t(id.toLongLong());
+                                    rememberSale(basket, *stored.nakup);
+                                    done(std::move(stored));
+                                });
+                });
 }
 
 Result<std::unique_ptr<Nakup>> ServerHome::keepForLater(const Nakup& kosik)
@@ -1685,39 +1750,39 @@ Result<std::unique_ptr<Nakup>> ServerHome::UlozNakup(Nakup& kosik)
     return std::move(stored->nakup);
 }
 
-void ServerHome::sendWaiting(std::size_t most)
+void ServerHome::sendWaiting()
 {
     // A sale sent while a load runs might be neither in the shop loaded nor told by a catch-up.
-    if (!outbox_ || sending_ || loading_)
+    if (!outbox_ || sending_ || loading_ || !conn_ || offline() || outbox_->count() == 0)
         return;
     // Not in the middle of what the window waits for, nor of a catch-up: once they are over.
-    if (syncDepth_ > 0 || catchingUp_) {
+    if (syncDepth_ > 0 || catchingUp_ || inFlight_) {
         sendDue_ = true;
         return;
     }
-    const QScopedValueRollback sending(sending_, true);
-    const std::size_t before = outbox_->count();
-    for (std::size_t n = 0; outbox_->count() > 0 && n < most && !offline(); ++n) {
-        const WaitingSale& sale = outbox_->waiting().front();
-        // A sale the server took before the line broke is not stored twice: its basket is known.
-        // The window shows the sale already, as it was confirmed.
-        if (!storeSale(sale.basket, *sale.nakup) || !outbox_->sent(sale.basket))
-            break;
-    }
-    if (outbox_->count() != before)
-        emit waitingSalesChanged();
-}
-
-void ServerHome::sendWaitingBit()
-{
-    if (!outbox_)
-        return;
-    // A few at a time, so that the window answers between them; a sale the server refuses is
-    // tried again with the next look at the server, not at once.
-    const std::size_t before = outbox_->count();
-    sendWaiting(20);
-    if (outbox_->count() > 0 && outbox_->count() < before && !offline())
-        QTimer::singleShot(0, this, &ServerHome::sendWaitingBit);
+    // One sale at a time, in the background: the window's thread never waits for it. A sale the
+    // server took before the line broke is not stored twice: its basket is known. The window shows
+    // the sale already, as it was confirmed.
+    sending_ = true;
+    const WaitingSale& sale = outbox_->waiting().front();
+    sendSale(sale.basket, *sale.nakup, [this, basket = sale.basket, era = era_](Result<SaleStored> stored) {
+        sending_ = false;
+        // A load begun meanwhile finds the sale on the server, or sends it again, once.
+        if (era != era_)
+            return;
+        if (!stored) {
+            // Tried again with the next look at the server, not at once.
+            if (conn_ && PQstatus(conn_) != CONNECTION_OK && syncDepth_ == 0)
+                lineLost();
+        } else if (outbox_->sent(basket)) {
+            emit waitingSalesChanged();
+            // The next when the event loop turns again.
+            if (outbox_->count() > 0)
+                sendDue_ = true;
+        }
+        if (sendDue_ || catchUpDue_ || changesDue_)
+            idleAgain();
+    });
 }
 
 std::size_t ServerHome::waitingSales() const
@@ -1901,7 +1966,8 @@ void ServerHome::startCatchUp()
     if (!conn_ || seen_.isEmpty() || reloadDue_ || offline())
         return;
     // Never between the statements of what the window waits for, and one at a time.
-    if (syncDepth_ > 0 || catchingUp_ || inFlight_) {
+    // What waits to be sent goes first: a catch-up between every two sales would halve the pace.
+    if (syncDepth_ > 0 || catchingUp_ || sending_ || sendDue_ || inFlight_) {
         catchUpDue_ = true;
         return;
     }

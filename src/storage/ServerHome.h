@@ -203,10 +203,14 @@ private:
     Result<SaleStored> storeSale(const QByteArray& basket, const Nakup& kosik);
     // The sale of the open basket kept in the outbox until the server is back.
     Result<std::unique_ptr<Nakup>> keepForLater(const Nakup& kosik);
-    // Sends what waits in the outbox in order, at most `most` sales, until one does not go.
-    void sendWaiting(std::size_t most);
-    // Sends a few, and the next few when the event loop turns again.
-    void sendWaitingBit();
+    // Stores a sale in the background, statement by statement: `done` hears it, stored now or
+    // before.
+    void sendSale(const QByteArray& basket, const Nakup& kosik, std::function<void(Result<SaleStored>)> done);
+    static std::unique_ptr<Nakup> saleFrom(const Answer& bought);
+    // A sale this till stored: no news when a catch-up finds it, and in the copy from now on.
+    void rememberSale(const QByteArray& basket, Nakup& nakup);
+    // Sends the first sale that waits in the outbox in the background; the next follows it.
+    void sendWaiting();
     // A load was taken: the copy's journal is taken in as changes, the copy goes on from there.
     void adopt(LoadedKeys&& keys);
     void loadTaken();
@@ -227,6 +231,7 @@ private:
     // The copy's load, begun while the line to the server is made.
     std::unique_ptr<DataLoad> early_;
     bool startedFromCopy_ = false;
+    // A waiting sale is being sent.
     bool sending_ = false;
     // The first line of a till that started from its copy is being made.
     bool starting_ = false;

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -417,6 +418,53 @@ TEST_F(TillBehindRelay, ASaleWhoseAnswerIsLostWaitsAndIsStoredOnce)
     QTest::qWait(300);
     for (const ChangeElsewhere& change : till->takeChanges())
         EXPECT_FALSE(change.purchase) << "the sale came back as news";
+}
+
+TEST_F(TillBehindRelay, WaitingSalesAreSentInTheBackgroundAndASaleMadeMeanwhileWaitsItsTurn)
+{
+    const std::unique_ptr<ServerHome> till = startBehind();
+    load(*till);
+    relay_->setDown(true);
+    database_.value(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                   "WHERE application_name = 'zaRelay'"));
+    QTRY_VERIFY_WITH_TIMEOUT(!till->reachable(), 10000);
+    for (const float cena : {10.f, 20.f, 30.f}) {
+        till->KosikOtvoreny();
+        Nakup kosik = sale(QStringLiteral("A - C"), cena);
+        ASSERT_TRUE(till->UlozNakup(kosik));
+    }
+    ASSERT_EQ(till->waitingSales(), 3u);
+
+    // The line stalls once the first sale has gone: the rest wait in the background, and the
+    // till's thread goes on turning its event loop with nothing waiting for an answer.
+    int turns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+    tick.start(5);
+    bool stalled = false;
+    QObject::connect(till.get(), &DataHome::waitingSalesChanged, till.get(), [&] {
+        if (!stalled && till->waitingSales() == 2) {
+            stalled = true;
+            relay_->stall(std::chrono::seconds(20));
+        }
+    });
+    relay_->setDown(false);
+    QTRY_VERIFY_WITH_TIMEOUT(stalled, 15000);
+    const int turnsWhenStalled = turns;
+    QTest::qWait(500);
+    EXPECT_GT(turns, turnsWhenStalled);
+    EXPECT_FALSE(till->busy());
+    EXPECT_EQ(till->waitingSales(), 2u);
+
+    // A sale confirmed now goes after the one under way; the stall ends while the till waits.
+    QTimer::singleShot(300, [&] { relay_->resume(); });
+    till->KosikOtvoreny();
+    Nakup kosik = sale(QStringLiteral("A - C"), 40);
+    const Result<std::unique_ptr<Nakup>> done = till->UlozNakup(kosik);
+    ASSERT_TRUE(done) << done.error().toStdString();
+    EXPECT_FALSE(relay_->stallRanOut());
+    QTRY_COMPARE_WITH_TIMEOUT(till->waitingSales(), 0u, 15000);
+    EXPECT_EQ(purchasesOnServer(), QStringLiteral("10:1 20:1 40:1 30:1"));
 }
 
 TEST_F(TillBehindRelay, AWaitingSaleTheServerHasIsCrossedOffByAFullLoad)

@@ -426,7 +426,7 @@ TEST_F(TillBehindRelay, WaitingSalesAreSentInTheBackgroundAndASaleMadeMeanwhileW
     load(*till);
     relay_->setDown(true);
     database_.value(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                   "WHERE application_name = 'zaRelay'"));
+                                   "WHERE application_name = 'zaRelay' AND datname = current_database()"));
     QTRY_VERIFY_WITH_TIMEOUT(!till->reachable(), 10000);
     for (const float cena : {10.f, 20.f, 30.f}) {
         till->KosikOtvoreny();

@@ -816,7 +816,7 @@ TEST_F(TillWindow, ALineThatBreaksIsToldAndMendedWithoutAnyoneAsking)
     // The server ends the line and takes no new one for a while, as a server restarting would.
     relay.setDown(true);
     sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                       "WHERE application_name = 'PokladnaOkno'"));
+                       "WHERE application_name = 'PokladnaOkno' AND datname = current_database()"));
     QTRY_VERIFY_WITH_TIMEOUT(spojenie->isVisible(), 10000);
     EXPECT_EQ(spojenie->text(), QStringLiteral("Bez spojenia so serverom"));
     // Several attempts fail meanwhile; the window goes on as it was.
@@ -851,7 +851,7 @@ TEST_F(TillWindow, SalesMadeWithoutTheServerAreCountedAndQuittingAsksAboutThem)
 
     relay.setDown(true);
     sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                       "WHERE application_name = 'PokladnaOkno'"));
+                       "WHERE application_name = 'PokladnaOkno' AND datname = current_database()"));
     QTRY_VERIFY_WITH_TIMEOUT(spojenie->isVisible(), 10000);
 
     // Sold without the server: the sale is on the list, and the status bar counts it.

@@ -7,6 +7,7 @@
 
 #include "storage/FileHome.h"
 #include "storage/ServerChoice.h"
+#include "storage/ServerCopy.h"
 #include "storage/ServerHome.h"
 #include "storage/ServerTransfer.h"
 
@@ -138,8 +139,11 @@ int main(int argc, char* argv[])
     std::unique_ptr<DataHome> databazy;
     if (!pripojenie.isEmpty()) {
         // Without a password file, the password is asked for; the program keeps it only in memory.
+        // A till with a copy of the shop starts from it without waiting for the server, and is
+        // asked once the server turns out to want one.
         bool hesloTreba = false;
-        if (!ServerHome::tryConnect(pripojenie, &hesloTreba) && hesloTreba) {
+        if (!ServerCopy(QStringLiteral("."), pripojenie).exists() &&
+            !ServerHome::tryConnect(pripojenie, &hesloTreba) && hesloTreba) {
             const std::optional<QString> heslo = platform::Dialogs::instance().password(
                 QStringLiteral("Heslo"), QStringLiteral("Databázový server žiada heslo používateľa:"));
             if (!heslo)

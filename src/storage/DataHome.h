@@ -99,6 +99,8 @@ public:
     // Whether an operation waits for its answer now: the window's timers must not change what it
     // works on, and the window does not close.
     virtual bool busy() const { return false; }
+    // The password to reach the data with, asked of the user after passwordNeeded().
+    virtual void usePassword(const QString& password) { (void)password; }
 
 signals:
     // Someone else changed the data: takeChanges() tells what.
@@ -109,6 +111,8 @@ signals:
     void waitingSalesChanged();
     // An operation has waited for its answer for a moment (true), or is answered (false).
     void answerAwaited(bool awaited);
+    // The data cannot be reached without a password: the user is to be asked for it.
+    void passwordNeeded();
     // The data were replaced as a whole (a restore elsewhere): what is held must be loaded anew.
     void reloadNeeded();
 };

@@ -1101,6 +1101,36 @@ void ServerHome::lineLost()
     mendLater();
 }
 
+bool ServerHome::refusedForPassword()
+{
+    if (!conn_ || !PQconnectionNeedsPassword(conn_))
+        return false;
+    stopMending();
+    dropBell();
+    if (!lineDown_) {
+        lineDown_ = true;
+        emit reachableChanged(false);
+    }
+    if (!std::exchange(passwordAsked_, true))
+        emit passwordNeeded();
+    return true;
+}
+
+void ServerHome::usePassword(const QString& password)
+{
+    passwordAsked_ = false;
+    conninfo_ = ServerChoice::withPassword(conninfo_, password);
+    // libpq makes a line anew with the settings it was begun with: this one starts afresh.
+    stopMending();
+    dropBell();
+    abandon();
+    if (conn_)
+        PQfinish(conn_);
+    conn_ = nullptr;
+    starting_ = true;
+    beginLine();
+}
+
 void ServerHome::lineBack()
 {
     stopMending();
@@ -1189,8 +1219,10 @@ void ServerHome::stepMending()
         return;
     default:
         mendingLimit_->stop();
-        if (starting_) {
-            starting_ = false;
+        const bool first = std::exchange(starting_, false);
+        if (refusedForPassword())
+            return;
+        if (first) {
             lineLost();
             return;
         }
@@ -1372,7 +1404,8 @@ void ServerHome::beginLine()
     conn_ = connectTill(conninfo_, false);
     if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
         starting_ = false;
-        lineLost();
+        if (!refusedForPassword())
+            lineLost();
         return;
     }
     mendingLimit_->start(MendingLimit);

@@ -107,6 +107,9 @@ public:
     bool reachable() const override { return !lineDown_; }
     std::size_t waitingSales() const override;
     bool busy() const override { return syncDepth_ > 0; }
+    // A till that started from its copy without asking for a password is given one: the line is
+    // made anew with it.
+    void usePassword(const QString& password) override;
     // Whether this run started from the copy kept in the data folder.
     bool startedFromCopy() const { return startedFromCopy_; }
 
@@ -182,6 +185,8 @@ private:
     Result<> reconnect();
     // The line broke: it is mended in the background, tried again and again until it holds.
     void lineLost();
+    // A line refused for want of a password: not tried again until one is given.
+    bool refusedForPassword();
     void lineBack();
     void startMending();
     void watchMending(bool forReading);
@@ -245,6 +250,8 @@ private:
     // Mending a broken line: the socket watched while libpq makes the new line, the attempt's
     // limit, and the pause before the next attempt (growing while the server stays away).
     bool lineDown_ = false;
+    // The server wants a password this till was not given; the user has been asked.
+    bool passwordAsked_ = false;
     std::unique_ptr<QSocketNotifier> mending_;
     std::unique_ptr<QTimer> mendingLimit_;
     std::unique_ptr<QTimer> mendAgain_;

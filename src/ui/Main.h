@@ -184,6 +184,10 @@ private:
     enum class ZmenaAktualneho { Ziadna, NovaVerzia, Zmazany };
     void UkazZmenyNaStrankach(ZmenaAktualneho zmenaAktualneho);
 
+    // The server wants a password the till was not given (it started from its copy): asked for
+    // once nothing else is open (MainServer.cpp).
+    void VyziadajHesloServera();
+
     // --- backups (MainBackups.cpp)
     void ZalohovatdatabazyClick();
     void ObnovitzozalohyClick();

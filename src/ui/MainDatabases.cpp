@@ -125,6 +125,8 @@ bool TMainForm::OtvorDatabazy()
         Dialogs::instance().messageBox(Dialogs::Icon::Information, QStringLiteral("Obnoviť zo zálohy"),
                                        *otvorene, Dialogs::Buttons::Ok);
     connect(Databazy.get(), &DataHome::changedElsewhere, this, &TMainForm::PrevezmiZmeny);
+    connect(Databazy.get(), &DataHome::passwordNeeded, this, &TMainForm::VyziadajHesloServera,
+            Qt::QueuedConnection);
     connect(Databazy.get(), &DataHome::reloadNeeded, this, [this] {
         if (!NacitanieCaka)
             NacitajZnovaKedMozno();

@@ -10,9 +10,11 @@
 #include "ui/ProgressFeedback.h"
 #include "ui/VolbaServera.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 using platform::Dialogs;
 
@@ -31,6 +33,18 @@ std::optional<QString> PytajHeslo(const QString& kde)
 }
 
 } // namespace
+
+void TMainForm::VyziadajHesloServera()
+{
+    if (QApplication::activeModalWidget() || PracaVPozadi || Databazy->busy()) {
+        QTimer::singleShot(500, this, &TMainForm::VyziadajHesloServera);
+        return;
+    }
+    // Without it, the till goes on with its copy, as without the server.
+    if (const std::optional<QString> heslo = Dialogs::instance().password(
+            QStringLiteral("Heslo"), QStringLiteral("Databázový server žiada heslo používateľa:")))
+        Databazy->usePassword(*heslo);
+}
 
 void TMainForm::DatabazovyServerClick()
 {

@@ -488,6 +488,38 @@ TEST_F(TillBehindRelay, AWaitingSaleTheServerHasIsCrossedOffByAFullLoad)
     EXPECT_EQ(purchasesOnServer(), QStringLiteral("70:1"));
 }
 
+TEST_F(TillCopy, ATillWhoseServerWantsAPasswordStartsFromItsCopyAndAsksForItThen)
+{
+    // Roles are the cluster's: another run of this test may have made it.
+    EXPECT_EQ(database_.run(QStringLiteral("DO $$ BEGIN CREATE ROLE oddelenie_heslo LOGIN SUPERUSER PASSWORD "
+                                           "'tajne'; EXCEPTION WHEN duplicate_object THEN NULL; END $$")),
+              QString());
+    const QString bezHesla = database_.conninfo() + QStringLiteral(" user=oddelenie_heslo");
+    {
+        const std::unique_ptr<ServerHome> till = start(true, bezHesla + QStringLiteral(" password=tajne"));
+        load(*till);
+        stored(*till, TestGoods{.interpret = QStringLiteral("A")}.build());
+    }
+    EXPECT_FALSE(ServerHome::tryConnect(bezHesla));
+
+    const std::unique_ptr<ServerHome> till = start(true, bezHesla);
+    QSignalSpy asked(till.get(), &DataHome::passwordNeeded);
+    const Seen seen = load(*till);
+    EXPECT_TRUE(till->startedFromCopy());
+    EXPECT_EQ(seen.goods.size(), 1u);
+    QTRY_COMPARE_WITH_TIMEOUT(asked.count(), 1, 10000);
+    EXPECT_FALSE(till->reachable());
+    // Asked once: the till does not go on knocking meanwhile.
+    QTest::qWait(1500);
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_FALSE(till->reachable());
+
+    till->usePassword(QStringLiteral("tajne"));
+    QTRY_VERIFY_WITH_TIMEOUT(till->reachable(), 10000);
+    stored(*till, TestGoods{.interpret = QStringLiteral("B")}.build());
+    EXPECT_EQ(onServer().goods.size(), 2u);
+}
+
 TEST_F(TillCopy, WithoutTheServerOrACopyATillDoesNotStart)
 {
     ServerHome till(QStringLiteral("host=/nonexistent-folder dbname=nikde"), folder_.path());

@@ -943,6 +943,36 @@ TEST_F(TillWindow, ASaleLongInComingIsShownAsAwaitedAndKeptWhenTheLineIsCut)
     EXPECT_EQ(window->DajOddelenie().Nakupy().size(), 1u);
 }
 
+TEST_F(TillWindow, AServerThatWantsAPasswordIsGivenItOnceTheWindowIsUp)
+{
+    admin(QStringLiteral("DO $$ BEGIN CREATE ROLE oddelenie_heslo LOGIN SUPERUSER PASSWORD 'tajne'; "
+                         "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    QTemporaryDir data;
+    const QString bezHesla = conninfo() + QStringLiteral(" user=oddelenie_heslo");
+    stored(till(), TestGoods{.interpret = QStringLiteral("A")}.build());
+    {
+        // The till's first start, with the password, leaves its copy.
+        ServerHome prvy(bezHesla + QStringLiteral(" password=tajne"), data.path());
+        ASSERT_TRUE(prvy.open());
+        load(prvy);
+    }
+
+    dialogs.passwords.push_back(QStringLiteral("tajne"));
+    start(bezHesla, data.path());
+    ASSERT_TRUE(shows(1));
+    auto* spojenie = window->statusBar()->findChild<QLabel*>(QStringLiteral("SpojenieSoServerom"));
+    ASSERT_TRUE(spojenie);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.passwordQuestions.size(), 1, 10000);
+    EXPECT_EQ(dialogs.passwordQuestions[0],
+              QStringLiteral("Heslo: Databázový server žiada heslo používateľa:"));
+    QTRY_VERIFY_WITH_TIMEOUT(spojenie->isHidden(), 10000);
+
+    // Reached with it: what another till stores shows.
+    stored(till(), TestGoods{.interpret = QStringLiteral("B")}.build());
+    EXPECT_TRUE(shows(2));
+    EXPECT_EQ(dialogs.passwordQuestions.size(), 1);
+}
+
 // ---- A restore on the server -------------------------------------------------------------------
 
 namespace {

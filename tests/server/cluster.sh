@@ -3,7 +3,8 @@
 #   cluster.sh start DIR [durable]
 #                          initdb (as the postgres user when run as root: initdb refuses root),
 #                          the socket in DIR, no TCP, fsync off; commits answered before their
-#                          log is written unless "durable" (a run that crashes the server needs it)
+#                          log is written unless "durable" (a run that crashes the server needs it);
+#                          every role is trusted but oddelenie_heslo, which gives its password
 #   cluster.sh stop DIR    stops it and removes DIR
 #   cluster.sh crash DIR   stops it as a power cut would (immediate: no shutdown checkpoint)
 #   cluster.sh resume DIR  starts a cluster made by start again, as it was left
@@ -30,6 +31,8 @@ start)
     [ "$durable" = durable ] && touch "$dir/durable"
     [ "$(id -u)" = 0 ] && chown postgres: "$dir"
     as_owner "$bin/initdb" -D "$dir/data" -U postgres --auth=trust --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
+    # One role must give its password, as on a server a till reaches over the network.
+    sed -i '1i local all oddelenie_heslo scram-sha-256' "$dir/data/pg_hba.conf"
     run_server
     echo "PostgreSQL running, socket in $dir"
     ;;

@@ -7,7 +7,6 @@
 
 #include "storage/FileHome.h"
 #include "storage/ServerChoice.h"
-#include "storage/ServerCopy.h"
 #include "storage/ServerHome.h"
 #include "storage/ServerTransfer.h"
 
@@ -141,16 +140,19 @@ int main(int argc, char* argv[])
         // Without a password file, the password is asked for; the program keeps it only in memory.
         // A till with a copy of the shop starts from it without waiting for the server, and is
         // asked once the server turns out to want one.
+        auto naServeri = std::make_unique<ServerHome>(pripojenie, QStringLiteral("."));
         bool hesloTreba = false;
-        if (!ServerCopy(QStringLiteral("."), pripojenie).exists() &&
-            !ServerHome::tryConnect(pripojenie, &hesloTreba) && hesloTreba) {
+        if (!naServeri->hasCopy() && !ServerHome::tryConnect(pripojenie, &hesloTreba) && hesloTreba) {
             const std::optional<QString> heslo = platform::Dialogs::instance().password(
                 QStringLiteral("Heslo"), QStringLiteral("Databázový server žiada heslo používateľa:"));
             if (!heslo)
                 return 1;
-            pripojenie = ServerChoice::withPassword(pripojenie, *heslo);
+            // The copy's folder is let go before the till with the password takes it.
+            naServeri.reset();
+            naServeri = std::make_unique<ServerHome>(ServerChoice::withPassword(pripojenie, *heslo),
+                                                     QStringLiteral("."));
         }
-        databazy = std::make_unique<ServerHome>(pripojenie, QStringLiteral("."));
+        databazy = std::move(naServeri);
     } else {
         databazy = std::make_unique<FileHome>();
     }

@@ -948,9 +948,7 @@ Result<> ServerHome::connectOnly()
 
 Result<QString> ServerHome::open()
 {
-    // A copy another till on this computer holds is not this one's: it keeps none then.
-    if (copy_ && !copy_->isOpen() && !copy_->open())
-        copy_.reset();
+    (void)hasCopy();
     // Sales that wait for the server are nowhere else: a file of them that cannot be read stops the
     // start rather than leave them behind.
     if (copy_ && !outbox_) {
@@ -999,6 +997,14 @@ Result<QString> ServerHome::open()
     }
     startTimer();
     return QString();
+}
+
+bool ServerHome::hasCopy()
+{
+    // A copy another till on this computer holds is not this one's: it keeps none then.
+    if (copy_ && !copy_->isOpen() && !copy_->open())
+        copy_.reset();
+    return copy_ && copy_->exists();
 }
 
 bool ServerHome::copyServesStart() const

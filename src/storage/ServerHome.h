@@ -112,6 +112,9 @@ public:
     void usePassword(const QString& password) override;
     // Whether this run started from the copy kept in the data folder.
     bool startedFromCopy() const { return startedFromCopy_; }
+    // Whether the till has a copy of the shop to start from; the copy is taken for this run, so no
+    // other program on this computer starts from it meanwhile.
+    bool hasCopy();
 
     // What a load tells the till besides the data: the snapshot it was read in, and the row of
     // the live version of each item (item id → row), made on the load's thread.

@@ -502,6 +502,14 @@ TEST_F(TillCopy, ATillWhoseServerWantsAPasswordStartsFromItsCopyAndAsksForItThen
     }
     EXPECT_FALSE(ServerHome::tryConnect(bezHesla));
 
+    // Whether it may start without the password is told by the copy, which the till takes: a
+    // second program in the folder has none to start from and is asked at its start.
+    {
+        ServerHome druhy(bezHesla, folder_.path());
+        ServerHome treti(bezHesla, folder_.path());
+        EXPECT_TRUE(druhy.hasCopy());
+        EXPECT_FALSE(treti.hasCopy());
+    }
     const std::unique_ptr<ServerHome> till = start(true, bezHesla);
     QSignalSpy asked(till.get(), &DataHome::passwordNeeded);
     const Seen seen = load(*till);

@@ -663,12 +663,8 @@ Result<ServerHome::Answer> ServerHome::exec(const char* sql, const std::vector<Q
     settle();
     std::optional<Result<Answer>> answer;
     send({sql, params}, [&answer](Result<Answer> got) { answer = std::move(got); });
-    // Closing the line tells the answer too (abandon()).
-    while (!answer) {
-        awaitSocket(false);
-        drive();
-    }
-    return std::move(*answer);
+    awaitUntil([&answer] { return answer.has_value(); });
+    return answer ? std::move(*answer) : lineGone();
 }
 
 void ServerHome::send(const Statement& statement, std::function<void(Result<Answer>)> then)
@@ -765,8 +761,10 @@ void ServerHome::sendNext(const std::shared_ptr<InOrder>& order)
     }
     send(order->statements[order->answers.size()], [this, order](Result<Answer> answer) {
         if (!answer) {
-            // A transaction begun is ended; its answer is nobody's.
-            if (conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            // A transaction begun in the background is ended; its answer is nobody's. One the window
+            // waits for (transaction()) ends it itself.
+            if (syncDepth_ == 0 && conn_ && PQstatus(conn_) == CONNECTION_OK &&
+                PQtransactionStatus(conn_) != PQTRANS_IDLE)
                 send({"ROLLBACK", {}}, [](Result<Answer>) {});
             order->done(Failure{answer.error()});
             return;
@@ -793,12 +791,18 @@ void ServerHome::tellChanges()
         emit changedElsewhere();
 }
 
-void ServerHome::settle()
+void ServerHome::awaitUntil(const std::function<bool()>& done)
 {
-    while ((inFlight_ || catchingUp_ || sending_) && conn_) {
+    // Closing the line tells what was under way too (abandon()).
+    while (!done() && conn_) {
         awaitSocket(false);
         drive();
     }
+}
+
+void ServerHome::settle()
+{
+    awaitUntil([this] { return !inFlight_ && !catchingUp_ && !sending_; });
 }
 
 bool ServerHome::awaitSocket(bool forWrite)
@@ -821,6 +825,8 @@ bool ServerHome::finishLine(bool reset)
 
 void ServerHome::idleAgain()
 {
+    if (!reloadTellDue_ && !changesDue_ && !sendDue_ && !catchUpDue_)
+        return;
     // When the event loop turns again, and only if nothing waits for the server by then.
     QMetaObject::invokeMethod(
         this,
@@ -1669,76 +1675,77 @@ void ServerHome::rememberSale(const QByteArray& basket, Nakup& nakup)
 
 Result<ServerHome::SaleStored> ServerHome::storeSale(const QByteArray& basket, const Nakup& kosik)
 {
-    SaleStored stored;
+    std::optional<Result<SaleStored>> stored;
     const Result<> done = transaction([&]() -> Result<> {
-        Result<Answer> row = exec(SaleInsert, saleParams(basket, kosik));
-        if (!row)
-            return Failure{row.error()};
-        if (row->rows() == 0) {
-            stored.before = true;
-            Result<Answer> bought = exec(SaleStoredBefore, {basket});
-            if (!bought)
-                return Failure{bought.error()};
-            if (bought->rows() == 0)
-                return Failure{QStringLiteral("nákup tohto košíka sa na serveri nenašiel")};
-            stored.nakup = saleFrom(*bought);
-            return {};
-        }
-        const QByteArray id = row->bytes(0, 0);
-        int line = 0;
-        for (const PolozkaNakupu& polozka : kosik.Polozky())
-            if (Result<> lineStored = command(SaleLineInsert, lineParams(id, line++, polozka)); !lineStored)
-                return lineStored;
-        stored.nakup = std::make_unique<Nakup>(kosik);
-        stored.nakup->PoziciaZaznamu = std::uint32_t(id.toLongLong());
-        return command("NOTIFY oddelenie");
+        sendSaleStatements(basket, kosik, [&stored](Result<SaleStored> got) { stored = std::move(got); });
+        awaitUntil([&stored] { return stored.has_value(); });
+        if (!stored)
+            return lineGone();
+        if (!*stored)
+            return Failure{stored->error()};
+        return {};
     });
     if (!done)
         return Failure{done.error()};
-    rememberSale(basket, *stored.nakup);
-    return stored;
+    rememberSale(basket, *(*stored)->nakup);
+    return std::move(*stored);
+}
+
+void ServerHome::sendSaleStatements(const QByteArray& basket, const Nakup& kosik,
+                                    std::function<void(Result<SaleStored>)> done)
+{
+    auto nakup = std::make_shared<Nakup>(kosik);
+    sendInOrder({{SaleInsert, saleParams(basket, kosik)}}, [this, basket, nakup, done = std::move(done)](
+                                                               Result<std::vector<Answer>> inserted) {
+        if (!inserted)
+            return done(Failure{inserted.error()});
+        const Answer& row = (*inserted)[0];
+        if (row.rows() == 0) {
+            sendInOrder({{SaleStoredBefore, {basket}}}, [done](Result<std::vector<Answer>> bought) {
+                if (!bought)
+                    return done(Failure{bought.error()});
+                if ((*bought)[0].rows() == 0)
+                    return done(Failure{QStringLiteral("nákup tohto košíka sa na serveri nenašiel")});
+                done(SaleStored{saleFrom((*bought)[0]), true});
+            });
+            return;
+        }
+        const QByteArray id = row.bytes(0, 0);
+        std::vector<Statement> rest;
+        int line = 0;
+        for (const PolozkaNakupu& polozka : nakup->Polozky())
+            rest.push_back({SaleLineInsert, lineParams(id, line++, polozka)});
+        rest.push_back({"NOTIFY oddelenie", {}});
+        sendInOrder(std::move(rest), [nakup, id, done](Result<std::vector<Answer>> lines) {
+            if (!lines)
+                return done(Failure{lines.error()});
+            SaleStored stored{std::make_unique<Nakup>(*nakup), false};
+            stored.nakup->PoziciaZaznamu = std::uint32_t(id.toLongLong());
+            done(std::move(stored));
+        });
+    });
 }
 
 void ServerHome::sendSale(const QByteArray& basket, const Nakup& kosik,
                           std::function<void(Result<SaleStored>)> done)
 {
-    auto nakup = std::make_shared<Nakup>(kosik);
-    sendInOrder({{"BEGIN", {}}, {SaleInsert, saleParams(basket, kosik)}},
-                [this, basket, nakup, done = std::move(done)](Result<std::vector<Answer>> begun) {
-                    if (!begun)
-                        return done(Failure{begun.error()});
-                    const Answer& row = (*begun)[1];
-                    if (row.rows() == 0) {
-                        sendInOrder({{SaleStoredBefore, {basket}}, {"COMMIT", {}}},
-                                    [this, basket, done](Result<std::vector<Answer>> bought) {
-                                        if (!bought)
-                                            return done(Failure{bought.error()});
-                                        if ((*bought)[0].rows() == 0)
-                                            return done(Failure{
-                                                QStringLiteral("nákup tohto košíka sa na serveri nenašiel")});
-                                        SaleStored stored{saleFrom((*bought)[0]), true};
-                                        rememberSale(basket, *stored.nakup);
-                                        done(std::move(stored));
-                                    });
-                        return;
-                    }
-                    const QByteArray id = row.bytes(0, 0);
-                    std::vector<Statement> rest;
-                    int line = 0;
-                    for (const PolozkaNakupu& polozka : nakup->Polozky())
-                        rest.push_back({SaleLineInsert, lineParams(id, line++, polozka)});
-                    rest.push_back({"NOTIFY oddelenie", {}});
-                    rest.push_back({"COMMIT", {}});
-                    sendInOrder(std::move(rest),
-                                [this, basket, nakup, id, done](Result<std::vector<Answer>> committed) {
-                                    if (!committed)
-                                        return done(Failure{committed.error()});
-                                    SaleStored stored{std::make_unique<Nakup>(*nakup), false};
-                                    stored.nakup->PoziciaZaznamu = std::uint32_t(id.toLongLong());
-                                    rememberSale(basket, *stored.nakup);
-                                    done(std::move(stored));
-                                });
-                });
+    sendInOrder({{"BEGIN", {}}}, [this, basket, kosik,
+                                  done = std::move(done)](Result<std::vector<Answer>> begun) {
+        if (!begun)
+            return done(Failure{begun.error()});
+        sendSaleStatements(basket, kosik, [this, basket, done](Result<SaleStored> stored) {
+            if (!stored)
+                return done(std::move(stored));
+            auto sale = std::make_shared<SaleStored>(std::move(*stored));
+            sendInOrder({{"COMMIT", {}}}, [this, basket, sale, done](Result<std::vector<Answer>> committed) {
+                if (!committed)
+                    return done(Failure{committed.error()});
+                // Only a sale committed is in the copy.
+                rememberSale(basket, *sale->nakup);
+                done(std::move(*sale));
+            });
+        });
+    });
 }
 
 Result<std::unique_ptr<Nakup>> ServerHome::keepForLater(const Nakup& kosik)
@@ -1819,8 +1826,7 @@ void ServerHome::sendWaiting()
             if (outbox_->count() > 0)
                 sendDue_ = true;
         }
-        if (sendDue_ || catchUpDue_ || changesDue_)
-            idleAgain();
+        idleAgain();
     });
 }
 
@@ -2037,8 +2043,7 @@ void ServerHome::startCatchUp()
             // A load or a close came meanwhile: this is of what the till held before.
             if (era == era_)
                 caughtUp(std::move(answers));
-            if (catchUpDue_ || sendDue_ || changesDue_)
-                idleAgain();
+            idleAgain();
         });
 }
 

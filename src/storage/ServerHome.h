@@ -155,6 +155,8 @@ private:
     void sendNext(const std::shared_ptr<InOrder>& order);
     // Reads what the socket brought: the answer under way, the bells.
     void drive();
+    // Reads what the socket brings until `done` holds, or the line is closed.
+    void awaitUntil(const std::function<bool()>& done);
     // Waits until nothing is under way on the line.
     void settle();
     // Waits a while for the line's socket; the event loop turns meanwhile. Gives whether it is ready.
@@ -211,8 +213,11 @@ private:
     Result<SaleStored> storeSale(const QByteArray& basket, const Nakup& kosik);
     // The sale of the open basket kept in the outbox until the server is back.
     Result<std::unique_ptr<Nakup>> keepForLater(const Nakup& kosik);
-    // Stores a sale in the background, statement by statement: `done` hears it, stored now or
-    // before.
+    // The statements of a sale within a transaction begun: `done` hears it, stored now or before.
+    void sendSaleStatements(const QByteArray& basket, const Nakup& kosik,
+                            std::function<void(Result<SaleStored>)> done);
+    // Stores a sale in the background, statement by statement, in a transaction of its own: `done`
+    // hears it, stored now or before, once committed.
     void sendSale(const QByteArray& basket, const Nakup& kosik, std::function<void(Result<SaleStored>)> done);
     static std::unique_ptr<Nakup> saleFrom(const Answer& bought);
     // A sale this till stored: no news when a catch-up finds it, and in the copy from now on.

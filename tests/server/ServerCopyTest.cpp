@@ -490,11 +490,7 @@ TEST_F(TillBehindRelay, AWaitingSaleTheServerHasIsCrossedOffByAFullLoad)
 
 TEST_F(TillCopy, ATillWhoseServerWantsAPasswordStartsFromItsCopyAndAsksForItThen)
 {
-    // Roles are the cluster's: another run of this test may have made it.
-    EXPECT_EQ(database_.run(QStringLiteral("DO $$ BEGIN CREATE ROLE oddelenie_heslo LOGIN SUPERUSER PASSWORD "
-                                           "'tajne'; EXCEPTION WHEN duplicate_object THEN NULL; END $$")),
-              QString());
-    const QString bezHesla = database_.conninfo() + QStringLiteral(" user=oddelenie_heslo");
+    const QString bezHesla = database_.conninfo() + ServerDatabase::passwordRole();
     {
         const std::unique_ptr<ServerHome> till = start(true, bezHesla + QStringLiteral(" password=tajne"));
         load(*till);

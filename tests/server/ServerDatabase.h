@@ -45,6 +45,16 @@ public:
         return said;
     }
 
+    // The connection's setting for the cluster's role that must give its password, "tajne" (the
+    // cluster trusts every other role); the role is made when first asked for.
+    static QString passwordRole()
+    {
+        // Roles are the cluster's: another test may have made it.
+        admin(QStringLiteral("DO $$ BEGIN CREATE ROLE oddelenie_heslo LOGIN SUPERUSER PASSWORD 'tajne'; "
+                             "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+        return QStringLiteral(" user=oddelenie_heslo");
+    }
+
 private:
     static void admin(const QString& sql)
     {

@@ -13,6 +13,7 @@
 #include "ResultCheck.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedFileChoices.h"
+#include "ServerDatabase.h"
 #include "TestGoods.h"
 #include "WorkDir.h"
 
@@ -102,6 +103,24 @@ protected:
         return {};
     }
 
+    // A relay between tills and the test's server that the test can stall, cut and take down; made
+    // when first asked for.
+    Relay& relay()
+    {
+        if (!relay_) {
+            EXPECT_TRUE(relayFolder_.isValid());
+            relay_ = std::make_unique<Relay>(relayFolder_.path(), serverFolder());
+        }
+        return *relay_;
+    }
+
+    // The connection of a till to the test's database through the relay.
+    QString behindRelay()
+    {
+        relay();
+        return QStringLiteral("host=%1 user=postgres dbname=%2").arg(relayFolder_.path(), database_);
+    }
+
     // A till started on the test's database; `name` names it on the server (its application_name).
     ServerHome& till(const QString& name = {}) { return tillOn(conninfo(), name); }
 
@@ -148,6 +167,8 @@ protected:
 
     QString server_;
     QString database_;
+    QTemporaryDir relayFolder_{QDir::tempPath() + QStringLiteral("/relay-XXXXXX")};
+    std::unique_ptr<Relay> relay_;
     std::vector<std::unique_ptr<ServerHome>> tills_;
 };
 
@@ -528,19 +549,15 @@ class AnAnswerLost : public ServerTill, public ::testing::WithParamInterface<PoS
 
 TEST_P(AnAnswerLost, StillMakesTheSaleOnce)
 {
-    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
-    ASSERT_TRUE(priecinok.isValid());
-    Relay relay(priecinok.path(), serverFolder());
-    ServerHome& a = tillOn(QStringLiteral("host=%1 user=postgres dbname=%2").arg(priecinok.path(), database_),
-                           "PokladnaA");
+    ServerHome& a = tillOn(behindRelay(), "PokladnaA");
     load(a);
     a.KosikOtvoreny();
     Nakup kosik = predaj(QStringLiteral("Elán - Detektívka"), 249.5f);
     const QString pocet = QStringLiteral("SELECT count(*) FROM purchases");
 
-    relay.loseNextCommitAnswer();
+    relay().loseNextCommitAnswer();
     const Result<std::unique_ptr<Nakup>> strateny = a.UlozNakup(kosik);
-    ASSERT_TRUE(relay.commitAnswerLost());
+    ASSERT_TRUE(relay().commitAnswerLost());
     ASSERT_FALSE(strateny);
     EXPECT_EQ(strateny.error(),
               QStringLiteral("server neodpovedá; keď nákup potvrdíte znova, uloží sa iba raz"));
@@ -548,12 +565,12 @@ TEST_P(AnAnswerLost, StillMakesTheSaleOnce)
     EXPECT_EQ(sql(pocet), QStringLiteral("1"));
 
     // While the server cannot be reached, a retry says so and stores nothing.
-    relay.setDown(true);
+    relay().setDown(true);
     const Result<std::unique_ptr<Nakup>> bezServera = a.UlozNakup(kosik);
     ASSERT_FALSE(bezServera);
     EXPECT_TRUE(bezServera.error().startsWith(QStringLiteral("server neodpovedá")))
         << bezServera.error().toStdString();
-    relay.setDown(false);
+    relay().setDown(false);
 
     switch (GetParam()) {
     case PoStrate::PotvrdenyZnova: {
@@ -618,29 +635,25 @@ private:
 
 TEST_F(ServerTill, WhileAnAnswerIsLongInComingTheEventLoopTurnsAndTheWaitIsTold)
 {
-    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
-    ASSERT_TRUE(priecinok.isValid());
-    Relay relay(priecinok.path(), serverFolder());
-    ServerHome& a =
-        tillOn(QStringLiteral("host=%1 user=postgres dbname=%2").arg(priecinok.path(), database_));
+    ServerHome& a = tillOn(behindRelay());
     load(a);
     Hudba tovar = stored(a, TestGoods{.interpret = QStringLiteral("A")}.build());
     QSignalSpy told(&a, &DataHome::answerAwaited);
     const LoopTurns loop;
 
     // Only a turn of the event loop during the store ends the stall in time.
-    relay.stall(std::chrono::seconds(20));
+    relay().stall(std::chrono::seconds(20));
     int turnsBeforeResume = -1;
     bool busyMeanwhile = false;
     QTimer::singleShot(600, [&] {
         turnsBeforeResume = loop.turns;
         busyMeanwhile = a.busy();
-        relay.resume();
+        relay().resume();
     });
     tovar.NastavStavNaSklade(4);
     const Result<std::unique_ptr<Hudba>> zmeneny = a.UlozZmenenyTovar(tovar);
     ASSERT_TRUE(zmeneny) << zmeneny.error().toStdString();
-    EXPECT_FALSE(relay.stallRanOut());
+    EXPECT_FALSE(relay().stallRanOut());
     EXPECT_GT(turnsBeforeResume, 0);
     EXPECT_TRUE(busyMeanwhile);
     EXPECT_FALSE(a.busy());
@@ -658,35 +671,31 @@ TEST_F(ServerTill, WhileAnAnswerIsLongInComingTheEventLoopTurnsAndTheWaitIsTold)
 
 TEST_F(ServerTill, ACatchUpWaitsForNothingAndIsTakenWhenItsAnswerComes)
 {
-    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
-    ASSERT_TRUE(priecinok.isValid());
-    Relay relay(priecinok.path(), serverFolder());
-    ServerHome& a =
-        tillOn(QStringLiteral("host=%1 user=postgres dbname=%2").arg(priecinok.path(), database_));
+    ServerHome& a = tillOn(behindRelay());
     load(a);
 
-    relay.stall(std::chrono::seconds(20));
+    relay().stall(std::chrono::seconds(20));
     a.startCatchUp();
     // Begun on a line that passes nothing: had it waited for its answer, the stall would have run out.
-    EXPECT_FALSE(relay.stallRanOut());
+    EXPECT_FALSE(relay().stallRanOut());
     EXPECT_FALSE(a.busy());
     // What another till stores before the statements reach the server is in their answer.
     ServerHome& b = till();
     stored(b, TestGoods{.interpret = QStringLiteral("B")}.build());
-    relay.resume();
+    relay().resume();
     const std::vector<ChangeElsewhere> zmeny = heard(a);
     ASSERT_EQ(zmeny.size(), 1u);
     ASSERT_TRUE(zmeny[0].goods);
     EXPECT_EQ(zmeny[0].goods->DajNazov(), QStringLiteral("B - C"));
 
     // A store asked for while a catch-up is under way waits for it, and then goes.
-    relay.stall(std::chrono::seconds(20));
+    relay().stall(std::chrono::seconds(20));
     stored(b, TestGoods{.interpret = QStringLiteral("C")}.build());
     a.startCatchUp();
-    QTimer::singleShot(300, [&] { relay.resume(); });
+    QTimer::singleShot(300, [&] { relay().resume(); });
     const Hudba d = stored(a, TestGoods{.interpret = QStringLiteral("D")}.build());
     EXPECT_NE(d.PoziciaZaznamu, 0u);
-    EXPECT_FALSE(relay.stallRanOut());
+    EXPECT_FALSE(relay().stallRanOut());
     QTest::qWait(0);
     const std::vector<ChangeElsewhere> potom = a.takeChanges();
     ASSERT_EQ(potom.size(), 1u);
@@ -722,6 +731,33 @@ protected:
         window->show();
     }
 
+    // A window whose line passes the relay, with its copy in a folder of its own, on a shop of one
+    // album at 50.
+    void startWithCopyOnOneAlbum()
+    {
+        stored(till(), TestGoods{.interpret = QStringLiteral("A"), .jednotkovaCena = 50}.build());
+        start(behindRelay() + QStringLiteral(" application_name=PokladnaOkno"), data_.path());
+        ASSERT_TRUE(shows(1));
+    }
+
+    // The first album, `mnozstvo` of it, into the basket.
+    void toBasket(int mnozstvo)
+    {
+        controls->PageControl->setCurrentWidget(controls->TabSheetZoznamTovaru);
+        itemViews::clickRow(controls->ListBoxZoznamTovaru, 0);
+        controls->EditNakupovaneMnozstvo->selectAll();
+        QTest::keyClicks(controls->EditNakupovaneMnozstvo, QString::number(mnozstvo));
+        QTest::mouseClick(controls->ButtonPridajDoNakupu, Qt::LeftButton);
+    }
+
+    // The server ends the window's line and takes no new one through the relay until it is up.
+    void cutWindowsLine()
+    {
+        relay().setDown(true);
+        sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                           "WHERE application_name = 'PokladnaOkno' AND datname = current_database()"));
+    }
+
     // Waits for the window to show `rows` goods items.
     bool shows(int rows) const
     {
@@ -730,6 +766,7 @@ protected:
         return itemViews::rowCount(controls->ListBoxZoznamTovaru) == rows;
     }
 
+    QTemporaryDir data_;
     ScriptedDialogs dialogs;
     std::unique_ptr<TMainForm> window;
     std::unique_ptr<MainWindowControls> controls;
@@ -804,19 +841,13 @@ TEST_F(TillWindow, AChangeRefusedForAnotherTillsIsWrittenOverItWhenTheUserSaysSo
 
 TEST_F(TillWindow, ALineThatBreaksIsToldAndMendedWithoutAnyoneAsking)
 {
-    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
-    ASSERT_TRUE(priecinok.isValid());
-    Relay relay(priecinok.path(), serverFolder());
-    start(QStringLiteral("host=%1 user=postgres dbname=%2 application_name=PokladnaOkno")
-              .arg(priecinok.path(), database_));
+    start(behindRelay() + QStringLiteral(" application_name=PokladnaOkno"));
     auto* spojenie = window->statusBar()->findChild<QLabel*>(QStringLiteral("SpojenieSoServerom"));
     ASSERT_TRUE(spojenie);
     EXPECT_TRUE(spojenie->isHidden());
 
     // The server ends the line and takes no new one for a while, as a server restarting would.
-    relay.setDown(true);
-    sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                       "WHERE application_name = 'PokladnaOkno' AND datname = current_database()"));
+    cutWindowsLine();
     QTRY_VERIFY_WITH_TIMEOUT(spojenie->isVisible(), 10000);
     EXPECT_EQ(spojenie->text(), QStringLiteral("Bez spojenia so serverom"));
     // Several attempts fail meanwhile; the window goes on as it was.
@@ -826,7 +857,7 @@ TEST_F(TillWindow, ALineThatBreaksIsToldAndMendedWithoutAnyoneAsking)
 
     // Back: the line is mended with nothing done at the till, and the till hears the bell again,
     // well before its half-minute look for news.
-    relay.setDown(false);
+    relay().setDown(false);
     QTRY_VERIFY_WITH_TIMEOUT(spojenie->isHidden(), 10000);
     ServerHome& other = till();
     stored(other, TestGoods{.interpret = QStringLiteral("A")}.build());
@@ -835,32 +866,18 @@ TEST_F(TillWindow, ALineThatBreaksIsToldAndMendedWithoutAnyoneAsking)
 
 TEST_F(TillWindow, SalesMadeWithoutTheServerAreCountedAndQuittingAsksAboutThem)
 {
-    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
-    QTemporaryDir data;
-    ASSERT_TRUE(priecinok.isValid());
-    Relay relay(priecinok.path(), serverFolder());
-    stored(till(), TestGoods{.interpret = QStringLiteral("A"), .jednotkovaCena = 50}.build());
-    start(QStringLiteral("host=%1 user=postgres dbname=%2 application_name=PokladnaOkno")
-              .arg(priecinok.path(), database_),
-          data.path());
-    ASSERT_TRUE(shows(1));
+    startWithCopyOnOneAlbum();
     auto* spojenie = window->statusBar()->findChild<QLabel*>(QStringLiteral("SpojenieSoServerom"));
     auto* cakajuce = window->statusBar()->findChild<QLabel*>(QStringLiteral("NakupyNaOdoslanie"));
     ASSERT_TRUE(spojenie && cakajuce);
     EXPECT_TRUE(cakajuce->isHidden());
 
-    relay.setDown(true);
-    sql(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                       "WHERE application_name = 'PokladnaOkno' AND datname = current_database()"));
+    cutWindowsLine();
     QTRY_VERIFY_WITH_TIMEOUT(spojenie->isVisible(), 10000);
 
     // Sold without the server: the sale is on the list, and the status bar counts it.
     for (int predaj = 1; predaj <= 2; ++predaj) {
-        controls->PageControl->setCurrentWidget(controls->TabSheetZoznamTovaru);
-        itemViews::clickRow(controls->ListBoxZoznamTovaru, 0);
-        controls->EditNakupovaneMnozstvo->selectAll();
-        QTest::keyClicks(controls->EditNakupovaneMnozstvo, QString::number(predaj));
-        QTest::mouseClick(controls->ButtonPridajDoNakupu, Qt::LeftButton);
+        toBasket(predaj);
         QTest::mouseClick(controls->ButtonNovyNakupOK, Qt::LeftButton);
         ASSERT_EQ(window->DajOddelenie().Nakupy().size(), std::size_t(predaj));
     }
@@ -879,7 +896,7 @@ TEST_F(TillWindow, SalesMadeWithoutTheServerAreCountedAndQuittingAsksAboutThem)
     EXPECT_TRUE(window->isVisible());
 
     // The server is back: both go, and the status bar is clear again.
-    relay.setDown(false);
+    relay().setDown(false);
     QTRY_VERIFY_WITH_TIMEOUT(cakajuce->isHidden() && spojenie->isHidden(), 15000);
     EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(total::text, ' ' ORDER BY row_id) FROM purchases")),
               QStringLiteral("50 100"));
@@ -890,40 +907,28 @@ TEST_F(TillWindow, SalesMadeWithoutTheServerAreCountedAndQuittingAsksAboutThem)
 
 TEST_F(TillWindow, ASaleLongInComingIsShownAsAwaitedAndKeptWhenTheLineIsCut)
 {
-    QTemporaryDir priecinok(QDir::tempPath() + QStringLiteral("/relay-XXXXXX"));
-    QTemporaryDir data;
-    ASSERT_TRUE(priecinok.isValid());
-    Relay relay(priecinok.path(), serverFolder());
-    stored(till(), TestGoods{.interpret = QStringLiteral("A"), .jednotkovaCena = 50}.build());
-    start(QStringLiteral("host=%1 user=postgres dbname=%2 application_name=PokladnaOkno")
-              .arg(priecinok.path(), database_),
-          data.path());
-    ASSERT_TRUE(shows(1));
+    startWithCopyOnOneAlbum();
     auto* caka = window->statusBar()->findChild<QLabel*>(QStringLiteral("CakaNaServer"));
     auto* cakajuce = window->statusBar()->findChild<QLabel*>(QStringLiteral("NakupyNaOdoslanie"));
     ASSERT_TRUE(caka && cakajuce);
     EXPECT_TRUE(caka->isHidden());
 
-    controls->PageControl->setCurrentWidget(controls->TabSheetZoznamTovaru);
-    itemViews::clickRow(controls->ListBoxZoznamTovaru, 0);
-    controls->EditNakupovaneMnozstvo->selectAll();
-    QTest::keyClicks(controls->EditNakupovaneMnozstvo, QStringLiteral("2"));
-    QTest::mouseClick(controls->ButtonPridajDoNakupu, Qt::LeftButton);
+    toBasket(2);
 
     // The line stalls as the sale is confirmed. While the window waits, it says so; then the
     // system gives the line up, as it does when nothing is acknowledged for seconds.
-    relay.stall(std::chrono::seconds(20));
-    relay.setDown(true);
+    relay().stall(std::chrono::seconds(20));
+    relay().setDown(true);
     bool shownMeanwhile = false;
     bool waitCursorMeanwhile = false;
     QTimer::singleShot(700, [&] {
         shownMeanwhile = caka->isVisible();
         waitCursorMeanwhile = QApplication::overrideCursor() != nullptr;
-        relay.cutLines();
-        relay.resume();
+        relay().cutLines();
+        relay().resume();
     });
     QTest::mouseClick(controls->ButtonNovyNakupOK, Qt::LeftButton);
-    EXPECT_FALSE(relay.stallRanOut());
+    EXPECT_FALSE(relay().stallRanOut());
     EXPECT_TRUE(shownMeanwhile);
     EXPECT_TRUE(waitCursorMeanwhile);
     EXPECT_TRUE(caka->isHidden());
@@ -936,7 +941,7 @@ TEST_F(TillWindow, ASaleLongInComingIsShownAsAwaitedAndKeptWhenTheLineIsCut)
     EXPECT_EQ(cakajuce->text(), QStringLiteral("Nákupy na odoslanie: 1"));
 
     // Back: it goes once.
-    relay.setDown(false);
+    relay().setDown(false);
     QTRY_VERIFY_WITH_TIMEOUT(cakajuce->isHidden(), 15000);
     EXPECT_EQ(sql(QStringLiteral("SELECT string_agg(total::text, ' ') FROM purchases")),
               QStringLiteral("100"));
@@ -945,20 +950,17 @@ TEST_F(TillWindow, ASaleLongInComingIsShownAsAwaitedAndKeptWhenTheLineIsCut)
 
 TEST_F(TillWindow, AServerThatWantsAPasswordIsGivenItOnceTheWindowIsUp)
 {
-    admin(QStringLiteral("DO $$ BEGIN CREATE ROLE oddelenie_heslo LOGIN SUPERUSER PASSWORD 'tajne'; "
-                         "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
-    QTemporaryDir data;
-    const QString bezHesla = conninfo() + QStringLiteral(" user=oddelenie_heslo");
+    const QString bezHesla = conninfo() + ServerDatabase::passwordRole();
     stored(till(), TestGoods{.interpret = QStringLiteral("A")}.build());
     {
         // The till's first start, with the password, leaves its copy.
-        ServerHome prvy(bezHesla + QStringLiteral(" password=tajne"), data.path());
+        ServerHome prvy(bezHesla + QStringLiteral(" password=tajne"), data_.path());
         ASSERT_TRUE(prvy.open());
         load(prvy);
     }
 
     dialogs.passwords.push_back(QStringLiteral("tajne"));
-    start(bezHesla, data.path());
+    start(bezHesla, data_.path());
     ASSERT_TRUE(shows(1));
     auto* spojenie = window->statusBar()->findChild<QLabel*>(QStringLiteral("SpojenieSoServerom"));
     ASSERT_TRUE(spojenie);
